@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("pelmora: headless loop");
+    return 0;
+}

@@ -1,0 +1,1 @@
+namespace pel { int backendPlaceholder() { return 0; } }

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+namespace pel {
+
+class SceneNode;
+
+// Source-to-copy pairs of one clone, so a copied component can point at the copies of
+// nodes inside its own subtree instead of the template's.
+class CloneMap {
+public:
+    void add(const SceneNode* from, SceneNode* to) { pairs_.push_back({from, to}); }
+    // The copy of `from`, or `from` itself (cast away) when it lies outside the cloned subtree.
+    SceneNode* map(const SceneNode* from) const;
+
+private:
+    struct Pair { const SceneNode* from; SceneNode* to; };
+    std::vector<Pair> pairs_;
+};
+
+// Behaviour or data attached to a scene node; found on the node by type.
+class Component {
+public:
+    virtual ~Component() = default;
+
+    SceneNode& node() const { return *node_; }
+
+    // A copy for a cloned node; nullptr leaves the component off the clone.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+    // Called on every copied component once the whole subtree exists.
+    virtual void onCloned(const CloneMap&) {}
+    // Called before the node goes away (end-of-frame destruction or scene teardown).
+    virtual void onDestroy() {}
+
+private:
+    friend class SceneNode;
+    SceneNode* node_ = nullptr;
+};
+
+// Copy-constructs the derived type on clone.
+template <class Derived, class Base = Component>
+class ClonableComponent : public Base {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace pel

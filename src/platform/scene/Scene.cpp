@@ -1,0 +1,141 @@
+#include "platform/scene/Scene.h"
+
+#include <new>
+
+namespace pel {
+
+namespace {
+constexpr std::size_t kChunkNodes = 512;
+}
+
+struct Scene::Chunk {
+    alignas(SceneNode) unsigned char bytes[sizeof(SceneNode) * kChunkNodes];
+    SceneNode* at(std::size_t i) { return std::launder(reinterpret_cast<SceneNode*>(bytes) + i); }
+};
+
+Scene::Scene() {
+    root_ = allocate();
+    root_->name_ = "root";
+}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    freeSubtree(root_);
+    // Every node constructed in a chunk was destroyed by freeSubtree or still sits on the free list.
+    for (SceneNode* n = freeList_; n;) {
+        SceneNode* next = n->nextFree_;
+        n->~SceneNode();
+        n = next;
+    }
+}
+
+void Scene::reserveNodes(std::size_t count) {
+    std::size_t have = 0;
+    for (SceneNode* n = freeList_; n; n = n->nextFree_) ++have;
+    while (have < count) {
+        auto chunk = std::make_unique<Chunk>();
+        for (std::size_t i = kChunkNodes; i-- > 0;) {
+            SceneNode* n = new (chunk->at(i)) SceneNode(*this);
+            n->nextFree_ = freeList_;
+            freeList_ = n;
+        }
+        chunks_.push_back(std::move(chunk));
+        have += kChunkNodes;
+    }
+}
+
+SceneNode* Scene::allocate() {
+    if (!freeList_) reserveNodes(1);
+    SceneNode* n = freeList_;
+    freeList_ = n->nextFree_;
+    n->nextFree_ = nullptr;
+    n->alive_ = true;
+    ++live_;
+    return n;
+}
+
+void Scene::release(SceneNode* node) {
+    node->reset();
+    node->alive_ = false;
+    node->nextFree_ = freeList_;
+    freeList_ = node;
+    --live_;
+}
+
+SceneNode& Scene::createNode(std::string_view name, SceneNode* parent) {
+    SceneNode* n = allocate();
+    n->name_ = name;
+    SceneNode* p = parent ? parent : root_;
+    n->parent_ = p;
+    p->children_.push_back(n);
+    return *n;
+}
+
+void Scene::componentAdded(Component& c) {
+    for (auto& l : componentListeners_) l(c);
+}
+
+SceneNode& Scene::copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map,
+                           std::vector<Component*>& copied) {
+    SceneNode& n = createNode(source.name_, parent);
+    n.localPosition_ = source.localPosition_;
+    n.localRotation_ = source.localRotation_;
+    n.localScale_ = source.localScale_;
+    n.activeSelf_ = source.activeSelf_;
+    map.add(&source, &n);
+    for (const auto& c : source.components_) {
+        if (auto copy = c->clone()) {
+            copied.push_back(copy.get());
+            n.attach(std::move(copy));
+        }
+    }
+    n.children_.reserve(source.children_.size());
+    for (const SceneNode* c : source.children_) copyTree(*c, &n, map, copied);
+    return n;
+}
+
+SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
+    CloneMap map;
+    std::vector<Component*> copied;
+    SceneNode& top = copyTree(source, parent, map, copied);
+    for (Component* c : copied) c->onCloned(map);
+    return top;
+}
+
+void Scene::freeSubtree(SceneNode* node) {
+    for (SceneNode* c : node->children_) {
+        c->parent_ = nullptr;  // detached by the parent's own release
+        freeSubtree(c);
+    }
+    node->children_.clear();
+    for (auto& c : node->components_) c->onDestroy();
+    if (!tearingDown_)
+        for (auto& l : destroyListeners_) l(*node);
+    if (node->parent_) {
+        auto& s = node->parent_->children_;
+        for (auto it = s.begin(); it != s.end(); ++it)
+            if (*it == node) {
+                s.erase(it);
+                break;
+            }
+    }
+    release(node);
+}
+
+void Scene::flushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<SceneNode*> batch;
+        batch.swap(pendingDestroy_);
+        // Nodes under another pending node go with it; free only the topmost ones.
+        std::vector<SceneNode*> tops;
+        tops.reserve(batch.size());
+        for (SceneNode* n : batch) {
+            bool covered = false;
+            for (const SceneNode* p = n->parent_; p && !covered; p = p->parent_) covered = p->destroyPending_;
+            if (!covered) tops.push_back(n);
+        }
+        for (SceneNode* n : tops) freeSubtree(n);
+    }
+}
+
+}  // namespace pel

@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/SceneNode.h"
+
+namespace pel {
+
+// Owns every node of the game scene. Nodes come from a chunked pool so that cloning thousands of
+// pieces does not churn the heap; destroyed nodes return to it at the end of the frame.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    SceneNode& root() { return *root_; }
+
+    // A new empty node under `parent` (nullptr: the root).
+    SceneNode& createNode(std::string_view name, SceneNode* parent = nullptr);
+    // A copy of `source` and its subtree with their components, placed under `parent` (nullptr: the
+    // root) with the source's local placement. The copy is active as the source is.
+    SceneNode& instantiate(const SceneNode& source, SceneNode* parent = nullptr);
+
+    // Nodes whose destroy() was called this frame are removed here; called once per frame.
+    void flushDestroyed();
+    bool hasPendingDestroys() const { return !pendingDestroy_.empty(); }
+
+    // Told about every node just before it is freed (animations, timers and volumes drop it).
+    using NodeListener = std::function<void(SceneNode&)>;
+    void addDestroyListener(NodeListener listener) { destroyListeners_.push_back(std::move(listener)); }
+    // Told about every component attached to a node of this scene (volumes register themselves).
+    using ComponentListener = std::function<void(Component&)>;
+    void addComponentListener(ComponentListener listener) { componentListeners_.push_back(std::move(listener)); }
+
+    std::size_t liveNodeCount() const { return live_; }
+    void reserveNodes(std::size_t count);
+
+private:
+    friend class SceneNode;
+    SceneNode* allocate();
+    void release(SceneNode* node);
+    void freeSubtree(SceneNode* node);
+    void queueDestroy(SceneNode* node) { pendingDestroy_.push_back(node); }
+    void componentAdded(Component& c);
+    SceneNode& copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map,
+                        std::vector<Component*>& copied);
+
+    struct Chunk;
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    SceneNode* freeList_ = nullptr;
+    std::size_t live_ = 0;
+    SceneNode* root_ = nullptr;
+    std::vector<SceneNode*> pendingDestroy_;
+    std::vector<NodeListener> destroyListeners_;
+    std::vector<ComponentListener> componentListeners_;
+    bool tearingDown_ = false;
+};
+
+}  // namespace pel

@@ -1,0 +1,180 @@
+#include "platform/scene/SceneNode.h"
+
+#include <algorithm>
+
+#include "platform/scene/Scene.h"
+
+namespace pel {
+
+SceneNode* CloneMap::map(const SceneNode* from) const {
+    for (const Pair& p : pairs_)
+        if (p.from == from) return p.to;
+    return const_cast<SceneNode*>(from);
+}
+
+SceneNode* SceneNode::find(std::string_view name) const {
+    for (SceneNode* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+SceneNode* SceneNode::findPath(std::string_view path) const {
+    const SceneNode* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        at = at->find(step);
+        if (!at) return nullptr;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<SceneNode*>(at);
+}
+
+bool SceneNode::isChildOf(const SceneNode* ancestor) const {
+    for (const SceneNode* p = parent_; p; p = p->parent_)
+        if (p == ancestor) return true;
+    return false;
+}
+
+int SceneNode::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void SceneNode::setParent(SceneNode* newParent, bool keepWorld) {
+    if (!newParent) newParent = &scene_->root();
+    if (newParent == parent_ || newParent == this || newParent->isChildOf(this)) return;
+    Vec3 wp{}, ws{};
+    Quat wr{};
+    if (keepWorld) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
+    if (parent_) {
+        auto& s = parent_->children_;
+        s.erase(std::find(s.begin(), s.end(), this));
+    }
+    parent_ = newParent;
+    newParent->children_.push_back(this);
+    if (keepWorld) {
+        const Vec3 ps = newParent->lossyScale();
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0.f, ps.y != 0 ? ws.y / ps.y : 0.f,
+                           ps.z != 0 ? ws.z / ps.z : 0.f);
+        localRotation_ = glm::normalize(glm::inverse(newParent->rotation()) * wr);
+        localPosition_ = newParent->inverseTransformPoint(wp);
+    }
+    markWorldDirty();
+}
+
+void SceneNode::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    markWorldDirty();
+}
+
+void SceneNode::setLocalRotation(const Quat& q) {
+    localRotation_ = q;
+    markWorldDirty();
+}
+
+void SceneNode::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    markWorldDirty();
+}
+
+void SceneNode::markWorldDirty() {
+    // A dirty node's descendants are dirty too, so the walk can stop there.
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (SceneNode* c : children_) c->markWorldDirty();
+}
+
+void SceneNode::updateWorld() const {
+    if (!worldDirty_) return;
+    if (parent_) {
+        parent_->updateWorld();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+    }
+    worldDirty_ = false;
+}
+
+Vec3 SceneNode::position() const {
+    updateWorld();
+    return worldPosition_;
+}
+
+Quat SceneNode::rotation() const {
+    updateWorld();
+    return worldRotation_;
+}
+
+Vec3 SceneNode::lossyScale() const {
+    updateWorld();
+    return worldScale_;
+}
+
+void SceneNode::setPosition(const Vec3& world) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
+}
+
+void SceneNode::setRotation(const Quat& world) {
+    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
+}
+
+Vec3 SceneNode::transformPoint(const Vec3& local) const {
+    updateWorld();
+    return worldPosition_ + worldRotation_ * (worldScale_ * local);
+}
+
+Vec3 SceneNode::inverseTransformPoint(const Vec3& world) const {
+    updateWorld();
+    const Vec3 v = glm::inverse(worldRotation_) * (world - worldPosition_);
+    return Vec3(worldScale_.x != 0 ? v.x / worldScale_.x : 0.f, worldScale_.y != 0 ? v.y / worldScale_.y : 0.f,
+                worldScale_.z != 0 ? v.z / worldScale_.z : 0.f);
+}
+
+void SceneNode::lookAt(const Vec3& target, const Vec3& worldUp) {
+    setRotation(lookRotation(target - position(), worldUp));
+}
+
+bool SceneNode::activeInHierarchy() const {
+    for (const SceneNode* n = this; n; n = n->parent_)
+        if (!n->activeSelf_) return false;
+    return true;
+}
+
+void SceneNode::attach(std::unique_ptr<Component> c) {
+    c->node_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    scene_->componentAdded(ref);
+}
+
+void SceneNode::destroy() {
+    if (!alive_ || destroyPending_ || this == &scene_->root()) return;
+    destroyPending_ = true;
+    scene_->queueDestroy(this);
+}
+
+void SceneNode::reset() {
+    parent_ = nullptr;
+    children_.clear();
+    components_.clear();
+    name_.clear();
+    localPosition_ = Vec3(0.f);
+    localRotation_ = Quat(1.f, 0.f, 0.f, 0.f);
+    localScale_ = Vec3(1.f);
+    worldDirty_ = true;
+    activeSelf_ = true;
+    destroyPending_ = false;
+}
+
+}  // namespace pel
