@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the benchmarks in a release build and prints medians. Extra arguments go to Google Benchmark
+# (e.g. --benchmark_filter=Anim).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build build/release --target pelmora_bench
+echo "cores: $(nproc)"
+# Pinned to one core: the goals are per core.
+exec taskset -c 0 build/release/bench/pelmora_bench --benchmark_repetitions=7 \
+  --benchmark_report_aggregates_only=true "$@"
