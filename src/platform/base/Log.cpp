@@ -1,0 +1,103 @@
+#include "platform/base/Log.h"
+
+#include <algorithm>
+
+namespace pel {
+
+namespace {
+
+// Length of the valid UTF-8 sequence starting at text[i], or 0 if there is none.
+std::size_t validSequenceLength(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the first continuation byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;   // overlong
+        if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
+std::string sanitizedUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = validSequenceLength(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string_view logLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warn: return "warn";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogLine line{level, sanitizedUtf8(text)};
+    ++written_;
+    if (!sink_ || inSink_) {
+        lines_.push_back(std::move(line));
+        trim();
+        return;
+    }
+    lines_.push_back(line);
+    trim();
+    // Reset even if the sink throws, so later lines still reach it.
+    struct SinkScope {
+        bool& flag;
+        explicit SinkScope(bool& f) : flag(f) { flag = true; }
+        ~SinkScope() { flag = false; }
+    } scope(inSink_);
+    sink_(line);
+}
+
+std::vector<LogLine> Log::takeNew() {
+    const std::uint64_t firstKept = written_ - lines_.size();
+    const std::uint64_t from = std::max(taken_, firstKept);
+    std::vector<LogLine> out(lines_.begin() + static_cast<std::ptrdiff_t>(from - firstKept), lines_.end());
+    taken_ = written_;
+    return out;
+}
+
+void Log::setCapacity(std::size_t maxLines) {
+    capacity_ = maxLines;
+    trim();
+}
+
+void Log::trim() {
+    while (lines_.size() > capacity_) {
+        lines_.pop_front();
+        ++dropped_;
+    }
+}
+
+}  // namespace pel

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/LogLine.h"
+
+namespace pel {
+
+// The game's diagnostic lines, kept in order for tests and the headless driver, and echoed to an
+// optional sink. Only the newest capacity() lines are kept so a long soak stays bounded. Texts are
+// stored byte for byte when they are valid UTF-8; invalid bytes become U+FFFD so the lines can
+// always be written out as JSON. Not thread-safe: write from the main thread.
+class Log {
+public:
+    static constexpr std::size_t kDefaultCapacity = 10000;
+    using Sink = std::function<void(const LogLine&)>;
+
+    void info(std::string_view text) { write(LogLevel::Info, text); }
+    void warn(std::string_view text) { write(LogLevel::Warn, text); }
+    void error(std::string_view text) { write(LogLevel::Error, text); }
+    void write(LogLevel level, std::string_view text);
+
+    // The kept lines, oldest first.
+    const std::deque<LogLine>& lines() const { return lines_; }
+    // The kept lines written since the previous call, oldest first. Lines that fell off the cap
+    // before being taken are gone; droppedCount() tells how many lines were ever dropped.
+    std::vector<LogLine> takeNew();
+
+    // Called with every line after it is stored. Lines the sink itself writes are stored but not
+    // passed back to it, so a sink that logs cannot recurse without end.
+    void setSink(Sink sink) { sink_ = std::move(sink); }
+
+    // 0 keeps no lines (the sink still sees them). Shrinking drops the oldest lines at once.
+    void setCapacity(std::size_t maxLines);
+    std::size_t capacity() const { return capacity_; }
+    std::uint64_t droppedCount() const { return dropped_; }
+
+private:
+    void trim();
+
+    std::deque<LogLine> lines_;
+    std::size_t capacity_ = kDefaultCapacity;
+    std::uint64_t written_ = 0;  // lines ever written; the next line's sequence number
+    std::uint64_t taken_ = 0;    // sequence number up to which takeNew() has handed lines out
+    std::uint64_t dropped_ = 0;
+    Sink sink_;
+    bool inSink_ = false;
+};
+
+}  // namespace pel
