@@ -8,6 +8,8 @@
 
 namespace pel {
 
+class Engine;
+
 // Owns every node of the game scene. Nodes come from a chunked pool so that cloning thousands of
 // pieces does not churn the heap; destroyed nodes return to it at the end of the frame.
 class Scene {
@@ -18,6 +20,9 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     SceneNode& root() { return *root_; }
+    // The engine this scene runs in, for components that need the loop, animations or the store.
+    Engine* engine() const { return engine_; }
+    void setEngine(Engine* engine) { engine_ = engine; }
 
     // A new empty node under `parent` (nullptr: the root).
     SceneNode& createNode(std::string_view name, SceneNode* parent = nullptr);
@@ -58,6 +63,7 @@ private:
     std::vector<NodeListener> destroyListeners_;
     std::vector<ComponentListener> componentListeners_;
     bool tearingDown_ = false;
+    Engine* engine_ = nullptr;
 };
 
 }  // namespace pel
