@@ -123,7 +123,9 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
         return OpenResult::Damaged;
     }
 
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::u8string utf8Path = path_.u8string();  // SQLite takes UTF-8 names on every platform
+    const int rc = sqlite3_open_v2(reinterpret_cast<const char*>(utf8Path.c_str()), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = describe(db_, rc);
         return OpenResult::Unavailable;

@@ -304,6 +304,7 @@ TEST_F(SqlitePrefsStore, KeepsUnusualKeysAndValuesAcrossARelaunch) {
         {"with\nnewline", std::string("nul\0inside", 10)},
         {"big", big},
         {"", "empty key"},
+        {"empty value", ""},
     };
     {
         Store store(dbPath_);
