@@ -1,1 +1,0 @@
-namespace pel { int backendPlaceholder() { return 0; } }

@@ -1,0 +1,399 @@
+#include "platform/backend/SqlitePrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+#include <utility>
+
+namespace pel {
+
+namespace {
+
+constexpr int kKindInt = 0;
+constexpr int kKindText = 1;
+// Waiting is fine at start-up (another instance may still be closing); in a frame it is not, so a
+// busy commit fails at once and is retried next frame.
+constexpr int kOpenBusyTimeoutMs = 2000;
+
+// Owns one statement for the duration of a scope (used for the one-off statements at open).
+class ScopedStmt {
+public:
+    ScopedStmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~ScopedStmt() { sqlite3_finalize(stmt_); }
+    ScopedStmt(const ScopedStmt&) = delete;
+    ScopedStmt& operator=(const ScopedStmt&) = delete;
+
+    // SQLITE_ROW, SQLITE_DONE or the error code (also the prepare error).
+    int step() { return rc_ == SQLITE_OK ? sqlite3_step(stmt_) : rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+std::string describe(sqlite3* db, int rc) {
+    std::string s = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    s += " (code ";
+    s += std::to_string(rc);
+    s += ')';
+    return s;
+}
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string_view columnText(sqlite3_stmt* stmt, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))) : std::string_view();
+}
+
+// Runs a statement whose rows do not matter; true when it completed.
+bool runStep(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_view suffix) {
+    std::filesystem::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+} // namespace
+
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path, LogFn log)
+    : path_(std::move(path)), log_(std::move(log)) {
+    open();
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    commit();
+    if (hasPendingWrites())
+        log("prefs: " + std::to_string(dirtyKeys_.size()) + " changed keys could not be saved at close");
+    closeDb();
+}
+
+void SqlitePrefsStore::log(std::string_view line) const {
+    if (log_) log_(line);
+}
+
+void SqlitePrefsStore::open() {
+    std::error_code ec;
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+
+    std::string reason;
+    OpenResult result = tryOpen(reason);
+    if (result == OpenResult::Damaged) {
+        closeDb();
+        cache_ = MemoryPrefsStore();
+        std::string moveReason;
+        if (!moveAside(moveReason)) {
+            log("prefs: " + path_.string() + " is damaged (" + reason + ") and could not be moved aside (" +
+                moveReason + "); running from memory only, nothing will be saved");
+            return;
+        }
+        log("prefs: " + path_.string() + " was damaged (" + reason + "); moved it to " + movedAsidePath_.string() +
+            " and started empty");
+        result = tryOpen(reason);
+        if (result != OpenResult::Ready) cache_ = MemoryPrefsStore();
+    }
+    if (result != OpenResult::Ready) {
+        closeDb();
+        log("prefs: cannot use " + path_.string() + " (" + reason + "); running from memory only, nothing will be saved");
+        return;
+    }
+    sqlite3_busy_timeout(db_, 0);
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::failWith(int rc, std::string& reason) const {
+    reason = describe(db_, rc);
+    return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
+    std::error_code ec;
+    // SQLite takes an empty file for a new database and deletes a -wal beside it; keep both for a look.
+    if (std::filesystem::is_regular_file(path_, ec) && std::filesystem::file_size(path_, ec) == 0 && !ec) {
+        reason = "empty file";
+        return OpenResult::Damaged;
+    }
+
+    const std::u8string utf8Path = path_.u8string();  // SQLite takes UTF-8 names on every platform
+    const int rc = sqlite3_open_v2(reinterpret_cast<const char*>(utf8Path.c_str()), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = describe(db_, rc);
+        return OpenResult::Unavailable;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
+    // Closing checkpoints and removes the WAL; a file found damaged must reach the side intact.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // SQLite reads the file lazily; this is the first statement to look at it.
+    {
+        ScopedStmt check(db_, "PRAGMA quick_check(1)");
+        const int step = check.step();
+        if (step != SQLITE_ROW) return failWith(step, reason);
+        const std::string_view verdict = columnText(check.get(), 0);
+        if (verdict != "ok") {
+            reason = "integrity check: " + std::string(verdict);
+            return OpenResult::Damaged;
+        }
+    }
+    bool isEmpty = false;
+    if (const OpenResult r = checkSchema(isEmpty, reason); r != OpenResult::Ready) return r;
+    if (!isEmpty) {
+        if (const OpenResult r = loadRows(reason); r != OpenResult::Ready) return r;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file is read-only";
+        return OpenResult::Unavailable;  // keeps what was loaded
+    }
+    {
+        ScopedStmt wal(db_, "PRAGMA journal_mode=WAL");
+        const int step = wal.step();
+        if (step != SQLITE_ROW) return failWith(step, reason);
+        const std::string_view mode = columnText(wal.get(), 0);
+        if (mode != "wal") log("prefs: no WAL journal for " + path_.string() + ", using " + std::string(mode));
+    }
+    {
+        ScopedStmt sync(db_, "PRAGMA synchronous=NORMAL");
+        const int step = sync.step();
+        if (step != SQLITE_DONE && step != SQLITE_ROW) return failWith(step, reason);
+    }
+    if (isEmpty && !createSchema(reason)) return OpenResult::Unavailable;
+    if (!prepareStatements(reason)) return OpenResult::Unavailable;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenResult::Ready;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::checkSchema(bool& isEmpty, std::string& reason) {
+    int objects = 0;
+    {
+        ScopedStmt count(db_, "SELECT count(*) FROM sqlite_schema");
+        const int step = count.step();
+        if (step != SQLITE_ROW) return failWith(step, reason);
+        objects = sqlite3_column_int(count.get(), 0);
+    }
+    if (objects == 0) {
+        isEmpty = true;
+        return OpenResult::Ready;
+    }
+    int64_t appId = 0;
+    {
+        ScopedStmt id(db_, "PRAGMA application_id");
+        const int step = id.step();
+        if (step != SQLITE_ROW) return failWith(step, reason);
+        appId = sqlite3_column_int64(id.get(), 0);
+    }
+    if (appId != kApplicationId) {
+        reason = "not a prefs database (application_id " + std::to_string(appId) + ")";
+        return OpenResult::Damaged;
+    }
+    // Exactly key (the primary key), kind, value - in that order.
+    static constexpr std::string_view kColumns[] = {"key", "kind", "value"};
+    ScopedStmt info(db_, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
+    int n = 0;
+    int step = 0;
+    bool shapeOk = true;
+    while ((step = info.step()) == SQLITE_ROW) {
+        const bool isPk = sqlite3_column_int(info.get(), 1) != 0;
+        if (n >= 3 || columnText(info.get(), 0) != kColumns[n] || isPk != (n == 0)) shapeOk = false;
+        ++n;
+    }
+    if (step != SQLITE_DONE) return failWith(step, reason);
+    if (!shapeOk || n != 3) {
+        reason = n == 0 ? "no prefs table" : "prefs table has the wrong columns";
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Ready;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::loadRows(std::string& reason) {
+    MemoryPrefsStore loaded;
+    int skipped = 0;
+    ScopedStmt select(db_, "SELECT key, kind, value FROM prefs");
+    int step = 0;
+    while ((step = select.step()) == SQLITE_ROW) {
+        sqlite3_stmt* s = select.get();
+        const std::string_view key = columnText(s, 0);
+        const int kind = sqlite3_column_int(s, 1);
+        const int valueType = sqlite3_column_type(s, 2);
+        if (kind == kKindInt && valueType == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (std::in_range<int>(v)) {
+                loaded.putInt(key, static_cast<int>(v));
+                continue;
+            }
+        } else if (kind == kKindText && valueType == SQLITE_TEXT) {
+            loaded.putText(key, columnText(s, 2));
+            continue;
+        }
+        ++skipped;
+    }
+    if (step != SQLITE_DONE) return failWith(step, reason);
+    if (skipped > 0) log("prefs: skipped " + std::to_string(skipped) + " rows of unknown form in " + path_.string());
+    cache_ = std::move(loaded);
+    return OpenResult::Ready;
+}
+
+bool SqlitePrefsStore::createSchema(std::string& reason) {
+    const std::string setId = "PRAGMA application_id=" + std::to_string(kApplicationId);
+    const char* const steps[] = {
+        "BEGIN IMMEDIATE",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+        setId.c_str(),
+        "COMMIT",
+    };
+    for (const char* sql : steps) {
+        ScopedStmt stmt(db_, sql);
+        const int step = stmt.step();
+        if (step != SQLITE_DONE && step != SQLITE_ROW) {
+            reason = describe(db_, step);
+            if (!sqlite3_get_autocommit(db_)) {
+                ScopedStmt rollback(db_, "ROLLBACK");
+                rollback.step();
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlitePrefsStore::prepareStatements(std::string& reason) {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&deleteOne_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+    };
+    for (const auto& [stmt, sql] : statements) {
+        const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = describe(db_, rc);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlitePrefsStore::moveAside(std::string& reason) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    static constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal"};
+    fs::path target;
+    for (int n = 1;; ++n) {
+        if (n > 9999) {
+            reason = "no free name";
+            return false;
+        }
+        target = withSuffix(path_, ".damaged-" + std::to_string(n));
+        bool taken = fs::exists(target, ec);
+        for (const std::string_view suffix : kCompanions) taken = taken || fs::exists(withSuffix(target, suffix), ec);
+        if (!taken) break;
+    }
+    fs::rename(path_, target, ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    movedAsidePath_ = target;
+    // A journal left beside a fresh database would be replayed into it, so a companion that cannot be
+    // moved stops the fresh start.
+    for (const std::string_view suffix : kCompanions) {
+        const fs::path from = withSuffix(path_, suffix);
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, withSuffix(target, suffix), ec);
+        if (ec) {
+            reason = "moved the file to " + target.string() + " but not its " + std::string(suffix) + " file: " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqlitePrefsStore::closeDb() {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqlitePrefsStore::markDirty(std::string_view key) {
+    if (dirtyKeys_.find(key) == dirtyKeys_.end()) dirtyKeys_.emplace(key);
+}
+
+void SqlitePrefsStore::setInt(std::string_view key, int value) {
+    if (cache_.putInt(key, value)) markDirty(key);
+}
+
+void SqlitePrefsStore::setText(std::string_view key, std::string_view value) {
+    if (cache_.putText(key, value)) markDirty(key);
+}
+
+void SqlitePrefsStore::deleteKey(std::string_view key) {
+    if (cache_.erase(key)) markDirty(key);
+}
+
+void SqlitePrefsStore::deleteAll() {
+    cache_.deleteAll();
+    dirtyKeys_.clear();
+    clearPending_ = true;
+}
+
+void SqlitePrefsStore::commit() {
+    if (!hasPendingWrites()) return;
+    if (!db_) {
+        dirtyKeys_.clear();
+        clearPending_ = false;
+        return;
+    }
+    std::string reason;
+    if (writePending(reason)) {
+        if (failedCommits_ > 0)
+            log("prefs: commit succeeded again after " + std::to_string(failedCommits_) + " failed attempts");
+        failedCommits_ = 0;
+        dirtyKeys_.clear();
+        clearPending_ = false;
+        return;
+    }
+    if (failedCommits_++ == 0)
+        log("prefs: commit failed (" + reason + "); keeping " + std::to_string(dirtyKeys_.size()) +
+            " changed keys for the next commit");
+}
+
+bool SqlitePrefsStore::writePending(std::string& reason) {
+    const auto failed = [&] {
+        reason = describe(db_, sqlite3_extended_errcode(db_));
+        if (!sqlite3_get_autocommit(db_)) runStep(rollback_);
+        return false;
+    };
+    if (!runStep(begin_)) return failed();
+    if (clearPending_ && !runStep(deleteAll_)) return failed();
+    for (const std::string& key : dirtyKeys_) {
+        const MemoryPrefsStore::Value* v = cache_.find(key);
+        sqlite3_stmt* stmt = v ? upsert_ : deleteOne_;
+        sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (v) {
+            sqlite3_bind_int(stmt, 2, v->isInt ? kKindInt : kKindText);
+            if (v->isInt) sqlite3_bind_int(stmt, 3, v->intValue);
+            else sqlite3_bind_text64(stmt, 3, v->textValue.data(), v->textValue.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        if (!runStep(stmt)) return failed();
+    }
+    if (!runStep(commit_)) return failed();
+    return true;
+}
+
+} // namespace pel

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/backend/SqlitePrefsStore.h"
+#include "platform/store/TempDir.h"
+
+// The fixture carries the class's name, so the class itself goes by Store here.
+using Store = pel::SqlitePrefsStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path withSuffix(fs::path p, const std::string& suffix) {
+    p += suffix;
+    return p;
+}
+
+// Runs SQL on the file through a connection of its own, as another program would.
+void execSql(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+class SqlitePrefsStore : public ::testing::Test {
+protected:
+    Store::LogFn logger() {
+        return [this](std::string_view line) { logLines_.emplace_back(line); };
+    }
+    bool logMentions(const std::string& text) const {
+        for (const auto& line : logLines_)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    pel::test::TempDir dir_;
+    fs::path dbPath_ = dir_ / "prefs.db";
+    std::vector<std::string> logLines_;
+};
+
+TEST_F(SqlitePrefsStore, CommitWritesAFrameOfChangesInOneTransaction) {
+    Store store(dbPath_, logger());
+    store.setInt("isMyPrefs", 1);
+    store.commit();
+    const fs::path wal = withSuffix(dbPath_, "-wal");
+    const auto walBefore = fs::file_size(wal);
+
+    // One frame of gold changes: the settings record is rewritten every time.
+    std::string record;
+    for (int gold = 0; gold < 110; ++gold) {
+        record = "{\"gold\":" + std::to_string(gold) + ",\"pad\":\"" + std::string(380, 'p') + "\"}";
+        store.setText("gameStr", record);
+        store.setInt("gold", gold);
+    }
+    store.setInt("lastPuzzle", 12);
+    store.commit();
+    EXPECT_FALSE(store.hasPendingWrites());
+
+    // A transaction appends each page it touched to the WAL once; one per write would add ~220.
+    const auto frameBytes = 4096u + 24u;
+    const auto walAfter = fs::file_size(wal);
+    EXPECT_LE(walAfter - walBefore, 4 * frameBytes);
+    store.commit();  // nothing changed: no transaction at all
+    EXPECT_EQ(fs::file_size(wal), walAfter);
+
+    Store relaunch(dbPath_);
+    EXPECT_EQ(relaunch.getText("gameStr"), record);
+    EXPECT_EQ(relaunch.getInt("gold"), 109);
+    EXPECT_EQ(relaunch.getInt("lastPuzzle"), 12);
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(SqlitePrefsStore, AKilledProcessKeepsCommittedWritesOnly) {
+    Store store(dbPath_, logger());
+    store.setInt("lastPuzzle", 4);
+    store.setText("gameStr", "{\"version\":2}");
+    store.commit();
+    store.setInt("lastPuzzle", 5);  // not committed when the process dies
+    store.setInt("zb_rateus", 1);
+
+    // What a kill leaves on disk: the database and its WAL as they are now.
+    const fs::path crashed = dir_ / "crashed.db";
+    fs::copy_file(dbPath_, crashed);
+    fs::copy_file(withSuffix(dbPath_, "-wal"), withSuffix(crashed, "-wal"));
+
+    Store after(crashed, logger());
+    EXPECT_TRUE(after.isPersistent());
+    EXPECT_EQ(after.getInt("lastPuzzle"), 4);
+    EXPECT_EQ(after.getText("gameStr"), "{\"version\":2}");
+    EXPECT_FALSE(after.hasKey("zb_rateus"));
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(SqlitePrefsStore, ClosingCommitsAndARelaunchSeesIt) {
+    const fs::path nested = dir_ / "missing" / "dirs" / "prefs.db";
+    {
+        Store store(nested, logger());
+        store.setInt("gold", 1);
+        store.commit();
+        Store other(nested);  // another process while the first still runs
+        EXPECT_EQ(other.getInt("gold"), 0 + 1);
+        store.setInt("gold", 2);  // left for the destructor
+    }
+    Store relaunch(nested, logger());
+    EXPECT_EQ(relaunch.getInt("gold"), 2);
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(SqlitePrefsStore, DeletesAndWritesInOneFrameKeepTheirOrder) {
+    {
+        Store store(dbPath_);
+        store.setInt("a", 1);
+        store.setText("b", "bee");
+        store.setInt("c", 3);
+        store.commit();
+
+        store.setInt("x", 1);      // before the wipe: gone with it
+        store.deleteAll();
+        store.setInt("a", 9);      // after the wipe: kept
+        store.setText("d", "new");
+        store.deleteKey("d");      // written and deleted in the same frame
+        store.commit();
+    }
+    {
+        Store store(dbPath_);
+        const auto entries = store.entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].key, "a");
+        EXPECT_EQ(entries[0].intValue, 9);
+
+        store.deleteKey("a");
+        store.setText("a", "back");  // deleted, then written again as the other kind
+        store.commit();
+    }
+    Store store(dbPath_);
+    EXPECT_EQ(store.getText("a"), "back");
+}
+
+TEST_F(SqlitePrefsStore, AFailedCommitKeepsTheChangesForTheNextOne) {
+    Store store(dbPath_, logger());
+    store.setInt("gold", 1);
+    store.commit();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+
+    store.setInt("gold", 2);
+    store.setText("gameStr", "{}");
+    store.commit();
+    EXPECT_TRUE(store.hasPendingWrites());
+    EXPECT_EQ(store.getInt("gold"), 2);
+    store.commit();  // still locked
+    ASSERT_EQ(logLines_.size(), 1u);  // the first failure is logged, the repeats are not
+    EXPECT_NE(logLines_[0].find("commit failed"), std::string::npos);
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    store.commit();
+    EXPECT_FALSE(store.hasPendingWrites());
+    EXPECT_EQ(logLines_.size(), 2u);
+
+    Store relaunch(dbPath_);
+    EXPECT_EQ(relaunch.getInt("gold"), 2);
+    EXPECT_EQ(relaunch.getText("gameStr"), "{}");
+}
+
+TEST_F(SqlitePrefsStore, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"empty file", [](const fs::path& p) { writeFile(p, ""); }},
+        {"text file", [](const fs::path& p) { writeFile(p, "isMyPrefs=1\ngameStr={}\n"); }},
+        {"random garbage",
+         [](const fs::path& p) {
+             std::mt19937 rng(7);
+             std::string bytes(10000, '\0');
+             for (char& c : bytes) c = static_cast<char>(rng());
+             writeFile(p, bytes);
+         }},
+        {"truncated database",
+         [](const fs::path& p) {
+             {
+                 Store full(p);
+                 for (int i = 0; i < 200; ++i) full.setText("key" + std::to_string(i), std::string(500, 'v'));
+             }
+             const std::string bytes = readFile(p);
+             ASSERT_GT(bytes.size(), 64u * 1024u);
+             writeFile(p, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"foreign database", [](const fs::path& p) { execSql(p, "CREATE TABLE scores (name TEXT, points INT); "
+                                                                "INSERT INTO scores VALUES ('a', 1);"); }},
+        {"prefs table of the wrong shape",
+         [](const fs::path& p) {
+             execSql(p, "PRAGMA application_id=" + std::to_string(Store::kApplicationId) +
+                            "; CREATE TABLE prefs (key TEXT PRIMARY KEY, value);");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pel::test::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        c.make(path);
+        const std::string original = readFile(path);
+        logLines_.clear();
+        {
+            Store store(path, logger());
+            EXPECT_TRUE(store.isPersistent());
+            EXPECT_TRUE(store.entries().empty());
+            const fs::path moved = withSuffix(path, ".damaged-1");
+            EXPECT_EQ(store.movedAsidePath(), moved);
+            EXPECT_EQ(readFile(moved), original);
+            ASSERT_EQ(logLines_.size(), 1u);
+            EXPECT_TRUE(logMentions(moved.string()));
+            store.setInt("isMyPrefs", 1);
+        }
+        Store relaunch(path, logger());
+        EXPECT_EQ(relaunch.getInt("isMyPrefs"), 1);
+        EXPECT_TRUE(relaunch.movedAsidePath().empty());
+        EXPECT_EQ(logLines_.size(), 1u);
+    }
+}
+
+TEST_F(SqlitePrefsStore, MovesAsideToTheFirstFreeNameWithItsCompanionFiles) {
+    writeFile(dbPath_, std::string(5000, 'x'));
+    writeFile(withSuffix(dbPath_, "-wal"), "wal bytes");
+    writeFile(withSuffix(dbPath_, ".damaged-1"), "an earlier one");
+
+    Store store(dbPath_, logger());
+    const fs::path moved = withSuffix(dbPath_, ".damaged-2");
+    EXPECT_EQ(store.movedAsidePath(), moved);
+    EXPECT_EQ(readFile(withSuffix(moved, "-wal")), "wal bytes");
+    EXPECT_EQ(readFile(withSuffix(dbPath_, ".damaged-1")), "an earlier one");
+    store.setInt("gold", 3);
+    store.commit();
+    EXPECT_FALSE(store.hasPendingWrites());
+    EXPECT_EQ(Store(dbPath_).getInt("gold"), 3);
+}
+
+TEST_F(SqlitePrefsStore, AnUnusablePathFallsBackToMemoryAndLeavesTheFileAlone) {
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::function<void()> make;
+    };
+    const fs::path blocker = dir_ / "not-a-dir";
+    const Case cases[] = {
+        {"parent is a file", blocker / "prefs.db", [&] { writeFile(blocker, "file"); }},
+        {"path is a directory", dir_ / "adir", [&] { fs::create_directories(dir_ / "adir" / "keep"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        logLines_.clear();
+        Store store(c.path, logger());
+        EXPECT_FALSE(store.isPersistent());
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_TRUE(logMentions("memory only"));
+        store.setInt("gold", 8);
+        EXPECT_EQ(store.getInt("gold"), 8);
+        store.commit();
+        EXPECT_FALSE(store.hasPendingWrites());
+    }
+    EXPECT_EQ(readFile(blocker), "file");
+    EXPECT_TRUE(fs::is_directory(dir_ / "adir" / "keep"));
+}
+
+TEST_F(SqlitePrefsStore, KeepsUnusualKeysAndValuesAcrossARelaunch) {
+    struct Case {
+        std::string key;
+        std::string value;
+    };
+    std::string big(1 << 20, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    const Case cases[] = {
+        {"it's \"quoted\"", "a 'single' and \"double\" quote"},
+        {"x'); DROP TABLE prefs; --", "'); DELETE FROM prefs; --"},
+        {"ğüşıöç", "Çağrı ığdır öğüş ĞÜŞİÖÇ"},
+        {"with\nnewline", std::string("nul\0inside", 10)},
+        {"big", big},
+        {"", "empty key"},
+        {"empty value", ""},
+    };
+    {
+        Store store(dbPath_);
+        for (const Case& c : cases) store.setText(c.key, c.value);
+        store.setInt("ğ", -42);
+        store.commit();
+    }
+    Store store(dbPath_, logger());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.substr(0, 20));
+        EXPECT_EQ(store.getText(c.key), c.value);
+    }
+    EXPECT_EQ(store.getInt("ğ"), -42);
+    EXPECT_EQ(store.entries().size(), std::size(cases) + 1);
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(SqlitePrefsStore, SkipsRowsOfUnknownFormAndLoadsTheRest) {
+    {
+        Store store(dbPath_);
+        store.setInt("gold", 5);
+        store.setText("gameStr", "{}");
+    }
+    execSql(dbPath_, "INSERT INTO prefs VALUES ('odd kind', 7, 1), ('int as text', 0, 'x'), "
+                     "('too big', 0, 9999999999), ('text as blob', 1, x'00ff');");
+    Store store(dbPath_, logger());
+    EXPECT_EQ(store.entries().size(), 2u);
+    EXPECT_EQ(store.getInt("gold"), 5);
+    EXPECT_EQ(store.getText("gameStr"), "{}");
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_TRUE(logMentions("skipped 4"));
+    EXPECT_TRUE(store.movedAsidePath().empty());
+}
