@@ -28,28 +28,28 @@ void LevelProperties::firstSetting(LevelPC* level_) {
 }
 
 void LevelProperties::firstValuesSetting() {
-    workerCountList_ = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    workerCountMoneys_ = {0, 25, 100, 250, 500, 1000, 2000, 3000, 4000, 5000, 0};
+    workerCountList = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    workerCountMoneys = {0, 25, 100, 250, 500, 1000, 2000, 3000, 4000, 5000, 0};
 
-    workerCapasityList_ = {0, 1, 2, 3, 4, 5};
-    workerCapasityMoneys_ = {0, 25, 100, 500, 2000, 5000};
+    workerCapasityList = {0, 1, 2, 3, 4, 5};
+    workerCapasityMoneys = {0, 25, 100, 500, 2000, 5000};
 
     // Tenths of the speed factor; the purchase code divides by 10.
-    speedList_ = {10, 15, 18, 20, 22, 24, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37,
+    speedList = {10, 15, 18, 20, 22, 24, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37,
                   38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52};
-    speedMoneys_ = {10, 20, 50};
-    for (int price = 100; price <= 1450; price += 50) speedMoneys_.push_back(price);
+    speedMoneys = {10, 20, 50};
+    for (int price = 100; price <= 1450; price += 50) speedMoneys.push_back(price);
 
     // Speed and income are bought together, so they share one table.
-    incomeList_ = speedList_;
-    incomeMoneys_ = speedMoneys_;
+    incomeList = speedList;
+    incomeMoneys = speedMoneys;
 
     // Only ever raised together with the worker capacity, hence free.
-    machineCapasityList_ = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    machineCapasityMoneys_.assign(machineCapasityList_.size(), 0);
+    machineCapasityList = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    machineCapasityMoneys.assign(machineCapasityList.size(), 0);
 
-    machineCountList_ = {1, 2, 3, 4, 5};
-    machineCountMoneys_ = {0, 200, 1000, 3000, 0};
+    machineCountList = {1, 2, 3, 4, 5};
+    machineCountMoneys = {0, 200, 1000, 3000, 0};
 }
 
 int LevelProperties::propertiesIndex(EnumPropertiesType kind) const {
@@ -67,12 +67,12 @@ int LevelProperties::propertiesIndex(EnumPropertiesType kind) const {
 
 const std::vector<int>* LevelProperties::valuesOf(EnumPropertiesType kind) const {
     switch (kind) {
-        case EnumPropertiesType::WorkerCount: return &workerCountList_;
-        case EnumPropertiesType::WorkerCapasity: return &workerCapasityList_;
-        case EnumPropertiesType::Speed: return &speedList_;
-        case EnumPropertiesType::Income: return &incomeList_;
-        case EnumPropertiesType::MachineCount: return &machineCountList_;
-        case EnumPropertiesType::MahineCapasity: return &machineCapasityList_;
+        case EnumPropertiesType::WorkerCount: return &workerCountList;
+        case EnumPropertiesType::WorkerCapasity: return &workerCapasityList;
+        case EnumPropertiesType::Speed: return &speedList;
+        case EnumPropertiesType::Income: return &incomeList;
+        case EnumPropertiesType::MachineCount: return &machineCountList;
+        case EnumPropertiesType::MahineCapasity: return &machineCapasityList;
         case EnumPropertiesType::Blank: break;
     }
     return nullptr;
@@ -80,12 +80,12 @@ const std::vector<int>* LevelProperties::valuesOf(EnumPropertiesType kind) const
 
 const std::vector<int>* LevelProperties::moneysOf(EnumPropertiesType kind) const {
     switch (kind) {
-        case EnumPropertiesType::WorkerCount: return &workerCountMoneys_;
-        case EnumPropertiesType::WorkerCapasity: return &workerCapasityMoneys_;
-        case EnumPropertiesType::Speed: return &speedMoneys_;
-        case EnumPropertiesType::Income: return &incomeMoneys_;
-        case EnumPropertiesType::MachineCount: return &machineCountMoneys_;
-        case EnumPropertiesType::MahineCapasity: return &machineCapasityMoneys_;
+        case EnumPropertiesType::WorkerCount: return &workerCountMoneys;
+        case EnumPropertiesType::WorkerCapasity: return &workerCapasityMoneys;
+        case EnumPropertiesType::Speed: return &speedMoneys;
+        case EnumPropertiesType::Income: return &incomeMoneys;
+        case EnumPropertiesType::MachineCount: return &machineCountMoneys;
+        case EnumPropertiesType::MahineCapasity: return &machineCapasityMoneys;
         case EnumPropertiesType::Blank: break;
     }
     return nullptr;

@@ -43,12 +43,12 @@ private:
     const std::vector<int>* valuesOf(EnumPropertiesType kind) const;
     const std::vector<int>* moneysOf(EnumPropertiesType kind) const;
 
-    std::vector<int> workerCountList_, workerCountMoneys_;
-    std::vector<int> workerCapasityList_, workerCapasityMoneys_;
-    std::vector<int> speedList_, speedMoneys_;
-    std::vector<int> incomeList_, incomeMoneys_;
-    std::vector<int> machineCapasityList_, machineCapasityMoneys_;
-    std::vector<int> machineCountList_, machineCountMoneys_;
+    std::vector<int> workerCountList, workerCountMoneys;
+    std::vector<int> workerCapasityList, workerCapasityMoneys;
+    std::vector<int> speedList, speedMoneys;
+    std::vector<int> incomeList, incomeMoneys;
+    std::vector<int> machineCapasityList, machineCapasityMoneys;
+    std::vector<int> machineCountList, machineCountMoneys;
 };
 
 }  // namespace pel
