@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/scene/Component.h"
+
+namespace pel {
+
+class SceneNode;
+class PanelMain;
+class PanelAdmin;
+class ZbPrefs;
+class LevelControl;
+class LevelCreate;
+class MotionControl;
+class ZBInternetSend;
+class ZbStatics;
+class ZBCamera;
+class ZBAds;
+class ZBRateUs;
+
+// Root controller of the game scene: owns the references to every other controller and runs the
+// start-up sequence once per launch.
+class MainControl : public Component {
+public:
+    int version = PELMORA_BUILD_VERSION;  // build version, at least 1
+    bool isInternetSend = false;          // master switch of all server traffic
+    bool isPrefs_NotDelete = true;        // false erases the store at every launch
+    PanelMain* pm = nullptr;
+    PanelAdmin* panelAdmin = nullptr;
+    ZbPrefs* zbPrefs = nullptr;
+    SceneNode* emptyObject = nullptr;  // timer node: animated only to time waits
+    LevelControl* levelControl = nullptr;
+    LevelCreate* levelCreate = nullptr;
+    MotionControl* motionControl = nullptr;
+    ZBInternetSend* zBInternetSend = nullptr;
+    ZBInternetSend* zBInternetSendFirstSetting = nullptr;
+    ZbStatics* zbStatics = nullptr;
+    ZBCamera* zBCamera = nullptr;
+    ZBAds* zBAds = nullptr;
+    ZBRateUs* zBRateUs = nullptr;
+};
+
+}  // namespace pel
