@@ -1,0 +1,97 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level/LevelTypes.h"
+#include "platform/store/RecordJson.h"
+
+namespace pel {
+
+class LevelProperties;
+class Log;
+class PrefsStore;
+class PuzzlePC;
+class Random;
+
+// The level being played: the catalogue entry it was made from, the level-wide switches drawn
+// from it, and from the first saveLevel() on the progress needed to rebuild the level after a
+// restart. One record at a time, stored as one JSON line under "lastPuzzle"; the key order is the
+// declaration order below.
+class JsonLevelPuzzleSave {
+public:
+    static constexpr std::string_view kKeyLastPuzzle = "lastPuzzle";
+    // Fields of a catalogue entry, "name;x;y;total;shortType;background;room;roomIndex;format;
+    // shape;images;imagesIndex".
+    static constexpr std::size_t kEntryFieldCount = 12;
+
+    std::vector<float> levelListPercent;
+    std::vector<int> puzzleCompletionPiciesIndexList;
+    std::string puzzleStrJsonComplete;  // the catalogue entry text
+    std::string puzzleName;
+    int level = 0;        // the settings record's level when this was made
+    int puzzleIndex = 0;  // catalogue entry index
+    int puzzleX = 0;      // pieces per row
+    int puzzleY = 0;      // pieces per column
+    int puzzleTotal = 0;
+    int piciesShortType = 0;  // dispatch order, an EnumPiciesShortType value
+    int backgroundTexture = 0;
+    float timeLevel = 0.f;
+    float timePuzzleTotal = 0.f;
+    // "Level kayittan mi acildi": opened from the save, so construction restores the progress.
+    bool isLevelKayittanmiAcildi = false;
+    // Upgrade steps, gold and the pieces already in the frame at the last save.
+    int sv_workerCount = 0;
+    int sv_workerCapasity = 0;
+    int sv_income = 0;
+    int sv_speed = 0;
+    int sv_machineCount = 0;
+    int sv_machineCapasity = 0;
+    int sv_gold = 0;
+    std::vector<int> sv_completed_picies;
+    std::string roomOrBackground;  // "Room" or "Background"
+    int room_index = 0;
+    EnumGameplayingFormat gameplayingFormat = EnumGameplayingFormat::Blank;
+    EnumPiciesShapeType piciesShapeType = EnumPiciesShapeType::Blank;
+    std::vector<std::string> otherImages;  // the room's wall pictures
+    int imagesIndex = 0;                   // the wall panel showing this level's puzzle
+
+    // Makes this a fresh record of catalogue entry `puzzleStr`; the range fields draw from
+    // `random`. An entry short of fields reads the missing ones as empty, with a warning.
+    void setFirstSetting(Log& log, Random& random, std::string_view puzzleStr, int puzzleIndex_, int level_);
+    // Records the upgrade steps, the gold and the pieces that reached the frame, then writes.
+    void saveLevel(PrefsStore& store, Log& log, const LevelProperties& levelProperties, const PuzzlePC& puzzle,
+                   int gold_);
+    void saveJSON(PrefsStore& store) const { saveJson(store, *this); }
+    // A repeated percentage is ignored; the first one has no stage time.
+    void addPercent_LevelCompletion(float percent, float timeLevel_);
+
+    bool operator==(const JsonLevelPuzzleSave&) const = default;
+
+    static void saveJson(PrefsStore& store, const JsonLevelPuzzleSave& record);
+    // nullopt when no record is stored, and (with a warning) when the stored text is unreadable:
+    // the caller then discards it and starts a fresh level.
+    [[nodiscard]] static std::optional<JsonLevelPuzzleSave> getJson(const PrefsStore& store, Log& log);
+    // True when NO level is stored.
+    static bool isSaveLevel(const PrefsStore& store);
+    static void clearJSON(PrefsStore& store);
+
+    static constexpr auto jsonFields() {
+        using R = JsonLevelPuzzleSave;
+        return pel::jsonFields(
+            PEL_FIELD(R, levelListPercent), PEL_FIELD(R, puzzleCompletionPiciesIndexList),
+            PEL_FIELD(R, puzzleStrJsonComplete), PEL_FIELD(R, puzzleName), PEL_FIELD(R, level),
+            PEL_FIELD(R, puzzleIndex), PEL_FIELD(R, puzzleX), PEL_FIELD(R, puzzleY), PEL_FIELD(R, puzzleTotal),
+            PEL_FIELD(R, piciesShortType), PEL_FIELD(R, backgroundTexture), PEL_FIELD(R, timeLevel),
+            PEL_FIELD(R, timePuzzleTotal), PEL_FIELD(R, isLevelKayittanmiAcildi), PEL_FIELD(R, sv_workerCount),
+            PEL_FIELD(R, sv_workerCapasity), PEL_FIELD(R, sv_income), PEL_FIELD(R, sv_speed),
+            PEL_FIELD(R, sv_machineCount), PEL_FIELD(R, sv_machineCapasity), PEL_FIELD(R, sv_gold),
+            PEL_FIELD(R, sv_completed_picies), PEL_FIELD(R, roomOrBackground), PEL_FIELD(R, room_index),
+            PEL_FIELD(R, gameplayingFormat), PEL_FIELD(R, piciesShapeType), PEL_FIELD(R, otherImages),
+            PEL_FIELD(R, imagesIndex));
+    }
+};
+
+}  // namespace pel
