@@ -21,7 +21,7 @@ constexpr int kPathSamples = 10;
 // Above this |cos| the two orientations are so close that a normalized blend beats slerp's division.
 constexpr float kSlerpBlendCos = 0.9995f;
 
-// Negative and NaN durations count as zero.
+// Negative and NaN times count as zero.
 float nonNegative(float seconds) { return seconds > 0.f ? seconds : 0.f; }
 
 Vec3 xyz(const glm::vec4& v) { return Vec3(v.x, v.y, v.z); }
@@ -51,6 +51,13 @@ float punchWave(float p, int vibrato, float elasticity) {
     const float height = 1.f - k / halfSwings;
     const float wave = std::sin(kPi * (x - k)) * height;
     return (static_cast<int>(k) % 2 == 0) ? wave : -wave * elasticity;
+}
+
+// The renderer's material at a slot stored as a float; nullptr when there is no such slot.
+Material* materialAt(void* renderer, float slot) {
+    auto& materials = static_cast<Renderer*>(renderer)->materials;
+    if (!(slot >= 0.f) || slot >= static_cast<float>(materials.size())) return nullptr;
+    return &materials[static_cast<std::size_t>(slot)];
 }
 
 }  // namespace
@@ -102,26 +109,24 @@ void Animator::update(float dtSeconds) {
 
 bool Animator::entryLive(const RunEntry& e) const {
     if (e.isSequence) return sequenceLive(e.index, e.generation);
-    return tweenLive(e.index, e.generation) && tweens_[e.index].sequence == kNoSequence;
+    return tweenLive(e.index, e.generation) && !tweens_[e.index].nested;
 }
 
 void Animator::advanceTween(std::uint32_t index, std::uint32_t generation, float dtSeconds) {
     TweenSlot& s = tweens_[index];
-    if (!s.live || s.generation != generation || s.sequence != kNoSequence) return;
-    s.elapsedSeconds += dtSeconds;
-    if (stepTween(index, s.elapsedSeconds)) finishTween(index);
+    if (!s.live || s.generation != generation || s.nested) return;
+    s.clockSeconds += dtSeconds;
+    if (stepTween(index, s, s.clockSeconds)) finishTween(index);
 }
 
-bool Animator::stepTween(std::uint32_t index, float localSeconds) {
-    TweenSlot& s = tweens_[index];
-    if (localSeconds < s.delaySeconds) return false;
+bool Animator::stepTween(std::uint32_t index, TweenSlot& s, float t) {
+    if (t < 0.f) return false;
     if (!s.begun) beginTween(index);
-    const float t = localSeconds - s.delaySeconds;
     if (t >= s.durationSeconds) {
         applyEnd(index);
         return true;
     }
-    applyProgress(index, easeValue(s.ease, t / s.durationSeconds));
+    applyProgress(index, s, easeValue(s.ease, t / s.durationSeconds));
     return false;
 }
 
@@ -139,7 +144,7 @@ void Animator::advanceSequence(std::uint32_t index, std::uint32_t generation, fl
     for (std::size_t k = 0; k < count; ++k) {
         // Re-read every time: an action may have grown the pools or reused this sequence.
         SequenceItem& item = sequences_[index].items[k];
-        if (item.done || now < item.startSeconds) continue;
+        if (item.done || now < item.beginSeconds) continue;
         const std::uint32_t target = item.index;
         if (item.kind == ItemKind::Callback) {
             endSequenceItem(index, static_cast<std::uint32_t>(k));
@@ -148,7 +153,8 @@ void Animator::advanceSequence(std::uint32_t index, std::uint32_t generation, fl
             if (!sequenceLive(index, generation)) return;
             continue;
         }
-        if (!tweenLive(target, item.generation)) {
+        TweenSlot& s = tweens_[target];
+        if (!s.live || s.generation != item.generation) {
             endSequenceItem(index, static_cast<std::uint32_t>(k));
             continue;
         }
@@ -156,11 +162,11 @@ void Animator::advanceSequence(std::uint32_t index, std::uint32_t generation, fl
         // item is never still open when a later one begins past it.
         bool ended;
         if (now >= item.endSeconds) {
-            if (!tweens_[target].begun) beginTween(target);
+            if (!s.begun) beginTween(target);
             applyEnd(target);
             ended = true;
         } else {
-            ended = stepTween(target, now - item.startSeconds);
+            ended = stepTween(target, s, now - item.beginSeconds);
         }
         if (ended) {
             endSequenceItem(index, static_cast<std::uint32_t>(k));
@@ -200,11 +206,13 @@ void Animator::beginTween(std::uint32_t index) {
         break;
     case Kind::RotateFast:
     case Kind::RotateLocalFast: {
-        const Quat q0 = s.kind == Kind::RotateFast ? node->rotation() : node->localRotation();
-        const Quat q1 = vecToQuat(s.to);
-        float cosAngle = glm::dot(q0, q1);
-        s.extra = cosAngle < 0.f ? -1 : 1;  // q and -q are one orientation; take the nearer
-        cosAngle = std::min(std::abs(cosAngle), 1.f);
+        Quat q0 = s.kind == Kind::RotateFast ? node->rotation() : node->localRotation();
+        float cosAngle = glm::dot(q0, vecToQuat(s.to));
+        // q and -q are one orientation: flip the start to take the short way and keep the end exact.
+        if (cosAngle < 0.f) {
+            q0 = -q0;
+            cosAngle = -cosAngle;
+        }
         s.from = quatToVec(q0);
         if (cosAngle > kSlerpBlendCos) {
             s.paramA = 0.f;
@@ -228,12 +236,9 @@ void Animator::beginTween(std::uint32_t index) {
     case Kind::UiColor:
         s.from = colorToVec(static_cast<UiElement*>(s.object)->color);
         break;
-    case Kind::MaterialColor: {
-        auto* renderer = static_cast<Renderer*>(s.object);
-        if (s.extra >= 0 && static_cast<std::size_t>(s.extra) < renderer->materials.size())
-            s.from = colorToVec(renderer->materials[static_cast<std::size_t>(s.extra)].color);
+    case Kind::MaterialColor:
+        if (Material* m = materialAt(s.object, s.paramA)) s.from = colorToVec(m->color);
         break;
-    }
     case Kind::AnchoredPosition: {
         const Vec2 p = static_cast<UiElement*>(s.object)->anchoredPosition;
         s.from = glm::vec4(p.x, p.y, 0.f, 0.f);
@@ -289,8 +294,7 @@ Vec3 Animator::pathPoint(std::uint32_t index, float eased) const {
     return bezier(p0, ex.path[piece], u);
 }
 
-void Animator::applyProgress(std::uint32_t index, float eased) {
-    const TweenSlot& s = tweens_[index];
+void Animator::applyProgress(std::uint32_t index, const TweenSlot& s, float eased) {
     auto* node = static_cast<SceneNode*>(s.object);
     switch (s.kind) {
     case Kind::Move:
@@ -313,14 +317,9 @@ void Animator::applyProgress(std::uint32_t index, float eased) {
     }
     case Kind::RotateFast:
     case Kind::RotateLocalFast: {
-        glm::vec4 q;
-        if (s.paramB == 0.f) {
-            q = glm::normalize(blend(s.from, s.to * static_cast<float>(s.extra), eased));
-        } else {
-            const float a = std::sin((1.f - eased) * s.paramA) * s.paramB;
-            const float b = std::sin(eased * s.paramA) * s.paramB * static_cast<float>(s.extra);
-            q = s.from * a + s.to * b;
-        }
+        const glm::vec4 q = s.paramB == 0.f ? glm::normalize(blend(s.from, s.to, eased))
+                                            : s.from * (std::sin((1.f - eased) * s.paramA) * s.paramB) +
+                                                  s.to * (std::sin(eased * s.paramA) * s.paramB);
         if (s.kind == Kind::RotateFast)
             node->setRotation(vecToQuat(q));
         else
@@ -342,12 +341,9 @@ void Animator::applyProgress(std::uint32_t index, float eased) {
     case Kind::UiColor:
         static_cast<UiElement*>(s.object)->color = vecToColor(blend(s.from, s.to, eased));
         break;
-    case Kind::MaterialColor: {
-        auto* renderer = static_cast<Renderer*>(s.object);
-        if (s.extra >= 0 && static_cast<std::size_t>(s.extra) < renderer->materials.size())
-            renderer->materials[static_cast<std::size_t>(s.extra)].color = vecToColor(blend(s.from, s.to, eased));
+    case Kind::MaterialColor:
+        if (Material* m = materialAt(s.object, s.paramA)) m->color = vecToColor(blend(s.from, s.to, eased));
         break;
-    }
     case Kind::AnchoredPosition:
         static_cast<UiElement*>(s.object)->anchoredPosition =
             blend(Vec2(s.from.x, s.from.y), Vec2(s.to.x, s.to.y), eased);
@@ -409,12 +405,9 @@ void Animator::applyEnd(std::uint32_t index) {
     case Kind::UiColor:
         static_cast<UiElement*>(s.object)->color = vecToColor(s.to);
         break;
-    case Kind::MaterialColor: {
-        auto* renderer = static_cast<Renderer*>(s.object);
-        if (s.extra >= 0 && static_cast<std::size_t>(s.extra) < renderer->materials.size())
-            renderer->materials[static_cast<std::size_t>(s.extra)].color = vecToColor(s.to);
+    case Kind::MaterialColor:
+        if (Material* m = materialAt(s.object, s.paramA)) m->color = vecToColor(s.to);
         break;
-    }
     case Kind::AnchoredPosition:
         static_cast<UiElement*>(s.object)->anchoredPosition = Vec2(s.to.x, s.to.y);
         break;
@@ -454,10 +447,11 @@ Tween Animator::makeTween(Kind kind, void* object, const void* target, const glm
     s.generation = generation;
     s.kind = kind;
     s.object = object;
-    s.target = target;
     s.to = to;
     s.durationSeconds = nonNegative(durationSeconds);
     s.live = true;
+    tweenExtras_[index].target = target;
+    tweenExtras_[index].delaySeconds = 0.f;
     ++liveTweens_;
     addTargetRef(target);
     pending_.push_back(RunEntry{index, generation, false});
@@ -466,12 +460,13 @@ Tween Animator::makeTween(Kind kind, void* object, const void* target, const glm
 
 void Animator::releaseTween(std::uint32_t index) {
     TweenSlot& s = tweens_[index];
-    dropTargetRef(s.target);
+    TweenExtras& ex = tweenExtras_[index];
+    dropTargetRef(ex.target);
+    ex.target = nullptr;
     s.live = false;
     s.begun = false;
-    s.sequence = kNoSequence;
+    s.nested = false;
     if (++s.generation == 0) s.generation = 1;
-    TweenExtras& ex = tweenExtras_[index];
     ex.actions.clear();
     ex.path.clear();
     ex.pathLengths.clear();
@@ -531,14 +526,14 @@ Tween Animator::moveLocalTo(SceneNode& node, const Vec3& localPosition, float du
 
 Tween Animator::moveAxisTo(SceneNode& node, Axis axis, float worldValue, float durationSeconds) {
     Tween t = makeTween(Kind::MoveAxis, &node, &node, glm::vec4(worldValue, 0.f, 0.f, 0.f), durationSeconds);
-    tweens_[t.index_].extra = static_cast<std::int32_t>(axis);
+    tweens_[t.index_].extra = static_cast<std::int8_t>(axis);
     return t;
 }
 
 Tween Animator::moveLocalAxisTo(SceneNode& node, Axis axis, float localValue, float durationSeconds) {
     Tween t =
         makeTween(Kind::MoveLocalAxis, &node, &node, glm::vec4(localValue, 0.f, 0.f, 0.f), durationSeconds);
-    tweens_[t.index_].extra = static_cast<std::int32_t>(axis);
+    tweens_[t.index_].extra = static_cast<std::int8_t>(axis);
     return t;
 }
 
@@ -565,7 +560,7 @@ Tween Animator::punchScale(SceneNode& node, const Vec3& punch, float durationSec
                            float elasticity) {
     Tween t = makeTween(Kind::Punch, &node, &node, glm::vec4(punch, 0.f), durationSeconds);
     TweenSlot& s = tweens_[t.index_];
-    s.extra = std::max(vibrato, 1);
+    s.extra = static_cast<std::int8_t>(std::clamp(vibrato, 1, 127));
     s.paramA = std::isnan(elasticity) ? 1.f : std::clamp(elasticity, 0.f, 1.f);
     return t;
 }
@@ -576,7 +571,7 @@ Tween Animator::colorTo(UiElement& element, const Color& color, float durationSe
 
 Tween Animator::colorTo(Renderer& renderer, int slot, const Color& color, float durationSeconds) {
     Tween t = makeTween(Kind::MaterialColor, &renderer, &renderer.node(), colorToVec(color), durationSeconds);
-    tweens_[t.index_].extra = slot;
+    tweens_[t.index_].paramA = static_cast<float>(slot);
     return t;
 }
 
@@ -638,8 +633,13 @@ void Animator::tweenSetEase(std::uint32_t index, std::uint32_t generation, Ease 
 }
 
 void Animator::tweenSetDelay(std::uint32_t index, std::uint32_t generation, float delaySeconds) {
-    if (tweenLive(index, generation) && tweens_[index].sequence == kNoSequence)
-        tweens_[index].delaySeconds = nonNegative(delaySeconds);
+    if (!tweenLive(index, generation)) return;
+    TweenSlot& s = tweens_[index];
+    if (s.nested || s.begun) return;
+    float& delay = tweenExtras_[index].delaySeconds;
+    const float next = nonNegative(delaySeconds);
+    s.clockSeconds += delay - next;
+    delay = next;
 }
 
 void Animator::tweenOnComplete(std::uint32_t index, std::uint32_t generation, std::function<void()> action) {
@@ -647,14 +647,14 @@ void Animator::tweenOnComplete(std::uint32_t index, std::uint32_t generation, st
 }
 
 void Animator::tweenComplete(std::uint32_t index, std::uint32_t generation) {
-    if (!tweenLive(index, generation) || tweens_[index].sequence != kNoSequence) return;
+    if (!tweenLive(index, generation) || tweens_[index].nested) return;
     if (!tweens_[index].begun) beginTween(index);
     applyEnd(index);
     finishTween(index);
 }
 
 void Animator::tweenKill(std::uint32_t index, std::uint32_t generation) {
-    if (!tweenLive(index, generation) || tweens_[index].sequence != kNoSequence) return;
+    if (!tweenLive(index, generation) || tweens_[index].nested) return;
     releaseTween(index);
 }
 
@@ -669,7 +669,7 @@ void Animator::sequencePlace(std::uint32_t index, std::uint32_t generation, cons
                              Placement placement, float atSeconds) {
     if (tween.animator_ != this || !tweenLive(tween.index_, tween.generation_)) return;
     TweenSlot& s = tweens_[tween.index_];
-    if (s.sequence != kNoSequence) return;
+    if (s.nested) return;
     if (!sequenceLive(index, generation)) {
         releaseTween(tween.index_);
         return;
@@ -679,12 +679,12 @@ void Animator::sequencePlace(std::uint32_t index, std::uint32_t generation, cons
     if (placement == Placement::Join) start = q.joinAtSeconds;
     if (placement == Placement::Insert) start = nonNegative(atSeconds);
     // From here on the sequence's clock drives it, from its slot's start.
-    s.sequence = index;
-    s.elapsedSeconds = 0.f;
+    s.nested = true;
+    s.clockSeconds = 0.f;
     s.begun = false;
     SequenceItem item;
-    item.startSeconds = start;
-    item.endSeconds = start + s.delaySeconds + s.durationSeconds;
+    item.beginSeconds = start + tweenExtras_[tween.index_].delaySeconds;
+    item.endSeconds = item.beginSeconds + s.durationSeconds;
     item.index = tween.index_;
     item.generation = tween.generation_;
     item.kind = ItemKind::Tween;
@@ -706,13 +706,13 @@ void Animator::sequenceAppendCallback(std::uint32_t index, std::uint32_t generat
     if (!sequenceLive(index, generation)) return;
     SequenceSlot& q = sequences_[index];
     SequenceItem item;
-    item.startSeconds = item.endSeconds = q.durationSeconds;
+    item.beginSeconds = item.endSeconds = q.durationSeconds;
     item.index = static_cast<std::uint32_t>(q.callbacks.size());
     item.kind = ItemKind::Callback;
     q.callbacks.push_back(std::move(callback));
     q.items.push_back(item);
     ++q.openItems;
-    q.joinAtSeconds = item.startSeconds;
+    q.joinAtSeconds = item.beginSeconds;
 }
 
 void Animator::sequenceSetDelay(std::uint32_t index, std::uint32_t generation, float delaySeconds) {
@@ -755,7 +755,7 @@ void Animator::sequenceComplete(std::uint32_t index, std::uint32_t generation) {
             const auto id = static_cast<std::uint32_t>(k);
             if (item.done) continue;
             if (item.kind == ItemKind::Callback) {
-                events.push_back(Event{item.startSeconds, 0, id});
+                events.push_back(Event{item.beginSeconds, 0, id});
                 continue;
             }
             if (!tweenLive(item.index, item.generation)) {
@@ -763,7 +763,7 @@ void Animator::sequenceComplete(std::uint32_t index, std::uint32_t generation) {
                 continue;
             }
             const TweenSlot& s = tweens_[item.index];
-            if (!s.begun) events.push_back(Event{item.startSeconds + s.delaySeconds, 1, id});
+            if (!s.begun) events.push_back(Event{item.beginSeconds, 1, id});
             events.push_back(Event{item.endSeconds, 0, id});
         }
         std::sort(events.begin(), events.end());
@@ -803,7 +803,7 @@ std::vector<Animator::RunEntry> Animator::entriesFor(const void* target) const {
     for (const auto* list : {&running_, &pending_})
         for (const RunEntry& e : *list) {
             if (!entryLive(e)) continue;
-            const void* key = e.isSequence ? sequences_[e.index].target : tweens_[e.index].target;
+            const void* key = e.isSequence ? sequences_[e.index].target : tweenExtras_[e.index].target;
             if (key == target) found.push_back(e);
         }
     return found;
@@ -840,7 +840,7 @@ bool Animator::isTweening(const void* target) const {
     for (const auto* list : {&running_, &pending_})
         for (const RunEntry& e : *list) {
             if (!entryLive(e)) continue;
-            const void* key = e.isSequence ? sequences_[e.index].target : tweens_[e.index].target;
+            const void* key = e.isSequence ? sequences_[e.index].target : tweenExtras_[e.index].target;
             if (key == target) return true;
         }
     return false;
@@ -853,7 +853,7 @@ int Animator::forget(const void* target) {
         for (const RunEntry& e : *list) {
             if (!entryLive(e)) continue;
             if (!e.isSequence) {
-                if (tweens_[e.index].target == target) doomed.push_back(e);
+                if (tweenExtras_[e.index].target == target) doomed.push_back(e);
                 continue;
             }
             const SequenceSlot& q = sequences_[e.index];
@@ -861,7 +861,7 @@ int Animator::forget(const void* target) {
             for (const SequenceItem& item : q.items) {
                 if (touches) break;
                 touches = !item.done && item.kind == ItemKind::Tween && tweenLive(item.index, item.generation) &&
-                          tweens_[item.index].target == target;
+                          tweenExtras_[item.index].target == target;
             }
             if (touches) doomed.push_back(e);
         }

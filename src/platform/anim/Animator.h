@@ -32,7 +32,7 @@ enum class Axis : std::uint8_t { X, Y, Z };
 // update, and captures its start value only when it actually begins, after its delay.
 //
 // Every animation has a target key: the node for node animations, the owning node for component
-// animations (components must be attached to a node), the given key for value() and wait().
+// animations (components must be attached to a node), the given key for valueTo() and wait().
 //
 // Completion actions may create, complete or kill any animation, the running one included; each
 // action runs at most once. Calling update() from inside an action does nothing.
@@ -58,7 +58,7 @@ public:
                         RotateMode mode = RotateMode::Fast);
     Tween scaleTo(SceneNode& node, const Vec3& localScale, float durationSeconds);
     // Swings the local scale around its start: the first swing reaches start + punch, `vibrato` whole
-    // oscillations decay linearly, and each backward swing goes `elasticity` (0..1) as far past the
+    // oscillations (1..127) decay linearly, and each backward swing goes `elasticity` (0..1) as far past the
     // start as the forward one before it. Ends exactly on the start scale.
     Tween punchScale(SceneNode& node, const Vec3& punch, float durationSeconds, int vibrato = 10,
                      float elasticity = 1.f);
@@ -86,7 +86,8 @@ public:
     // Kills, without any action, every animation that would touch `target`, including whole sequences
     // holding a tween of it. For objects about to be freed; returns how many animations it stopped.
     int forget(const void* target);
-    // Forgets each node of `scene` as it is destroyed. Safe if this animator goes away first.
+    // Forgets each node of `scene` as it is destroyed. Safe if this animator goes away first. A scene
+    // being torn down reports nothing, so drop the animator (or its animations) before the scene.
     void forgetNodesDestroyedIn(Scene& scene);
 
     // Live tweens (those inside sequences included) and live sequences.
@@ -96,8 +97,6 @@ public:
 private:
     friend class Tween;
     friend class Sequence;
-
-    static constexpr std::uint32_t kNoSequence = 0xffffffffu;
 
     enum class Kind : std::uint8_t {
         Move,
@@ -119,26 +118,29 @@ private:
         Wait,
     };
 
-    // Hot per-frame state only; actions and paths live in TweenExtras.
-    struct TweenSlot {
+    // Hot per-frame state only, one cache line; actions, paths and target keys live in TweenExtras.
+    struct alignas(64) TweenSlot {
         glm::vec4 from{0.f};
         glm::vec4 to{0.f};
         void* object = nullptr;
-        const void* target = nullptr;
-        float elapsedSeconds = 0.f;
-        float delaySeconds = 0.f;
+        // Stand-alone tweens: seconds since the tween began, negative while its delay runs. Tweens in a
+        // sequence take their time from the sequence instead.
+        float clockSeconds = 0.f;
         float durationSeconds = 0.f;
-        float paramA = 0.f;  // slerp angle, punch elasticity, path length
+        float paramA = 0.f;  // slerp angle, punch elasticity, path length, material slot
         float paramB = 0.f;  // slerp 1/sin(angle), 0 for a plain blend
-        std::int32_t extra = 0;  // axis, material slot, punch vibrato, slerp sign
         std::uint32_t generation = 1;
-        std::uint32_t sequence = kNoSequence;
         Kind kind = Kind::Wait;
         Ease ease = Ease::OutQuad;
-        bool live = false;
-        bool begun = false;
+        bool live : 1 = false;
+        bool begun : 1 = false;
+        bool nested : 1 = false;  // driven by a sequence
+        std::int8_t extra = 0;    // axis, punch vibrato
     };
+    static_assert(sizeof(TweenSlot) == 64);
     struct TweenExtras {
+        const void* target = nullptr;
+        float delaySeconds = 0.f;
         std::vector<std::function<void()>> actions;
         std::vector<BezierSegment> path;
         std::vector<float> pathLengths;  // cumulative length at each sample point
@@ -146,7 +148,7 @@ private:
 
     enum class ItemKind : std::uint8_t { Tween, Callback };
     struct SequenceItem {
-        float startSeconds = 0.f;
+        float beginSeconds = 0.f;  // a tween's slot start plus its delay; a callback's time
         float endSeconds = 0.f;
         std::uint32_t index = 0;  // tween slot, or entry of callbacks
         std::uint32_t generation = 0;
@@ -204,10 +206,10 @@ private:
 
     void advanceTween(std::uint32_t index, std::uint32_t generation, float dtSeconds);
     void advanceSequence(std::uint32_t index, std::uint32_t generation, float dtSeconds);
-    // Moves a tween to `localSeconds` since it was started; returns true once it sits at its end.
-    bool stepTween(std::uint32_t index, float localSeconds);
+    // Moves a tween to `sinceBeginSeconds` after its delay ended; returns true once it sits at its end.
+    bool stepTween(std::uint32_t index, TweenSlot& slot, float sinceBeginSeconds);
     void beginTween(std::uint32_t index);
-    void applyProgress(std::uint32_t index, float eased);
+    void applyProgress(std::uint32_t index, const TweenSlot& slot, float eased);
     void applyEnd(std::uint32_t index);
     Vec3 pathPoint(std::uint32_t index, float eased) const;
     // Retires the tween, then runs its completion actions.

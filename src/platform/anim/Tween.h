@@ -21,7 +21,7 @@ public:
 
     Tween setEase(Ease ease) const;
     // Seconds to wait before the tween begins; inside a sequence it offsets the tween within its slot,
-    // so set it before placing the tween there.
+    // so set it before placing the tween there. Ignored once the tween has begun.
     Tween setDelay(float delaySeconds) const;
     // Adds an action to run when the tween reaches its end (actions run in the order added).
     Tween onComplete(std::function<void()> action) const;
