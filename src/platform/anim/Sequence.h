@@ -12,10 +12,10 @@ class Animator;
 // carries a generation, so a handle to a finished or killed sequence is inert.
 //
 // Placement: append() puts an item at the current end of the timeline; join() at the start of the
-// most recently appended or joined item (insert() does not move that anchor); insert() at an absolute
-// time. A tween's slot is its delay plus its duration. A tween already placed in a sequence, or a
-// stale handle, is ignored; placing a tween into a finished or killed sequence kills the tween rather
-// than letting it run unsupervised.
+// most recently appended or joined item (an interval or callback counts; insert() does not move that
+// anchor); insert() at an absolute time. A tween's slot is its delay plus its duration. A tween
+// already placed in a sequence, one of another animator, or a stale handle is ignored; placing a tween
+// into a finished or killed sequence kills the tween rather than letting it run unsupervised.
 class Sequence {
 public:
     Sequence() = default;
