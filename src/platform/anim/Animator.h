@@ -1,0 +1,238 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/anim/BezierSegment.h"
+#include "platform/anim/Ease.h"
+#include "platform/anim/Sequence.h"
+#include "platform/anim/Tween.h"
+#include "platform/scene/Math.h"
+
+namespace pel {
+
+class Camera;
+class Renderer;
+class Scene;
+class SceneNode;
+class UiElement;
+struct Color;
+
+// Fast: the shortest way between the two orientations. FullTurn: the Euler angles (as read back, in
+// [0, 360)) go literally to the given ones, so 0 -> 360 on y is a whole turn.
+enum class RotateMode : std::uint8_t { Fast, FullTurn };
+enum class Axis : std::uint8_t { X, Y, Z };
+
+// Runs every tween and sequence of the game. Time moves only through update(); an animation created
+// at any moment (including from a completion action during an update) first advances at the next
+// update, and captures its start value only when it actually begins, after its delay.
+//
+// Every animation has a target key: the node for node animations, the owning node for component
+// animations (components must be attached to a node), the given key for valueTo() and wait().
+//
+// Completion actions may create, complete or kill any animation, the running one included; each
+// action runs at most once. Calling update() from inside an action does nothing.
+class Animator {
+public:
+    Animator();
+    ~Animator();
+    Animator(const Animator&) = delete;
+    Animator& operator=(const Animator&) = delete;
+
+    // Pre-sizes the pools; more animations than this still work, the pools grow.
+    void setCapacity(int tweens, int sequences);
+    void update(float dtSeconds);
+
+    Tween moveTo(SceneNode& node, const Vec3& worldPosition, float durationSeconds);
+    Tween moveLocalTo(SceneNode& node, const Vec3& localPosition, float durationSeconds);
+    // Only `axis` moves; the other two keep whatever they are at each frame.
+    Tween moveAxisTo(SceneNode& node, Axis axis, float worldValue, float durationSeconds);
+    Tween moveLocalAxisTo(SceneNode& node, Axis axis, float localValue, float durationSeconds);
+    Tween rotateTo(SceneNode& node, const Vec3& worldEulerDegrees, float durationSeconds,
+                   RotateMode mode = RotateMode::Fast);
+    Tween rotateLocalTo(SceneNode& node, const Vec3& localEulerDegrees, float durationSeconds,
+                        RotateMode mode = RotateMode::Fast);
+    Tween scaleTo(SceneNode& node, const Vec3& localScale, float durationSeconds);
+    // Swings the local scale around its start: the first swing reaches start + punch, `vibrato` whole
+    // oscillations (1..127) decay linearly, and each backward swing goes `elasticity` (0..1) as far past the
+    // start as the forward one before it. Ends exactly on the start scale.
+    Tween punchScale(SceneNode& node, const Vec3& punch, float durationSeconds, int vibrato = 10,
+                     float elasticity = 1.f);
+    Tween colorTo(UiElement& element, const Color& color, float durationSeconds);
+    // Material `slot` of the renderer; a slot that does not exist is left alone.
+    Tween colorTo(Renderer& renderer, int slot, const Color& color, float durationSeconds);
+    Tween anchoredPositionTo(UiElement& element, const Vec2& anchoredPosition, float durationSeconds);
+    Tween fieldOfViewTo(Camera& camera, float degrees, float durationSeconds);
+    // Any float; `target` is the key to find it by (nullptr: the address itself). The float must
+    // outlive the tween, or be forgotten first.
+    Tween valueTo(float* value, float end, float durationSeconds, const void* target);
+    // The world position along cubic pieces from wherever the node is when the tween begins, at
+    // constant speed along the path. Eases that overshoot stop at the path's ends.
+    Tween pathTo(SceneNode& node, std::vector<BezierSegment> segments, float durationSeconds);
+    // Changes nothing; only its completion actions matter.
+    Tween wait(const void* target, float durationSeconds);
+
+    Sequence sequence();
+
+    // These act on stand-alone tweens with that target and on sequences whose key is that target,
+    // in creation order, and return how many they acted on.
+    int completeAll(const void* target);
+    int killAll(const void* target);
+    bool isTweening(const void* target) const;
+    // Kills, without any action, every animation that would touch `target`, including whole sequences
+    // holding a tween of it. For objects about to be freed; returns how many animations it stopped.
+    int forget(const void* target);
+    // Forgets each node of `scene` as it is destroyed. Safe if this animator goes away first. A scene
+    // being torn down reports nothing, so drop the animator (or its animations) before the scene.
+    void forgetNodesDestroyedIn(Scene& scene);
+
+    // Live tweens (those inside sequences included) and live sequences.
+    int activeTweenCount() const { return liveTweens_; }
+    int activeSequenceCount() const { return liveSequences_; }
+
+private:
+    friend class Tween;
+    friend class Sequence;
+
+    enum class Kind : std::uint8_t {
+        Move,
+        MoveLocal,
+        MoveAxis,
+        MoveLocalAxis,
+        RotateFast,
+        RotateLocalFast,
+        RotateFull,
+        RotateLocalFull,
+        Scale,
+        Punch,
+        UiColor,
+        MaterialColor,
+        AnchoredPosition,
+        FieldOfView,
+        Value,
+        Path,
+        Wait,
+    };
+
+    // Hot per-frame state only, one cache line; actions, paths and target keys live in TweenExtras.
+    struct alignas(64) TweenSlot {
+        glm::vec4 from{0.f};
+        glm::vec4 to{0.f};
+        void* object = nullptr;
+        // Stand-alone tweens: seconds since the tween began, negative while its delay runs. Tweens in a
+        // sequence take their time from the sequence instead.
+        float clockSeconds = 0.f;
+        float durationSeconds = 0.f;
+        float paramA = 0.f;  // slerp angle, punch elasticity, path length, material slot
+        float paramB = 0.f;  // slerp 1/sin(angle), 0 for a plain blend
+        std::uint32_t generation = 1;
+        Kind kind = Kind::Wait;
+        Ease ease = Ease::OutQuad;
+        bool live : 1 = false;
+        bool begun : 1 = false;
+        bool nested : 1 = false;  // driven by a sequence
+        std::int8_t extra = 0;    // axis, punch vibrato
+    };
+    static_assert(sizeof(TweenSlot) == 64);
+    struct TweenExtras {
+        const void* target = nullptr;
+        float delaySeconds = 0.f;
+        std::vector<std::function<void()>> actions;
+        std::vector<BezierSegment> path;
+        std::vector<float> pathLengths;  // cumulative length at each sample point
+    };
+
+    enum class ItemKind : std::uint8_t { Tween, Callback };
+    struct SequenceItem {
+        float beginSeconds = 0.f;  // a tween's slot start plus its delay; a callback's time
+        float endSeconds = 0.f;
+        std::uint32_t index = 0;  // tween slot, or entry of callbacks
+        std::uint32_t generation = 0;
+        ItemKind kind = ItemKind::Tween;
+        bool done = false;
+    };
+    struct SequenceSlot {
+        std::vector<SequenceItem> items;
+        std::vector<std::function<void()>> callbacks;
+        std::vector<std::function<void()>> actions;
+        const void* target = nullptr;
+        float elapsedSeconds = 0.f;
+        float delaySeconds = 0.f;
+        float durationSeconds = 0.f;
+        float joinAtSeconds = 0.f;
+        int openItems = 0;
+        std::uint32_t generation = 1;
+        bool live = false;
+    };
+
+    enum class Placement : std::uint8_t { Append, Join, Insert };
+
+    struct RunEntry {
+        std::uint32_t index;
+        std::uint32_t generation;
+        bool isSequence;
+    };
+
+    // Tween handle operations
+    bool tweenLive(std::uint32_t index, std::uint32_t generation) const;
+    void tweenSetEase(std::uint32_t index, std::uint32_t generation, Ease ease);
+    void tweenSetDelay(std::uint32_t index, std::uint32_t generation, float delaySeconds);
+    void tweenOnComplete(std::uint32_t index, std::uint32_t generation, std::function<void()> action);
+    void tweenComplete(std::uint32_t index, std::uint32_t generation);
+    void tweenKill(std::uint32_t index, std::uint32_t generation);
+
+    // Sequence handle operations
+    bool sequenceLive(std::uint32_t index, std::uint32_t generation) const;
+    void sequencePlace(std::uint32_t index, std::uint32_t generation, const Tween& tween,
+                       Placement placement, float atSeconds);
+    void sequenceAppendInterval(std::uint32_t index, std::uint32_t generation, float seconds);
+    void sequenceAppendCallback(std::uint32_t index, std::uint32_t generation, std::function<void()> callback);
+    void sequenceSetDelay(std::uint32_t index, std::uint32_t generation, float delaySeconds);
+    void sequenceSetTarget(std::uint32_t index, std::uint32_t generation, const void* target);
+    void sequenceOnComplete(std::uint32_t index, std::uint32_t generation, std::function<void()> action);
+    void sequenceComplete(std::uint32_t index, std::uint32_t generation);
+    void sequenceKill(std::uint32_t index, std::uint32_t generation);
+    float sequenceDuration(std::uint32_t index, std::uint32_t generation) const;
+
+    Tween makeTween(Kind kind, void* object, const void* target, const glm::vec4& to, float durationSeconds);
+    void releaseTween(std::uint32_t index);
+    void releaseSequence(std::uint32_t index);
+    void addTargetRef(const void* target);
+    void dropTargetRef(const void* target);
+
+    void advanceTween(std::uint32_t index, std::uint32_t generation, float dtSeconds);
+    void advanceSequence(std::uint32_t index, std::uint32_t generation, float dtSeconds);
+    // Moves a tween to `sinceBeginSeconds` after its delay ended; returns true once it sits at its end.
+    bool stepTween(std::uint32_t index, TweenSlot& slot, float sinceBeginSeconds);
+    void beginTween(std::uint32_t index);
+    void applyProgress(std::uint32_t index, const TweenSlot& slot, float eased);
+    void applyEnd(std::uint32_t index);
+    Vec3 pathPoint(std::uint32_t index, float eased) const;
+    // Retires the tween, then runs its completion actions.
+    void finishTween(std::uint32_t index);
+    void finishSequence(std::uint32_t index);
+    void endSequenceItem(std::uint32_t sequence, std::uint32_t item);
+    bool entryLive(const RunEntry& entry) const;
+    std::vector<RunEntry> entriesFor(const void* target) const;
+
+    std::vector<TweenSlot> tweens_;
+    std::vector<TweenExtras> tweenExtras_;
+    std::vector<std::uint32_t> freeTweens_;
+    std::vector<SequenceSlot> sequences_;
+    std::vector<std::uint32_t> freeSequences_;
+    // Top-level animations in creation order; pending_ holds those made since the last update began.
+    std::vector<RunEntry> running_;
+    std::vector<RunEntry> pending_;
+    // Live animations per target (nested tweens included), so forget() on an untouched node is cheap.
+    std::unordered_map<const void*, int> targetRefs_;
+    int liveTweens_ = 0;
+    int liveSequences_ = 0;
+    bool updating_ = false;
+    std::shared_ptr<Animator*> self_;
+};
+
+}  // namespace pel
