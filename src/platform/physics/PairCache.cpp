@@ -135,12 +135,17 @@ void PairCache::removeSlot(std::uint32_t slot) {
     while (heads_[slot] != kNone) release(heads_[slot]);
 }
 
-void PairCache::sweep(std::uint32_t stamp, std::vector<std::pair<std::uint32_t, std::uint32_t>>& lost) {
-    for (std::uint32_t i = 0; i < records_.size(); ++i) {
-        const Record& r = records_[i];
-        if (r.slot[0] == kNone || r.stamp == stamp) continue;
-        lost.emplace_back(r.slot[0], r.slot[1]);
-        release(i);
+void PairCache::sweepSlot(std::uint32_t slot, std::uint32_t stamp,
+                          std::vector<std::pair<std::uint32_t, std::uint32_t>>& lost) {
+    if (slot >= heads_.size()) return;
+    for (std::uint32_t record = heads_[slot]; record != kNone;) {
+        const Record& r = records_[record];
+        const std::uint32_t next = r.next[sideOf(r, slot)];
+        if (r.stamp != stamp) {
+            lost.emplace_back(r.slot[0], r.slot[1]);
+            release(record);
+        }
+        record = next;
     }
 }
 

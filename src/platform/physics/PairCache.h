@@ -14,8 +14,9 @@ public:
     bool contains(std::uint32_t a, std::uint32_t b) const;
     // Forgets every pair of `slot`.
     void removeSlot(std::uint32_t slot);
-    // Forgets the pairs not marked in step `stamp`, appending each to `lost` as (lower, higher) slot.
-    void sweep(std::uint32_t stamp, std::vector<std::pair<std::uint32_t, std::uint32_t>>& lost);
+    // Forgets the pairs of `slot` not marked in step `stamp`, appending each to `lost` as
+    // (lower, higher) slot.
+    void sweepSlot(std::uint32_t slot, std::uint32_t stamp, std::vector<std::pair<std::uint32_t, std::uint32_t>>& lost);
     std::size_t size() const { return count_; }
 
 private:

@@ -13,10 +13,10 @@ namespace pel {
 
 namespace {
 
-// Enabled, active up the chain and not about to be destroyed.
-bool takesPart(const TriggerVolume& v) {
+// Enabled, active up the chain from `node` (the volume's) and not about to be destroyed.
+bool takesPart(const TriggerVolume& v, const SceneNode* node) {
     if (!v.enabled) return false;
-    for (const SceneNode* n = &v.node(); n; n = n->parent())
+    for (const SceneNode* n = node; n; n = n->parent())
         if (!n->activeSelf() || n->isDestroyPending()) return false;
     return true;
 }
@@ -56,9 +56,11 @@ void PhysicsWorld::add(TriggerVolume& volume) {
     } else {
         slot = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
+        shapes_.emplace_back();
     }
     Entry& e = entries_[slot];
     e.volume = &volume;
+    e.node = &volume.node();
     e.serial = nextSerial_++;
     e.overlapping = false;
     volume.link_.world = this;
@@ -69,6 +71,7 @@ void PhysicsWorld::add(TriggerVolume& volume) {
 void PhysicsWorld::drop(TriggerVolume& volume) {
     const std::uint32_t slot = volume.link_.slot;
     pairs_.removeSlot(slot);
+    grid_.remove(slot);
     entries_[slot] = Entry{};
     freeSlots_.push_back(slot);
     volume.link_.world = nullptr;
@@ -101,6 +104,15 @@ void PhysicsWorld::pushEvent(bool enter, std::uint32_t a, std::uint32_t b) {
     events_.push_back(Event{enter, a, b, sa, sb});
 }
 
+bool PhysicsWorld::setCellSize(float size) {
+    const float before = grid_.cellSize();
+    if (!grid_.setCellSize(size)) return false;
+    if (grid_.cellSize() != before) regrid_ = true;
+    return true;
+}
+
+// Only volumes that moved, changed shape, joined or left are tested: a pair of two untouched
+// volumes overlaps exactly as it did, so thousands of resting pieces cost one placement check each.
 void PhysicsWorld::step() {
     if (stepping_) return;
     struct Guard {
@@ -110,27 +122,47 @@ void PhysicsWorld::step() {
     stepping_ = true;
     ++stamp_;
 
-    grid_.clear();
+    moved_.clear();
+    left_.clear();
     const auto slots = static_cast<std::uint32_t>(entries_.size());
     for (std::uint32_t slot = 0; slot < slots; ++slot) {
         Entry& e = entries_[slot];
-        e.overlapping = false;
-        if (!e.volume || e.volume->raycastOnly || !takesPart(*e.volume)) continue;
-        e.shape = e.volume->worldShape();
-        if (!e.shape.isFinite()) continue;
-        e.overlapping = true;
-        grid_.insert(slot, e.shape.boundsMin, e.shape.boundsMax);
+        if (!e.volume) continue;
+        const TriggerVolume& v = *e.volume;
+        bool part = !v.raycastOnly && takesPart(v, e.node);
+        if (part) {
+            const SceneNode& n = *e.node;
+            const Placement now{n.position(), n.rotation(), n.lossyScale(), v.center, v.halfExtents, v.radius, v.shape};
+            if (e.overlapping && !regrid_ && now == e.placement) continue;
+            e.placement = now;
+            shapes_[slot] = v.shapeAt(now.position, now.rotation, now.scale);
+            part = shapes_[slot].isFinite();
+        }
+        if (part) {
+            e.overlapping = true;
+            grid_.place(slot, shapes_[slot].boundsMin, shapes_[slot].boundsMax);
+            moved_.push_back(slot);
+        } else if (e.overlapping) {
+            e.overlapping = false;
+            grid_.remove(slot);
+            left_.push_back(slot);
+        }
+    }
+    regrid_ = false;
+
+    events_.clear();
+    for (const std::uint32_t a : moved_) {
+        candidates_.clear();
+        grid_.query(a, candidates_);
+        for (const std::uint32_t b : candidates_)
+            if (shapesOverlap(shapes_[a], shapes_[b]) && pairs_.mark(a, b, stamp_))
+                pushEvent(true, a, b);
     }
 
-    candidates_.clear();
-    grid_.findPairs(candidates_);
-    events_.clear();
-    for (const auto& [a, b] : candidates_)
-        if (shapesOverlap(entries_[a].shape, entries_[b].shape) && pairs_.mark(a, b, stamp_))
-            pushEvent(true, a, b);
-
+    // Pairs not seen this step can only hang off volumes that moved or left.
     lost_.clear();
-    pairs_.sweep(stamp_, lost_);
+    for (const std::uint32_t slot : moved_) pairs_.sweepSlot(slot, stamp_, lost_);
+    for (const std::uint32_t slot : left_) pairs_.sweepSlot(slot, stamp_, lost_);
     // A pair lost because one side stopped taking part ends silently.
     for (const auto& [a, b] : lost_)
         if (entries_[a].overlapping && entries_[b].overlapping) pushEvent(false, a, b);
@@ -169,10 +201,21 @@ std::optional<RaycastHit> PhysicsWorld::cast(const Ray& ray, float maxDistance, 
         if (!e.volume) continue;
         TriggerVolume& v = *e.volume;
         if (tag && v.tag != *tag) continue;
-        if (!takesPart(v)) continue;
-        const WorldShape s = v.worldShape();
-        if (!s.isFinite()) continue;
+        if (!v.enabled) continue;
+        const SceneNode& n = *e.node;
+        const Vec3 position = n.position(), scale = n.lossyScale();
+        const Quat rotation = n.rotation();
         const float limit = best ? best->distance : maxDistance;
+        // Most volumes lie far off the ray: a bounding sphere turns them away before the hierarchy
+        // walk and the exact shape.
+        const Vec3 center = position + rotation * (scale * v.center);
+        const Vec3 a = glm::abs(scale);
+        const float bound = v.shape == TriggerShape::Sphere ? std::abs(v.radius) * std::max({a.x, a.y, a.z})
+                                                            : glm::length(v.halfExtents * scale);
+        if (!raycastShape(WorldShape::sphere(center, bound), ray.origin, dir, limit)) continue;
+        if (!takesPart(v, e.node)) continue;
+        const WorldShape s = v.shapeAt(position, rotation, scale);
+        if (!s.isFinite()) continue;
         const auto t = raycastShape(s, ray.origin, dir, limit);
         if (!t) continue;
         if (best && *t == best->distance && e.serial > bestSerial) continue;

@@ -9,6 +9,7 @@
 #include "platform/physics/PairCache.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/SpatialHash.h"
+#include "platform/physics/TriggerShape.h"
 #include "platform/physics/WorldShape.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Math.h"
@@ -30,9 +31,12 @@ class TriggerVolume;
 // the earlier volume first. Listeners may move, deactivate, add or destroy nodes while handling them;
 // events of volumes freed meanwhile are dropped and volumes added meanwhile join the next step.
 //
+// A step reads every volume's activity and placement, but only volumes that moved, changed shape,
+// joined or left are tested against the broad phase, so resting pieces cost little.
+//
 // Lifetime: the world may be destroyed before or after its Scene. Destroyed first, it leaves the
 // scene's listeners inert and its volumes unregistered; destroyed last, the volumes have already
-// unregistered themselves as the scene freed them.
+// unregistered themselves as the scene freed them. It must not be destroyed by its own listeners.
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -43,8 +47,9 @@ public:
     // One fixed physics step. Calls made from inside a listener during a step are ignored.
     void step();
 
-    // Broad-phase cell edge in world units; ignores sizes that are not finite and positive.
-    bool setCellSize(float size) { return grid_.setCellSize(size); }
+    // Broad-phase cell edge in world units, best about the diameter of the common volumes; ignores
+    // sizes that are not finite and positive.
+    bool setCellSize(float size);
     float cellSize() const { return grid_.cellSize(); }
 
     // The nearest volume taking part (ray-cast-only ones included) along the ray within maxDistance,
@@ -67,11 +72,23 @@ public:
 private:
     friend class TriggerVolume;
 
+    // What a volume's world shape is made of, to tell cheaply whether it changed.
+    struct Placement {
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{0.f};
+        Vec3 center{0.f};
+        Vec3 halfExtents{0.f};
+        float radius = 0.f;
+        TriggerShape shape = TriggerShape::Sphere;
+        bool operator==(const Placement&) const = default;
+    };
     struct Entry {
         TriggerVolume* volume = nullptr;
-        std::uint64_t serial = 0;  // registration order; 0 for a free slot
-        bool overlapping = false;  // took part in the last step's overlap pass
-        WorldShape shape;
+        const SceneNode* node = nullptr;  // the volume's; loading it from here saves a dependent load
+        std::uint64_t serial = 0;         // registration order; 0 for a free slot
+        bool overlapping = false;  // took part in the last step's overlap pass (and sits in the grid)
+        Placement placement;
     };
     struct Event {
         bool enter;
@@ -90,15 +107,20 @@ private:
 
     // The scene's listeners reach the world through this, cleared when the world goes first.
     std::shared_ptr<PhysicsWorld*> self_;
+    // Every step reads all entries but only the shapes of volumes that moved, so these live apart.
     std::vector<Entry> entries_;
+    std::vector<WorldShape> shapes_;  // by slot
     std::vector<std::uint32_t> freeSlots_;
     std::size_t volumeCount_ = 0;
     std::uint64_t nextSerial_ = 1;
     std::uint32_t stamp_ = 0;
     bool stepping_ = false;
+    bool regrid_ = false;  // the grid was emptied: place every volume again
     SpatialHash grid_;
     PairCache pairs_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;
+    std::vector<std::uint32_t> moved_;  // changed or joined this step
+    std::vector<std::uint32_t> left_;   // stopped taking part this step
+    std::vector<std::uint32_t> candidates_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> lost_;
     std::vector<Event> events_;
 };

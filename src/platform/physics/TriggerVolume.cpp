@@ -29,13 +29,17 @@ void TriggerVolume::setBox(const Vec3& boxHalfExtents, const Vec3& localCenter) 
 
 WorldShape TriggerVolume::worldShape() const {
     const SceneNode& n = node();
-    const Vec3 scale = n.lossyScale();
-    const Vec3 worldCenter = n.transformPoint(center);
+    return shapeAt(n.position(), n.rotation(), n.lossyScale());
+}
+
+// Mirrors SceneNode::transformPoint for the centre.
+WorldShape TriggerVolume::shapeAt(const Vec3& position, const Quat& rotation, const Vec3& lossyScale) const {
+    const Vec3 worldCenter = position + rotation * (lossyScale * center);
     if (shape == TriggerShape::Sphere) {
-        const Vec3 a = glm::abs(scale);
+        const Vec3 a = glm::abs(lossyScale);
         return WorldShape::sphere(worldCenter, std::abs(radius) * std::max({a.x, a.y, a.z}));
     }
-    return WorldShape::box(worldCenter, n.rotation(), glm::abs(halfExtents * scale));
+    return WorldShape::box(worldCenter, rotation, glm::abs(halfExtents * lossyScale));
 }
 
 void TriggerVolume::onCloned(const CloneMap& map) {

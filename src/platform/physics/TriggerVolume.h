@@ -44,6 +44,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    WorldShape shapeAt(const Vec3& position, const Quat& rotation, const Vec3& lossyScale) const;
     // Copying a volume must not copy its registration.
     struct Link {
         PhysicsWorld* world = nullptr;

@@ -339,6 +339,10 @@ TEST(PhysicsWorld, FreedNodesDropTheirVolumesWithoutEvents) {
     EXPECT_EQ(rig.world.volumeCount(), 3u);
     EXPECT_EQ(rig.world.overlapCount(), 1u);
     EXPECT_EQ(rig.step(), Log{});
+    // Moving where they were finds nothing left of them.
+    w.node().setPosition({0.25f, 0, 0});
+    EXPECT_EQ(rig.step(), Log{});
+    EXPECT_EQ(rig.world.overlapCount(), 1u);
 
     // Waiting for the end of the frame already counts as gone.
     c.node().destroy();
@@ -495,12 +499,23 @@ TEST(PhysicsWorld, OverlapsMatchBruteForceAcrossRandomMoves) {
     auto takesPart = [](const TriggerVolume& v) { return v.enabled && v.node().activeInHierarchy(); };
     for (int s = 0; s < 20; ++s) {
         SCOPED_TRACE(s);
+        // Most volumes stay put, as resting pieces do; their pairs must carry over unchanged.
         for (TriggerVolume* v : volumes) {
             const float roll = unit(rng);
-            if (roll < 0.3f) v->node().setPosition(v->node().position() + Vec3(unit(rng), unit(rng), unit(rng)) - 0.5f);
-            else if (roll < 0.35f) v->enabled = !v->enabled;
+            if (roll < 0.2f) {
+                v->node().setPosition(v->node().position() + Vec3(unit(rng), unit(rng), unit(rng)) - 0.5f);
+            } else if (roll < 0.23f) {
+                v->enabled = !v->enabled;
+            } else if (roll < 0.26f) {
+                v->radius *= 1.5f;  // reshaped in place
+                v->halfExtents *= 0.7f;
+            }
         }
         if (s % 5 == 4) parents[1]->setActive(!parents[1]->activeSelf());
+        if (s == 7) parents[2]->setLocalEulerAngles({0, 30.f, 0});  // moves its children only
+        if (s == 12) {
+            ASSERT_TRUE(rig.world.setCellSize(2.f));
+        }
         rig.world.step();
         std::size_t expected = 0;
         for (std::size_t i = 0; i < volumes.size(); ++i)
