@@ -1,0 +1,68 @@
+#include "platform/physics/TriggerVolume.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriggerListener.h"
+#include "platform/scene/SceneNode.h"
+
+namespace pel {
+
+TriggerVolume::~TriggerVolume() {
+    // Scene teardown frees nodes without destroy listeners; this is what keeps the world clean then.
+    if (link_.world) link_.world->drop(*this);
+}
+
+void TriggerVolume::setSphere(float sphereRadius, const Vec3& localCenter) {
+    shape = TriggerShape::Sphere;
+    radius = sphereRadius;
+    center = localCenter;
+}
+
+void TriggerVolume::setBox(const Vec3& boxHalfExtents, const Vec3& localCenter) {
+    shape = TriggerShape::Box;
+    halfExtents = boxHalfExtents;
+    center = localCenter;
+}
+
+WorldShape TriggerVolume::worldShape() const {
+    const SceneNode& n = node();
+    return shapeAt(n.position(), n.rotation(), n.lossyScale());
+}
+
+// Mirrors SceneNode::transformPoint for the centre.
+WorldShape TriggerVolume::shapeAt(const Vec3& position, const Quat& rotation, const Vec3& lossyScale) const {
+    const Vec3 worldCenter = position + rotation * (lossyScale * center);
+    if (shape == TriggerShape::Sphere) {
+        const Vec3 a = glm::abs(lossyScale);
+        return WorldShape::sphere(worldCenter, std::abs(radius) * std::max({a.x, a.y, a.z}));
+    }
+    return WorldShape::box(worldCenter, rotation, glm::abs(halfExtents * lossyScale));
+}
+
+void TriggerVolume::onCloned(const CloneMap& map) {
+    auto* source = dynamic_cast<Component*>(listener);
+    if (!source) return;  // not a component: shared by every copy
+    const SceneNode& from = source->node();
+    const SceneNode* to = map.map(&from);
+    if (to == &from) return;  // outside the cloned subtree
+    // Components that do not clone are missing on the copy, so count only those of the listener's type.
+    const std::type_info& type = typeid(*source);
+    int rank = 0;
+    for (const auto& c : from.components()) {
+        if (c.get() == source) break;
+        if (typeid(*c) == type) ++rank;
+    }
+    listener = nullptr;
+    for (const auto& c : to->components()) {
+        if (typeid(*c) != type) continue;
+        if (rank-- == 0) {
+            listener = dynamic_cast<TriggerListener*>(c.get());
+            break;
+        }
+    }
+}
+
+}  // namespace pel

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/physics/TriggerShape.h"
+#include "platform/physics/WorldShape.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+
+namespace pel {
+
+class PhysicsWorld;
+class TriggerListener;
+
+// A contact volume on a node: a sphere or a box around a local offset, placed by the node's world
+// position, rotation and lossy scale. A PhysicsWorld on the node's scene picks it up when it is
+// attached (clones included) and reports overlaps to its listener.
+class TriggerVolume : public ClonableComponent<TriggerVolume> {
+public:
+    TriggerShape shape = TriggerShape::Sphere;
+    float radius = 0.5f;           // sphere, local units; scaled by the largest absolute world scale axis
+    Vec3 halfExtents{0.5f};        // box, local units; scaled per axis
+    Vec3 center{0.f};              // local offset from the node
+    std::string tag;               // what ray casts filter on
+    bool enabled = true;
+    bool raycastOnly = false;      // a ray-cast target that never overlaps anything
+    TriggerListener* listener = nullptr;
+
+    TriggerVolume() = default;
+    // A copy starts unregistered; the copy's own attachment registers it.
+    TriggerVolume(const TriggerVolume&) = default;
+    TriggerVolume& operator=(const TriggerVolume&) = delete;
+    ~TriggerVolume() override;
+
+    void setSphere(float sphereRadius, const Vec3& localCenter = Vec3(0.f));
+    void setBox(const Vec3& boxHalfExtents, const Vec3& localCenter = Vec3(0.f));
+
+    // The volume as placed now; the node must be attached (it always is once added).
+    WorldShape worldShape() const;
+    PhysicsWorld* world() const { return link_.world; }
+
+    // A listener that is a component inside the cloned subtree moves to its copy; one outside stays.
+    void onCloned(const CloneMap& map) override;
+
+private:
+    friend class PhysicsWorld;
+    WorldShape shapeAt(const Vec3& position, const Quat& rotation, const Vec3& lossyScale) const;
+    // Copying a volume must not copy its registration.
+    struct Link {
+        PhysicsWorld* world = nullptr;
+        std::uint32_t slot = 0;
+        Link() = default;
+        Link(const Link&) {}
+        Link& operator=(const Link&) { return *this; }
+    };
+    Link link_;
+};
+
+}  // namespace pel
