@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pel {
+
+class Engine;
+class MainControl;
+
+struct GameOptions {
+    std::filesystem::path prefsPath;     // empty: a store in memory only
+    std::optional<std::uint64_t> seed;   // none: seeded from the clock
+    bool developerMode = false;          // the shortcuts that change the game
+    int version = PELMORA_BUILD_VERSION;  // the build's version, at least 1
+};
+
+// One running game: the engine, the authored scene and its controllers. The desktop shell, the
+// headless driver and the tests all play through it.
+class GameSession {
+public:
+    explicit GameSession(const GameOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    Engine& engine() { return *engine_; }
+    MainControl& mainControl() { return *mainControl_; }
+    const GameOptions& options() const { return options_; }
+
+    // Scene start: runs frames of 1/60 s until start-up has built the first level and the loading
+    // cover is gone. Does nothing the second time.
+    void start();
+    bool started() const { return started_; }
+    // One frame of dtSeconds.
+    void step(float dtSeconds);
+    void pause();
+    void resume();
+    void quit();
+
+    // Taps the button bound to "<Class>.<method>" with `index`, as a finger would: a hidden or
+    // disabled button does nothing. False, with the reason, when nothing was tapped.
+    bool click(std::string_view handler, int index, std::string* why = nullptr);
+
+private:
+    GameOptions options_;
+    std::unique_ptr<Engine> engine_;
+    MainControl* mainControl_ = nullptr;
+    bool started_ = false;
+};
+
+}  // namespace pel

@@ -1,0 +1,91 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level/JsonLevelPuzzleSave.h"
+#include "level/LevelProperties.h"
+#include "platform/scene/Component.h"
+
+namespace pel {
+
+class Engine;
+class LevelPC;
+class MachinePC;
+class MainControl;
+class PuzzlePC;
+class PuzzlePicture;
+class SceneNode;
+class WorkerPC;
+struct Material;
+
+// Runs the life of a level: chooses or resumes the level record, has the level built, starts
+// play, keeps the play clock, the ads timer and the button refresh, applies the touch speed-up and
+// moves from one level to the next. Lives on the application controller's node.
+class LevelControl : public Component {
+public:
+    static constexpr int kFrameOrder = 10;  // after the application controller's keys
+
+    LevelControl();
+    ~LevelControl() override;
+
+    MainControl* mc = nullptr;
+    bool isPlay = false;
+    SceneNode* gameGround = nullptr;
+    SceneNode* gamePooling = nullptr;
+    SceneNode* samplePiciesType1Parent = nullptr;
+    SceneNode* samplePiciesType2Parent = nullptr;
+    LevelPC* sampleLevel = nullptr;
+    PuzzlePC* samplePuzzle = nullptr;
+    std::vector<MachinePC*> sampleMachines;
+    WorkerPC* sampleWorker = nullptr;
+    WorkerPC* sampleWorker2 = nullptr;
+    LevelPC* currentLevel = nullptr;
+    PuzzlePC* currentPuzzle = nullptr;
+    float globalSpeed = 1.f;
+    float globalSpeedOrijinal = 1.f;  // the speed without the touch speed-up
+    float globalIncome = 1.f;
+    float speedTouchTime = 0.f;  // seconds left of the speed-up window
+    JsonLevelPuzzleSave currentJsonLevelPuzzle;
+    std::unique_ptr<PuzzlePicture> currentPuzzlePicture;
+    std::unique_ptr<LevelProperties> currentLevelProperties;
+    Material* puzzleMaterial = nullptr;
+    float camereParentRotationX = 60.f;
+    float cameraFieldOfView = 60.f;
+    float incomeControl = 0.f;         // seconds to the next button refresh
+    float currentLevelTime = 0.f;      // seconds of play of this level
+    float currentLevelTime_ADS = 0.f;  // seconds of play since the last interstitial attempt
+    int csay = 0;                      // pieces placed by the one-piece shortcut (log only)
+    std::vector<std::string> puzzleNamesList;
+
+    void firstSetting();
+    void newGame(int index);
+    void endGame(int index);
+    void nextGame(int index);
+    void restartGame();
+    void rastgeleLevel();   // jumps to a random level number from 0 to 32
+    void oyunuHizlandir();  // speeds the crew up while a finger rests on the screen
+    void setMaterialCustomize();
+    void sendToServer(int levelStatus_);
+    void reklamiHazirlaYayinla(int index);  // 0 preloads an interstitial, 1 tries to show one
+    void appFirstOpenSetting();             // chooses or resumes the level record
+
+    // Per-frame work, pause and quit notifications; called by the main loop.
+    void update(float dtSeconds);
+    void onPause(bool paused);
+    void onQuit();
+
+private:
+    Engine& engine() const;
+    void newGamePhase0();
+    void newGamePhase1();
+    void newGamePhase5();
+    void developerInput();
+    bool placeByShortcut(int count, bool logEach);
+    void saveCurrentLevel();
+    void cancelEndTimers();
+
+    bool stopFrame_ = false;
+};
+
+}  // namespace pel

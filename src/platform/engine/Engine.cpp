@@ -1,0 +1,38 @@
+#include "platform/engine/Engine.h"
+
+#include <string>
+
+namespace pel {
+
+Engine::Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
+    : random_(seed), prefs_(std::move(prefs)), physics_(scene_) {
+    scene_.setEngine(this);
+    scene_.addDestroyListener([this](SceneNode& node) { nodeDestroyed(node); });
+    loop_.setLogHook([this](std::string line) { log_.error(line); });
+    loop_.setPhysicsHook([this](float) { physics_.step(); });
+    loop_.setAnimationHook([this](float dt) { animator_.update(dt); });
+    loop_.setDestructionHook([this] { scene_.flushDestroyed(); });
+    loop_.setEndOfFrameHook([this] {
+        prefs_->commit();
+        input_.endFrame();
+    });
+}
+
+Engine::~Engine() {
+    // Tear the scene down through the normal destroy path first, so components' timers, tasks
+    // and animations are dropped while everything they may touch still exists.
+    for (SceneNode* child : scene_.root().children()) child->destroy();
+    scene_.flushDestroyed();
+    prefs_->commit();
+}
+
+void Engine::nodeDestroyed(SceneNode& node) {
+    animator_.forget(&node);
+    loop_.cancelOwner(&node);
+    for (const auto& c : node.components()) {
+        animator_.forget(c.get());
+        loop_.cancelOwner(c.get());
+    }
+}
+
+}  // namespace pel

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/anim/Animator.h"
+#include "platform/base/Input.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/PrefsStore.h"
+
+namespace pel {
+
+// Everything the game runs on, wired into one frame order: physics steps, frame callbacks,
+// deferred calls, tasks, animations, end-of-frame destruction, drawing, then the store's commit
+// and the end of the input frame. The desktop shell and the tests own one and call step().
+class Engine {
+public:
+    // The store is owned by the engine; the random source starts from `seed`.
+    Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void step(float dtSeconds) { loop_.step(dtSeconds); }
+
+    Scene& scene() { return scene_; }
+    FrameLoop& loop() { return loop_; }
+    Animator& animator() { return animator_; }
+    PhysicsWorld& physics() { return physics_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    PrefsStore& prefs() { return *prefs_; }
+
+    void setDrawHook(std::function<void()> draw) { loop_.setDrawHook(std::move(draw)); }
+
+private:
+    void nodeDestroyed(SceneNode& node);
+
+    // Declaration order is teardown order reversed: the scene goes while the loop, the animator
+    // and the physics can still be told about its nodes.
+    Log log_;
+    Random random_;
+    Input input_;
+    std::unique_ptr<PrefsStore> prefs_;
+    FrameLoop loop_;
+    Animator animator_;
+    Scene scene_;
+    PhysicsWorld physics_;
+};
+
+}  // namespace pel
