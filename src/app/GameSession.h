@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pel {
 
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<Engine> engine_;
     MainControl* mainControl_ = nullptr;
     bool started_ = false;
+    std::vector<std::string> earlyLog_;
 };
 
 }  // namespace pel

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -36,6 +38,26 @@ public:
     ZBCamera* zBCamera = nullptr;
     ZBAds* zBAds = nullptr;
     ZBRateUs* zBRateUs = nullptr;
+
+    // Our own setting: the shortcuts that change the game work only for developers.
+    bool developerMode = false;
+
+    static constexpr int kFrameOrder = 0;  // before the level controller reads the same keys
+
+    // Scene start: start-up runs as a deferred call 0.1 s later.
+    void onSceneStart();
+    void firstSetting();
+    void internetttenIlkAyarlariCek();  // asks the server for tuning values
+    // Takes the server's tuning values when their setting number is higher than ours.
+    void onTuningReply(const std::string& body);
+    void showLoading(bool isLoading);
+    void closeLoading();
+    void oyna();  // marks the current level as playing
+    void update(float dtSeconds);
+    bool isStartedUp() const { return startedUp_; }
+
+private:
+    bool startedUp_ = false;
 };
 
 }  // namespace pel

@@ -15,6 +15,9 @@ public:
     EnumPiciesStatusType piciesStatusType = EnumPiciesStatusType::Blank;
     bool isGem = false;
     PuzzlePC* puzzlePC = nullptr;
+
+    // Applies the look of a state without storing it; the looks come with the puzzle model.
+    void setPiciesView(EnumPiciesStatusType) {}
 };
 
 }  // namespace pel

@@ -26,6 +26,8 @@ Engine::~Engine() {
     prefs_->commit();
 }
 
+Engine& engineOf(const Component& component) { return *component.node().scene().engine(); }
+
 void Engine::nodeDestroyed(SceneNode& node) {
     animator_.forget(&node);
     loop_.cancelOwner(&node);

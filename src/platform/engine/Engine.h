@@ -14,6 +14,8 @@
 
 namespace pel {
 
+class Component;
+
 // Everything the game runs on, wired into one frame order: physics steps, frame callbacks,
 // deferred calls, tasks, animations, end-of-frame destruction, drawing, then the store's commit
 // and the end of the input frame. The desktop shell and the tests own one and call step().
@@ -52,5 +54,8 @@ private:
     Scene scene_;
     PhysicsWorld physics_;
 };
+
+// The engine a component's scene runs in.
+Engine& engineOf(const Component& component);
 
 }  // namespace pel

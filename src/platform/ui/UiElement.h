@@ -20,6 +20,10 @@ public:
     std::string text;
     bool interactable = true;
     std::function<void()> onClick;
+    // The handler the button is bound to, "<Class>.<method>", with its fixed index; lets tools
+    // and tests tap a button by its binding.
+    std::string clickHandler;
+    int clickIndex = 0;
 
     // A tap reaches onClick only when the element is shown and enabled.
     bool tap();

@@ -1,0 +1,89 @@
+#include "app/GameSession.h"
+
+#include <chrono>
+
+#include "content/GameScene.h"
+#include "core/MainControl.h"
+#include "platform/backend/SqlitePrefsStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/MemoryPrefsStore.h"
+#include "platform/ui/UiElement.h"
+#include "ui/PanelMain.h"
+
+namespace pel {
+
+namespace {
+
+constexpr float kStartFrameSeconds = 1.f / 60.f;
+constexpr int kMaxStartFrames = 60 * 60;
+
+std::int64_t epochSecondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+UiElement* findButton(SceneNode& node, std::string_view handler, int index) {
+    if (auto* e = node.getComponent<UiElement>())
+        if (e->clickHandler == handler && e->clickIndex == index) return e;
+    for (SceneNode* c : node.children())
+        if (UiElement* found = findButton(*c, handler, index)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+GameSession::GameSession(const GameOptions& options) : options_(options) {
+    std::unique_ptr<PrefsStore> store;
+    if (options_.prefsPath.empty()) {
+        store = std::make_unique<MemoryPrefsStore>();
+    } else {
+        store = std::make_unique<SqlitePrefsStore>(options_.prefsPath, [this](std::string_view line) {
+            // The store may speak while it opens, before the engine and its log exist.
+            if (engine_)
+                engine_->log().warn(line);
+            else
+                earlyLog_.emplace_back(line);
+        });
+    }
+    Random seedSource = options_.seed ? Random(*options_.seed) : Random::fromTime();
+    const std::uint64_t seed = options_.seed ? *options_.seed : seedSource.seedUsed();
+    engine_ = std::make_unique<Engine>(std::move(store), seed);
+    for (const std::string& line : earlyLog_) engine_->log().warn(line);
+    earlyLog_.clear();
+    mainControl_ = &buildGameScene(*engine_, epochSecondsNow);
+    mainControl_->version = options_.version;
+    mainControl_->developerMode = options_.developerMode;
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::start() {
+    if (started_) return;
+    started_ = true;
+    mainControl_->onSceneStart();
+    for (int i = 0; i < kMaxStartFrames; ++i) {
+        engine_->step(kStartFrameSeconds);
+        const bool coverGone = !mainControl_->pm || !mainControl_->pm->loadingUI || !mainControl_->pm->loadingUI->activeSelf();
+        if (mainControl_->isStartedUp() && coverGone) return;
+    }
+    engine_->log().error("start-up did not finish");
+}
+
+void GameSession::step(float dtSeconds) { engine_->step(dtSeconds); }
+void GameSession::pause() { engine_->loop().pause(); }
+void GameSession::resume() { engine_->loop().resume(); }
+void GameSession::quit() { engine_->loop().quit(); }
+
+bool GameSession::click(std::string_view handler, int index, std::string* why) {
+    UiElement* button = findButton(engine_->scene().root(), handler, index);
+    if (!button) {
+        if (why) *why = "no button is bound to " + std::string(handler) + " with index " + std::to_string(index);
+        return false;
+    }
+    if (!button->tap()) {
+        if (why) *why = "the button is hidden or disabled";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pel

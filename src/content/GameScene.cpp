@@ -1,0 +1,110 @@
+#include "content/GameScene.h"
+
+#include "camera/MotionControl.h"
+#include "camera/ZBCamera.h"
+#include "core/MainControl.h"
+#include "core/ZbLoadingCircle.h"
+#include "core/ZbPrefs.h"
+#include "factory/LevelPC.h"
+#include "factory/PicieGold.h"
+#include "level/LevelControl.h"
+#include "level/LevelCreate.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Renderer.h"
+#include "platform/ui/UiElement.h"
+#include "puzzle/PuzzlePC.h"
+#include "services/ZBAds.h"
+#include "services/ZBInternetSend.h"
+#include "services/ZbStatics.h"
+#include "ui/PanelAdmin.h"
+#include "ui/PanelGame.h"
+#include "ui/PanelMain.h"
+#include "ui/ZBRateUs.h"
+
+namespace pel {
+
+namespace {
+
+SceneNode& uiNode(Scene& scene, const char* name, SceneNode* parent, bool active = true) {
+    SceneNode& n = scene.createNode(name, parent);
+    n.addComponent<UiElement>();
+    n.setActive(active);
+    return n;
+}
+
+void buildInterface(Scene& scene, MainControl& mc) {
+    SceneNode& canvas = uiNode(scene, "Canvas", nullptr);
+    auto& pm = canvas.addComponent<PanelMain>();
+    mc.pm = &pm;
+    SceneNode& loading = uiNode(scene, "LoadingUI", &canvas);
+    SceneNode& circle = uiNode(scene, "LoadingCircle", &loading);
+    circle.addComponent<ZbLoadingCircle>().start();
+    pm.loadingUI = &loading;
+    pm.gameUI = &uiNode(scene, "GameUI", &canvas);
+    SceneNode& bar = uiNode(scene, "GoldUI", &canvas);
+    for (const char* currency : {"Gold", "Gem"}) uiNode(scene, "Text", &uiNode(scene, currency, &bar));
+    pm.goldUI = &bar;
+    auto& panelGame = pm.gameUI->addComponent<PanelGame>();
+    panelGame.levelEndPanel = &uiNode(scene, "LevelEndUI", &canvas, false);
+    auto& next = *uiNode(scene, "NextButton", panelGame.levelEndPanel).getComponent<UiElement>();
+    next.clickHandler = "LevelControl.nextGame";
+    next.clickIndex = 0;
+    next.onClick = [&mc] { mc.levelControl->nextGame(0); };
+    pm.panelGame = &panelGame;
+    mc.zBRateUs = &uiNode(scene, "RateUs", &canvas, false).addComponent<ZBRateUs>();
+    mc.panelAdmin = &uiNode(scene, "AdminPanel", &canvas, false).addComponent<PanelAdmin>();
+}
+
+void buildTemplates(Scene& scene, LevelControl& lc) {
+    SceneNode& pool = scene.createNode("GamePooling");
+    lc.gamePooling = &pool;
+    lc.samplePiciesType1Parent = &scene.createNode("SamplePiciesType1", &pool);
+    lc.samplePiciesType2Parent = &scene.createNode("SamplePiciesType2", &pool);
+
+    SceneNode& level = scene.createNode("SampleLevel", &pool);
+    level.setActive(false);
+    auto& levelPC = level.addComponent<LevelPC>();
+    levelPC.zbCameraParent = &scene.createNode("ZbCameraParent", &level);
+    levelPC.puzzleGroundParent = &scene.createNode("PuzzleGroundParent", &level);
+    levelPC.picieGold = &scene.createNode("PicieGold", &level).addComponent<PicieGold>();
+    lc.sampleLevel = &levelPC;
+
+    SceneNode& puzzle = scene.createNode("SamplePuzzle", &pool);
+    lc.samplePuzzle = &puzzle.addComponent<PuzzlePC>();
+}
+
+}  // namespace
+
+MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochSeconds) {
+    Scene& scene = engine.scene();
+    engine.animator().setCapacity(3125, 312);
+
+    SceneNode& root = scene.createNode("MainControl");
+    auto& mc = root.addComponent<MainControl>();
+    auto& prefs = root.addComponent<ZbPrefs>(engine.prefs(), engine.log(), engine.random());
+    prefs.setEpochSeconds(std::move(epochSeconds));
+    auto& lc = root.addComponent<LevelControl>();
+    root.addComponent<LevelCreate>();
+    root.addComponent<MotionControl>();
+    root.addComponent<ZbStatics>();
+    root.addComponent<ZBAds>();
+    mc.zBInternetSend = &scene.createNode("InternetSend", &root).addComponent<ZBInternetSend>();
+    mc.zBInternetSendFirstSetting = &scene.createNode("InternetSendFirstSetting", &root).addComponent<ZBInternetSend>();
+    mc.emptyObject = &scene.createNode("EmptyObject", &root);
+
+    SceneNode& cameraNode = scene.createNode("Main Camera", &root);
+    cameraNode.setLocalPosition(Vec3(0.f, 30.f, -25.f));
+    cameraNode.setLocalEulerAngles(Vec3(50.f, 0.f, 0.f));
+    cameraNode.addComponent<Camera>();
+    mc.zBCamera = &cameraNode.addComponent<ZBCamera>();
+
+    lc.gameGround = &scene.createNode("GameGround");
+    lc.puzzleMaterial = &scene.createNode("PuzzleMaterial", &root).addComponent<Renderer>().material(0);
+
+    buildInterface(scene, mc);
+    buildTemplates(scene, lc);
+    return mc;
+}
+
+}  // namespace pel

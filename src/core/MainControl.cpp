@@ -1,0 +1,121 @@
+#include "core/MainControl.h"
+
+#include "camera/MotionControl.h"
+#include "camera/ZBCamera.h"
+#include "core/JsonGameSetting.h"
+#include "core/ZbPrefs.h"
+#include "level/LevelControl.h"
+#include "level/LevelCreate.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/RecordJson.h"
+#include "services/ZBAds.h"
+#include "services/ZBInternetSend.h"
+#include "services/ZbStatics.h"
+#include "ui/PanelAdmin.h"
+#include "ui/PanelMain.h"
+#include "ui/ZBRateUs.h"
+
+namespace pel {
+
+namespace {
+constexpr int kTableAppOpening = 1;
+const char* trueFalse(bool b) { return b ? "True" : "False"; }
+}  // namespace
+
+void MainControl::onSceneStart() {
+    Engine& engine = engineOf(*this);
+    engine.loop().invoke(this, "firstSetting", 0.1f, [this] { firstSetting(); });
+    engine.loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+}
+
+void MainControl::firstSetting() {
+    if (startedUp_) return;
+    startedUp_ = true;
+    isInternetSend = false;
+    isPrefs_NotDelete = true;
+
+    zbPrefs = node().getComponent<ZbPrefs>();
+    levelControl = node().getComponent<LevelControl>();
+    levelCreate = node().getComponent<LevelCreate>();
+    motionControl = node().getComponent<MotionControl>();
+    zbStatics = node().getComponent<ZbStatics>();
+    zBAds = node().getComponent<ZBAds>();
+
+    zbPrefs->firstSetting();
+    if (!zBCamera) zBCamera = node().scene().root().getComponentInChildren<ZBCamera>();
+    pm->firstSetting(this);
+    zBCamera->firstSetting();
+    motionControl->firstSetting();
+    levelControl->firstSetting();
+    levelCreate->firstSetting();
+    zBInternetSend->firstSetting(this);
+    zBInternetSendFirstSetting->firstSetting(this);
+    zbStatics->firstSetting();
+    zBRateUs->firstSetting();
+    panelAdmin->mc = this;
+    zbStatics->gameStart();
+    zBAds->firstSetting();
+    internetttenIlkAyarlariCek();
+    levelControl->newGame(0);
+    zbStatics->gameStart();
+    showLoading(false);
+}
+
+void MainControl::internetttenIlkAyarlariCek() {
+    zBInternetSendFirstSetting->newSendSetting(kTableAppOpening, "pelmora_app_opening");
+    zBInternetSendFirstSetting->addEvent_delegate_getToServerData(
+        [this](const std::string& body) { onTuningReply(body); });
+    zBInternetSendFirstSetting->sendToServer();
+}
+
+void MainControl::onTuningReply(const std::string& body) {
+    Log& log = engineOf(*this).log();
+    log.info("işte sonuç " + body);
+    JsonGameSetting remote;
+    if (body.empty() || !fromJson(body, remote).ok) return;
+    GameJson& local = zbPrefs->gameJson;
+    log.info("Ayar Numarısı 1: " + std::to_string(remote.settingNumber) + " , " +
+             std::to_string(remote.reklamOyunSonuCikmaYuzdesi) + " , " + std::to_string(remote.isPublishertatics));
+    auto localLine = [&](const char* prefix) {
+        log.info(std::string(prefix) + std::to_string(local.settingNumber) + " , " +
+                 std::to_string(local.reklamOyunSonuCikmaYuzdesi) + " , " + trueFalse(local.isPublishertatics));
+    };
+    localLine("Ayar Numarısı 2: ");
+    if (remote.settingNumber > local.settingNumber) {
+        log.info("Ayar Numarısı : Ayar numarası büyük, değiştirilecek");
+        local.settingNumber = remote.settingNumber;
+        local.reklamOyunSonuCikmaYuzdesi = remote.reklamOyunSonuCikmaYuzdesi;
+        local.reklamKacSaniyedeBirCiksin = remote.reklamKacSaniyedeBirCiksin;
+        local.isPublishertatics = remote.isPublishertatics != 0;
+        zbPrefs->setGameJson();
+    }
+    localLine("Ayar Numarısı 3: ");
+}
+
+void MainControl::showLoading(bool isLoading) {
+    if (isLoading) {
+        if (pm && pm->loadingUI) pm->loadingUI->setActive(true);
+        return;
+    }
+    engineOf(*this).loop().invoke(this, "closeLoading", 0.1f, [this] { closeLoading(); });
+}
+
+void MainControl::closeLoading() {
+    if (pm && pm->loadingUI) pm->loadingUI->setActive(false);
+}
+
+void MainControl::oyna() { levelControl->newGame(5); }
+
+void MainControl::update(float) {
+    if (!startedUp_) return;
+    Input& input = engineOf(*this).input();
+    if (input.getKeyDown(Key::T)) zBRateUs->setRateUs();
+    // Saving on K changes the stored game, so it is a developer shortcut.
+    if (developerMode && input.getKeyDown(Key::K) && levelControl->currentLevelProperties && levelControl->currentPuzzle) {
+        Engine& engine = engineOf(*this);
+        levelControl->currentJsonLevelPuzzle.saveLevel(engine.prefs(), engine.log(), *levelControl->currentLevelProperties,
+                                                       *levelControl->currentPuzzle, zbPrefs->gameJson.goldChain);
+    }
+}
+
+}  // namespace pel

@@ -1,0 +1,21 @@
+#include "core/ZbLoadingCircle.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/UiElement.h"
+
+namespace pel {
+
+void ZbLoadingCircle::start() {
+    rectComponent = node().getComponent<UiElement>();
+    engineOf(*this).loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+}
+
+void ZbLoadingCircle::update(float dtSeconds) {
+    if (!rectComponent) return;
+    SceneNode& n = rectComponent->node();
+    // About the screen's normal, in the element's own space.
+    const float degrees = rotateSpeed * static_cast<float>(rotateDirection) * dtSeconds;
+    n.setLocalRotation(n.localRotation() * quatFromEuler(Vec3(0.f, 0.f, degrees)));
+}
+
+}  // namespace pel

@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace pel {
+
+class MainControl;
+class PicieGold;
+class PiciePC;
+class SceneNode;
+class WorkerPC;
+
+// The scene of one level. For now: its camera pivot, the frame's parent, the animation worker that
+// places pieces at once, payment per placed piece and the end of the puzzle. Machines, the crew,
+// the room and the wall move come with the factory.
+class LevelPC : public ClonableComponent<LevelPC> {
+public:
+    MainControl* mc = nullptr;
+    bool isPlay = false;
+    SceneNode* zbCameraParent = nullptr;
+    SceneNode* puzzleGroundParent = nullptr;
+    WorkerPC* animationWorker = nullptr;
+    PicieGold* picieGold = nullptr;
+    int machineCount = 0;
+    std::vector<int> machineCapacities;
+
+    void onCloned(const CloneMap& map) override;
+    void firstSetting(MainControl* mc_);
+    void createMachine(int capacity);
+    // Books a piece that reached its slot: placed state, counter, gold, and the end of the puzzle.
+    void picieCompleted(PiciePC* piece, PiciePC* slot);
+    void completionPuzzle();
+    void completionPuzzle1();
+    void completionPuzzle2();
+    void puzzleDuvaraTasi();  // carries the finished picture onto the room's wall
+};
+
+}  // namespace pel

@@ -1,0 +1,309 @@
+#include "level/LevelControl.h"
+
+#include <string>
+
+#include "camera/ZBCamera.h"
+#include "core/MainControl.h"
+#include "core/ZbFunc.h"
+#include "core/ZbPrefs.h"
+#include "data/LevelCatalogue.h"
+#include "factory/LevelPC.h"
+#include "factory/PicieGold.h"
+#include "factory/WorkerPC.h"
+#include "level/LevelCreate.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Renderer.h"
+#include "puzzle/PiciePC.h"
+#include "puzzle/PuzzlePC.h"
+#include "puzzle/PuzzlePicture.h"
+#include "services/ZBAds.h"
+#include "services/ZBInternetSend.h"
+#include "services/ZbStatics.h"
+#include "ui/PanelGame.h"
+#include "ui/PanelMain.h"
+#include "ui/ZBRateUs.h"
+
+namespace pel {
+
+namespace {
+constexpr int kRandomLevelCount = 33;  // rastgeleLevel picks among the first 33 levels
+}
+
+LevelControl::LevelControl() = default;
+LevelControl::~LevelControl() = default;
+
+Engine& LevelControl::engine() const { return engineOf(*this); }
+
+void LevelControl::firstSetting() {
+    mc = node().getComponent<MainControl>();
+    globalSpeed = 1.f;
+    globalIncome = 1.f;
+    FrameLoop& loop = engine().loop();
+    loop.addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+    loop.addPauseListener(this, [this](bool paused) { onPause(paused); });
+    loop.addQuitListener(this, [this] { onQuit(); });
+}
+
+void LevelControl::newGame(int index) {
+    if (index == 0) {
+        newGamePhase0();
+        newGamePhase1();
+        newGamePhase5();
+    } else if (index == 1) {
+        newGamePhase1();
+        newGamePhase5();
+    } else if (index == 5) {
+        newGamePhase5();
+    }
+}
+
+void LevelControl::newGamePhase0() {
+    Engine& e = engine();
+    appFirstOpenSetting();
+    if (auto record = JsonLevelPuzzleSave::getJson(e.prefs(), e.log())) currentJsonLevelPuzzle = std::move(*record);
+    currentPuzzlePicture = std::make_unique<PuzzlePicture>();
+    currentPuzzlePicture->setPictureColors(currentJsonLevelPuzzle.puzzleName);
+    camereParentRotationX = 60.f;
+    if (mc->zBCamera) cameraFieldOfView = mc->zBCamera->fieldOfView();
+    setMaterialCustomize();
+}
+
+void LevelControl::newGamePhase1() {
+    // Timers of the previous level's end must not act on this one.
+    cancelEndTimers();
+    currentLevelTime_ADS = 0.f;
+    csay = 0;
+    currentLevelTime = 0.f;
+    sendToServer(0);
+    globalIncome = 1.f;
+    globalSpeed = 1.f;
+    globalSpeedOrijinal = 1.f;
+    mc->zbPrefs->gameJson.goldChain = 0;
+    mc->pm->addGold(0, false);
+    if (gameGround) gameGround->setActive(true);
+    if (gamePooling) gamePooling->setActive(false);
+    if (mc->pm->panelGame) mc->pm->panelGame->newGameSetting();
+    mc->levelCreate->createLevel();
+    if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(currentLevelProperties.get());
+}
+
+void LevelControl::newGamePhase5() {
+    if (!currentLevel) return;
+    currentLevel->isPlay = true;
+    isPlay = true;
+    if (currentLevel->picieGold) currentLevel->picieGold->firstSetting(mc, 0);
+}
+
+void LevelControl::appFirstOpenSetting() {
+    Engine& e = engine();
+    puzzleNamesList.clear();
+    for (const std::string& entry : ZbFunc::stringToArray(LevelCatalogue::text(), "*")) {
+        const auto fields = ZbFunc::stringToArray(entry, ";");
+        if (!fields.empty() && !fields[0].empty()) puzzleNamesList.push_back(entry);
+    }
+    const int level = mc->zbPrefs->gameJson.level;
+    const int count = static_cast<int>(puzzleNamesList.size());
+    const int entryIndex = level < count ? level : e.random().range(0, count);
+
+    if (!JsonLevelPuzzleSave::isSaveLevel(e.prefs())) {
+        auto stored = JsonLevelPuzzleSave::getJson(e.prefs(), e.log());
+        if (!stored) {
+            e.log().warn("lastPuzzle okunamadı, yeni bölüm başlıyor");
+            JsonLevelPuzzleSave::clearJSON(e.prefs());
+        } else {
+            const int cells = stored->puzzleX * stored->puzzleY;
+            bool inside = true;
+            for (const int i : stored->sv_completed_picies) inside = inside && i >= 0 && i < cells;
+            if (!inside) {
+                e.log().warn("lastPuzzle parça numaraları bulmacanın dışında, yeni bölüm başlıyor");
+                JsonLevelPuzzleSave::clearJSON(e.prefs());
+            } else if (!stored->sv_completed_picies.empty() && stored->level == level &&
+                       static_cast<int>(stored->sv_completed_picies.size()) != cells) {
+                stored->isLevelKayittanmiAcildi = true;
+                JsonLevelPuzzleSave::saveJson(e.prefs(), *stored);
+                return;
+            }
+        }
+    }
+    JsonLevelPuzzleSave fresh;
+    fresh.setFirstSetting(e.log(), e.random(), puzzleNamesList[static_cast<std::size_t>(entryIndex)], entryIndex, level);
+    JsonLevelPuzzleSave::saveJson(e.prefs(), fresh);
+}
+
+void LevelControl::endGame(int index) {
+    Engine& e = engine();
+    if (index == 0) {
+        isPlay = false;
+        sendToServer(1);
+        mc->zbPrefs->gameJson.level += 1;
+        // Saved at once, so a game closed on the level-end panel does not replay the level.
+        mc->zbPrefs->setGameJson();
+        SceneNode* timer = mc->emptyObject;
+        if (currentJsonLevelPuzzle.roomOrBackground == "Room") {
+            if (currentLevel) currentLevel->puzzleDuvaraTasi();
+            e.animator().wait(timer, 2.f + 3.82f).onComplete([this] { endGame(1); });
+        } else {
+            if (mc->zBCamera && mc->zBCamera->cam)
+                e.animator().fieldOfViewTo(*mc->zBCamera->cam, cameraFieldOfView, 1.f);
+            LevelPC* level = currentLevel;
+            e.animator().wait(timer, 1.f + 0.82f).onComplete([this, level] {
+                if (level != currentLevel || !level || !level->zbCameraParent) return;
+                engine().animator().rotateLocalTo(*level->zbCameraParent, Vec3(70.f, 360.f, 0.f), 6.f,
+                                                  RotateMode::FullTurn);
+            });
+            e.animator().wait(timer, 2.f + 0.82f).onComplete([this] { endGame(1); });
+        }
+    } else if (index == 1) {
+        if (mc->pm->panelGame) {
+            mc->pm->panelGame->levelEnd(1);
+            mc->pm->panelGame->levelEnd(2);
+        }
+    }
+}
+
+void LevelControl::cancelEndTimers() {
+    if (mc && mc->emptyObject) engine().animator().killAll(mc->emptyObject);
+}
+
+void LevelControl::nextGame(int index) {
+    if (index != 0) return;
+    mc->zBRateUs->setRateUs();
+    mc->zBCamera->setFirstPosition();
+    newGame(0);
+}
+
+void LevelControl::restartGame() {
+    JsonLevelPuzzleSave::clearJSON(engine().prefs());
+    mc->zBCamera->setFirstPosition();
+    newGame(0);
+}
+
+void LevelControl::rastgeleLevel() {
+    mc->zbPrefs->gameJson.level = engine().random().range(0, kRandomLevelCount);
+    mc->zBCamera->setFirstPosition();
+    newGame(0);
+}
+
+void LevelControl::oyunuHizlandir() {
+    globalSpeed = globalSpeedOrijinal * 2.f;
+    const int w = currentLevelProperties ? currentLevelProperties->cr_WorkerCountIndex : 0;
+    engine().log().info(std::to_string(w));
+    if (w <= 7) globalSpeed = globalSpeedOrijinal * 2.5f;
+    if (w <= 4) globalSpeed = globalSpeedOrijinal * 3.f;
+    if (w <= 2) globalSpeed = globalSpeedOrijinal * 4.f;
+    speedTouchTime = 10.f;
+}
+
+void LevelControl::setMaterialCustomize() {
+    if (puzzleMaterial && currentPuzzlePicture) puzzleMaterial->texture = "puzzle_img/" + currentPuzzlePicture->pictureName;
+    mc->pm->puzzleRengineGoreUIElemanlarininRenkleriniAyarla();
+}
+
+void LevelControl::sendToServer(int levelStatus_) {
+    mc->zBInternetSend->sendToServer();
+    if (levelStatus_ == 0) {
+        reklamiHazirlaYayinla(0);
+        mc->zbStatics->levelStart();
+    } else {
+        reklamiHazirlaYayinla(1);
+        mc->zbStatics->levelEnd();
+    }
+}
+
+void LevelControl::reklamiHazirlaYayinla(int index) {
+    if (index == 0) {
+        mc->zBAds->loadInterstitial();
+    } else if (index == 1) {
+        currentLevelTime_ADS = 0.f;
+        mc->zBAds->showInterstitial(mc->zbPrefs->gameJson.reklamOyunSonuCikmaYuzdesi);
+    }
+}
+
+void LevelControl::update(float dt) {
+    stopFrame_ = false;
+    developerInput();
+    if (stopFrame_ || !isPlay) return;
+    currentLevelTime += dt;
+    currentLevelTime_ADS += dt;
+    // A negative interval counts as 0: timed interstitials off.
+    const int interval = mc->zbPrefs->gameJson.reklamKacSaniyedeBirCiksin;
+    if (interval > 0 && currentLevelTime_ADS >= static_cast<float>(interval)) reklamiHazirlaYayinla(1);
+    incomeControl -= dt;
+    if (incomeControl < 0.f) {
+        if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(currentLevelProperties.get());
+        incomeControl = 1.f;
+    }
+    if (speedTouchTime > 0.f) {
+        speedTouchTime -= dt;
+        if (speedTouchTime >= 3.f) {
+            if (globalSpeed > globalSpeedOrijinal) {
+                globalSpeed -= 5.f * dt;
+            } else {
+                speedTouchTime = 0.f;
+                globalSpeed = globalSpeedOrijinal;
+            }
+        }
+    }
+}
+
+void LevelControl::developerInput() {
+    Input& input = engine().input();
+    if (input.getKeyDown(Key::B) && mc->pm) {
+        for (SceneNode* n : {mc->pm->gameUI, mc->pm->goldUI})
+            if (n) n->setActive(!n->activeSelf());
+    }
+    // Everything below changes the game: developers only.
+    if (!mc->developerMode) return;
+    if (input.getKeyDown(Key::S)) oyunuHizlandir();
+    if (input.getKeyDown(Key::R)) restartGame();
+    if (input.getKeyDown(Key::T)) nextGame(0);
+    if (input.getKeyDown(Key::U) && currentLevel && currentLevel->picieGold) currentLevel->picieGold->play();
+    const int touches = input.touchCount();
+    if (input.getKey(Key::Digit8) || touches == 3) {
+        if (!placeByShortcut(1, true)) return;
+    }
+    if (input.getKey(Key::Digit7) || touches == 4) {
+        if (!placeByShortcut(10, false)) return;
+    }
+    if (input.getKey(Key::Digit6) || touches == 4) {
+        if (!placeByShortcut(100, false)) return;
+    }
+}
+
+bool LevelControl::placeByShortcut(int count, bool logEach) {
+    if (!currentPuzzle || !currentLevel || !currentLevel->animationWorker) return true;
+    WorkerPC& worker = *currentLevel->animationWorker;
+    for (int i = 0; i < count; ++i) {
+        auto& queue = currentPuzzle->piciesGameRandomList;
+        if (queue.empty()) {
+            stopFrame_ = true;
+            return false;
+        }
+        PiciePC* piece = queue.front();
+        queue.erase(queue.begin());
+        PiciePC* slot = currentPuzzle->piciesGroundList[static_cast<std::size_t>(piece->index)];
+        piece->setPiciesView(EnumPiciesStatusType::PiciesReady);
+        if (logEach) {
+            engine().log().info("count : " + std::to_string(worker.piciesWorkerList.size()) + "  ---- " +
+                                std::to_string(csay) + " - " + std::to_string(piece->index));
+        }
+        worker.piciesWorkerList.push_back(piece);
+        worker.gotoPicieGroundToplace(slot);
+        if (logEach) ++csay;
+    }
+    return true;
+}
+
+void LevelControl::saveCurrentLevel() {
+    Engine& e = engine();
+    if (JsonLevelPuzzleSave::isSaveLevel(e.prefs()) || !currentLevelProperties || !currentPuzzle) return;
+    currentJsonLevelPuzzle.saveLevel(e.prefs(), e.log(), *currentLevelProperties, *currentPuzzle,
+                                     mc->zbPrefs->gameJson.goldChain);
+}
+
+void LevelControl::onPause(bool) { saveCurrentLevel(); }
+
+void LevelControl::onQuit() { engine().log().info("uygulama kapanıyor"); }
+
+}  // namespace pel

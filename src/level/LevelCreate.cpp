@@ -1,0 +1,103 @@
+#include "level/LevelCreate.h"
+
+#include <algorithm>
+#include <string>
+
+#include "camera/ZBCamera.h"
+#include "core/MainControl.h"
+#include "core/ZbFunc.h"
+#include "core/ZbPrefs.h"
+#include "factory/LevelPC.h"
+#include "level/LevelControl.h"
+#include "platform/engine/Engine.h"
+#include "puzzle/PiciePC.h"
+#include "puzzle/PuzzlePC.h"
+#include "ui/PanelGame.h"
+#include "ui/PanelMain.h"
+
+namespace pel {
+
+void LevelCreate::firstSetting() { mc = node().getComponent<MainControl>(); }
+
+void LevelCreate::createLevel() {
+    createLevel1_Level();
+    createLevel2_Puzzle();
+    createLevel3_PropertiesveButonlariAyarla();
+    if (mc->levelControl->currentJsonLevelPuzzle.isLevelKayittanmiAcildi)
+        createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur();
+}
+
+void LevelCreate::createLevel1_Level() {
+    LevelControl& lc = *mc->levelControl;
+    Scene& scene = engineOf(*this).scene();
+    ZbFunc::zbDestroyAllChiledObjects(lc.gameGround);
+    SceneNode& levelNode = scene.instantiate(lc.sampleLevel->node(), lc.gameGround);
+    levelNode.setActive(true);
+    auto* level = levelNode.getComponent<LevelPC>();
+    level->firstSetting(mc);
+    level->createMachine(2);
+    lc.currentLevel = level;
+    if (level->zbCameraParent) {
+        level->zbCameraParent->setParent(lc.gameGround, false);
+        level->zbCameraParent->setLocalPosition(levelNode.localPosition());
+        if (mc->zBCamera) mc->zBCamera->node().setParent(level->zbCameraParent, true);
+    }
+}
+
+void LevelCreate::createLevel2_Puzzle() {
+    LevelControl& lc = *mc->levelControl;
+    Scene& scene = engineOf(*this).scene();
+    SceneNode& puzzleNode = scene.instantiate(lc.samplePuzzle->node(), &lc.currentLevel->node());
+    puzzleNode.setLocalPosition(Vec3(0.f));
+    auto* puzzle = puzzleNode.getComponent<PuzzlePC>();
+    puzzle->firstSetting(mc);
+    puzzle->createPicies(lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
+    puzzleNode.setActive(false);
+    lc.currentPuzzle = puzzle;
+    if (mc->pm && mc->pm->panelGame)
+        mc->pm->panelGame->setCompletionText(0, static_cast<int>(puzzle->piciesGameList.size()));
+    puzzle->piciestoGroundPlace(lc.currentLevel->puzzleGroundParent);
+}
+
+void LevelCreate::createLevel3_PropertiesveButonlariAyarla() {
+    LevelControl& lc = *mc->levelControl;
+    lc.currentLevelProperties = std::make_unique<LevelProperties>();
+    lc.currentLevelProperties->firstSetting(lc.currentLevel);
+}
+
+void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
+    LevelControl& lc = *mc->levelControl;
+    const JsonLevelPuzzleSave& r = lc.currentJsonLevelPuzzle;
+    PuzzlePC& puzzle = *lc.currentPuzzle;
+    engineOf(*this).log().info(" Kayıtlı bölümü oluşturalım : worker count " + std::to_string(r.sv_workerCount) +
+                              " mahine : " + std::to_string(r.sv_machineCount));
+    for (const int i : r.sv_completed_picies) {
+        PiciePC* piece = puzzle.piciesGameList.at(static_cast<std::size_t>(i));
+        PiciePC* slot = puzzle.piciesGroundList.at(static_cast<std::size_t>(i));
+        piece->node().setParent(slot->node().parent(), false);
+        piece->node().setLocalPosition(slot->node().localPosition());
+        piece->node().setLocalScale(slot->node().localScale());
+        piece->node().setLocalRotation(slot->node().localRotation());
+        piece->piciesStatusType = EnumPiciesStatusType::PiciesEnd;
+        ++puzzle.completedPiciesCount;
+        const int x = piece->x, y = piece->y;
+        const int around[9][2] = {{x, y},         {x + 1, y},     {x - 1, y},     {x, y + 1},    {x, y - 1},
+                                  {x + 1, y + 1}, {x - 1, y - 1}, {x - 1, y + 1}, {x + 1, y - 1}};
+        for (const auto& c : around) puzzle.optimizePicies(c[0], c[1]);
+        auto& queue = puzzle.piciesGameRandomList;
+        queue.erase(std::remove_if(queue.begin(), queue.end(), [&](PiciePC* p) { return p->index == piece->index; }),
+                    queue.end());
+    }
+    LevelProperties& props = *lc.currentLevelProperties;
+    props.cr_WorkerCapasityIndex = r.sv_workerCapasity;
+    props.cr_SpeedIndex = r.sv_speed;
+    props.cr_IncomeIndex = r.sv_income;
+    props.cr_MachineCapasityIndex = r.sv_machineCapasity;
+    for (int m = 1; m < r.sv_machineCount; ++m) lc.currentLevel->createMachine(r.sv_machineCapasity);
+    props.cr_MachineCountIndex = r.sv_machineCount;
+    props.cr_WorkerCountIndex = r.sv_workerCount;
+    mc->zbPrefs->gameJson.goldChain = r.sv_gold;
+    mc->pm->addGold(0, false);
+}
+
+}  // namespace pel
