@@ -1,0 +1,352 @@
+#include <numeric>
+
+#include "GameFixture.h"
+#include "core/ZbFunc.h"
+#include "data/LevelCatalogue.h"
+#include "factory/LevelPC.h"
+#include "factory/PicieGold.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/store/RecordJson.h"
+#include "puzzle/PiciePC.h"
+#include "puzzle/PuzzlePC.h"
+#include "services/ZBAds.h"
+#include "ui/PanelGame.h"
+#include "ui/PanelMain.h"
+#include "ui/ZBRateUs.h"
+
+namespace pel::test {
+namespace {
+
+std::string catalogueEntry(int index) {
+    return ZbFunc::stringToArray(LevelCatalogue::text(), "*").at(static_cast<std::size_t>(index));
+}
+
+class LevelControlTest : public GameFixture {
+protected:
+    // A settings record of this build at `level`, stored as a relaunch would find it.
+    void storeSettings(int level) {
+        GameJson g;
+        g.firstSettings();
+        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
+        g.userLocalID = "1700000000123456";
+        g.level = level;
+        prefs().setInt("isMyPrefs", 1);
+        prefs().setText("gameStr", toJson(g));
+    }
+    // A saved level of catalogue entry `entry` made at `level`, with `completed` pieces placed.
+    void storeLevel(int entry, int level, int completed) {
+        Log log;
+        Random random(3);
+        JsonLevelPuzzleSave r;
+        r.setFirstSetting(log, random, catalogueEntry(entry), entry, level);
+        r.sv_completed_picies.resize(static_cast<std::size_t>(completed));
+        std::iota(r.sv_completed_picies.begin(), r.sv_completed_picies.end(), 0);
+        r.sv_workerCount = 3;
+        r.sv_gold = 640;
+        JsonLevelPuzzleSave::saveJson(prefs(), r);
+    }
+    std::optional<JsonLevelPuzzleSave> stored() { return JsonLevelPuzzleSave::getJson(prefs(), engine().log()); }
+    void holdKey(Key key, int frames) {
+        engine().input().pressKey(key);
+        stepFrames(frames);
+        engine().input().releaseKey(key);
+        stepFrames(1);
+    }
+    void finishPuzzle() { holdKey(Key::Digit6, 30); }
+};
+
+TEST_F(LevelControlTest, FirstLevelComesFromEntryZero) {
+    startGame();
+    const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
+    EXPECT_EQ(r.puzzleName, "cadi");
+    EXPECT_EQ(r.puzzleX, 25);
+    EXPECT_EQ(r.puzzleIndex, 0);
+    EXPECT_EQ(r.level, 0);
+    EXPECT_EQ(r.roomOrBackground, "Room");
+    EXPECT_EQ(lc().puzzleNamesList.size(), 49u);
+    EXPECT_TRUE(lc().isPlay);
+    EXPECT_FALSE(JsonLevelPuzzleSave::isSaveLevel(prefs()));
+    EXPECT_EQ(lc().currentLevel->machineCount, 1);
+    EXPECT_EQ(lc().currentLevelProperties->cr_WorkerCountIndex, 0);
+    EXPECT_EQ(lc().currentPuzzle->piciesGameRandomList.size(), 625u);
+}
+
+TEST_F(LevelControlTest, LevelsPastTheCatalogueDrawARandomEntryButKeepTheLevelNumber) {
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        GameOptions o = options();
+        o.seed = seed;
+        makeSession(o);
+        storeSettings(57);
+        startGame();
+        const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
+        EXPECT_GE(r.puzzleIndex, 0);
+        EXPECT_LT(r.puzzleIndex, 49);
+        EXPECT_EQ(r.level, 57);
+        EXPECT_EQ(r.puzzleStrJsonComplete, catalogueEntry(r.puzzleIndex));
+    }
+}
+
+TEST_F(LevelControlTest, SavedLevelIsResumedOnlyUnderItsRules) {
+    struct Case {
+        const char* name;
+        int settingsLevel;
+        int savedLevel;
+        int completed;
+        bool resumed;
+    };
+    // Entry 4 is pa_selale2, 28 x 28 = 784 pieces.
+    for (const Case& c : {Case{"same level, part done", 4, 4, 300, true}, Case{"level already finished", 5, 4, 300, false},
+                          Case{"nothing placed yet", 4, 4, 0, false}, Case{"all pieces placed", 4, 4, 784, false}}) {
+        SCOPED_TRACE(c.name);
+        makeSession();
+        storeSettings(c.settingsLevel);
+        storeLevel(4, c.savedLevel, c.completed);
+        startGame();
+        const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
+        EXPECT_EQ(r.isLevelKayittanmiAcildi, c.resumed);
+        if (c.resumed) {
+            EXPECT_EQ(r.puzzleName, "pa_selale2");
+            EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 300);
+            EXPECT_EQ(lc().currentPuzzle->piciesGameRandomList.size(), 784u - 300u);
+            EXPECT_EQ(lc().currentLevelProperties->cr_WorkerCountIndex, 3);
+            EXPECT_EQ(gameJson().goldChain, 640);
+            ASSERT_TRUE(stored());
+            EXPECT_TRUE(stored()->isLevelKayittanmiAcildi);
+        } else {
+            EXPECT_EQ(r.puzzleIndex, c.settingsLevel);
+            EXPECT_EQ(gameJson().goldChain, 0);
+            EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
+        }
+    }
+}
+
+TEST_F(LevelControlTest, UnreadableOrImpossibleSavedLevelIsDiscardedForAFreshOne) {
+    for (const bool garbage : {true, false}) {
+        SCOPED_TRACE(garbage ? "garbage text" : "indexes outside the puzzle");
+        makeSession();
+        storeSettings(4);
+        if (garbage) {
+            prefs().setText("lastPuzzle", "{\"puzzleName\":\"pa_sel");
+        } else {
+            storeLevel(4, 4, 10);
+            auto r = stored();
+            r->sv_completed_picies.push_back(784);
+            JsonLevelPuzzleSave::saveJson(prefs(), *r);
+        }
+        startGame();
+        EXPECT_FALSE(lc().currentJsonLevelPuzzle.isLevelKayittanmiAcildi);
+        EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleIndex, 4);
+        EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
+        EXPECT_TRUE(logHas("lastPuzzle"));
+    }
+}
+
+TEST_F(LevelControlTest, SpeedUpFactorFollowsTheWorkerStep) {
+    startGame();
+    struct Case {
+        int workerStep;
+        float original;
+        float expected;
+    };
+    for (const Case& c : {Case{0, 1.f, 4.f}, Case{2, 1.f, 4.f}, Case{3, 1.8f, 5.4f}, Case{4, 1.f, 3.f},
+                          Case{5, 1.f, 2.5f}, Case{7, 2.f, 5.f}, Case{8, 1.f, 2.f}, Case{10, 3.f, 6.f}}) {
+        SCOPED_TRACE(testing::Message() << "worker step " << c.workerStep);
+        lc().currentLevelProperties->cr_WorkerCountIndex = c.workerStep;
+        lc().globalSpeedOrijinal = c.original;
+        lc().oyunuHizlandir();
+        EXPECT_FLOAT_EQ(lc().globalSpeed, c.original * (c.expected / c.original));
+        EXPECT_FLOAT_EQ(lc().speedTouchTime, 10.f);
+        EXPECT_TRUE(logHas(std::to_string(c.workerStep)));
+    }
+}
+
+TEST_F(LevelControlTest, SpeedUpFallsOffAtFivePerSecondAndSnapsBack) {
+    startGame();
+    lc().currentLevelProperties->cr_WorkerCountIndex = 3;
+    lc().globalSpeedOrijinal = 1.8f;
+    lc().oyunuHizlandir();
+    ASSERT_FLOAT_EQ(lc().globalSpeed, 5.4f);
+    stepSeconds(0.5f);
+    EXPECT_NEAR(lc().globalSpeed, 5.4f - 2.5f, 0.05f);
+    // 3.6 above the original takes 0.72 s to lose; the first frame not above it snaps back.
+    ASSERT_TRUE(runUntil([&] { return lc().speedTouchTime == 0.f; }, 120));
+    EXPECT_FLOAT_EQ(lc().globalSpeed, 1.8f);
+    EXPECT_NEAR(engine().loop().time(), 0.2 + 0.5 + 0.22 + 0.05, 0.1);
+}
+
+TEST_F(LevelControlTest, OneRestingFingerKeepsTheSpeedUpGoing) {
+    startGame();
+    engine().input().setTouches({Vec2(500, 900)});
+    stepSeconds(2.f);
+    // Physics steps (0.02 s) restore the factor; a frame without one has decayed by one frame.
+    EXPECT_NEAR(lc().globalSpeed, 4.f, 5.f / 60.f + 1e-4f);
+    EXPECT_GT(lc().speedTouchTime, 9.9f);
+    engine().input().setTouches({});
+    stepSeconds(2.f);
+    EXPECT_FLOAT_EQ(lc().globalSpeed, 1.f);
+}
+
+TEST_F(LevelControlTest, TimedInterstitialFollowsTheInterval) {
+    struct Case {
+        int interval;
+        int attemptsIn900s;
+    };
+    for (const Case& c : {Case{300, 3}, Case{0, 0}, Case{-5, 0}}) {
+        SCOPED_TRACE(testing::Message() << "interval " << c.interval);
+        makeSession();
+        startGame();
+        gameJson().reklamKacSaniyedeBirCiksin = c.interval;
+        const int before = mc().zBAds->showAttempts;
+        stepSeconds(900.f + 0.5f, 1.f / 3.f);
+        EXPECT_EQ(mc().zBAds->showAttempts - before, c.attemptsIn900s);
+        EXPECT_NEAR(lc().currentLevelTime, 900.5f + 0.1f, 1.f);
+    }
+}
+
+TEST_F(LevelControlTest, ButtonsRefreshAtOnceThenEverySecond) {
+    startGame();
+    PanelGame& panel = *mc().pm->panelGame;
+    const int atStart = panel.buttonViewRefreshes;
+    stepSeconds(3.f);
+    EXPECT_GE(panel.buttonViewRefreshes - atStart, 3);
+    EXPECT_LE(panel.buttonViewRefreshes - atStart, 4);
+}
+
+TEST_F(LevelControlTest, RoomLevelEndShowsThePanelAfter582SecondsAndRaisesTheLevelAtOnce) {
+    startGame();
+    finishPuzzle();
+    ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 300));
+    const double endAt = engine().loop().time();
+    EXPECT_EQ(gameJson().level, 1);
+    // Saved at once: a relaunch on the level-end panel does not replay the level.
+    GameJson storedJson;
+    ASSERT_TRUE(fromJson(prefs().getText("gameStr"), storedJson).ok);
+    EXPECT_EQ(storedJson.level, 1);
+    const float clock = lc().currentLevelTime;
+    ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 10));
+    EXPECT_NEAR(engine().loop().time() - endAt, 5.82, 0.05);
+    EXPECT_FLOAT_EQ(lc().currentLevelTime, clock);  // the clock stands still after the end
+}
+
+TEST_F(LevelControlTest, BackgroundLevelEndShowsThePanelAfter282SecondsWhileTheCameraTurns) {
+    makeSession();
+    storeSettings(3);
+    startGame();
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.roomOrBackground, "Background");
+    finishPuzzle();
+    ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 300));
+    const double endAt = engine().loop().time();
+    ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 10));
+    EXPECT_NEAR(engine().loop().time() - endAt, 2.82, 0.05);
+    EXPECT_TRUE(engine().animator().isTweening(lc().currentLevel->zbCameraParent) ||
+                engine().animator().activeTweenCount() > 0);
+}
+
+TEST_F(LevelControlTest, ANewLevelCancelsTheEndTimersOfTheLastOne) {
+    startGame();
+    finishPuzzle();
+    ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 300));
+    lc().restartGame();  // before the 5.82 s end timer fires
+    ASSERT_TRUE(lc().isPlay);
+    stepSeconds(8.f);
+    EXPECT_FALSE(mc().pm->panelGame->isLevelEndShown());
+    EXPECT_TRUE(lc().isPlay);
+}
+
+TEST_F(LevelControlTest, NextRestartAndRandomLevelChooseTheirLevels) {
+    startGame();
+    finishPuzzle();
+    ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 10));
+    const int checks = mc().zBRateUs->checks;
+    lc().nextGame(1);
+    EXPECT_FALSE(lc().isPlay);
+    lc().nextGame(0);
+    EXPECT_EQ(mc().zBRateUs->checks, checks + 1);
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "kirmizi_cicek");
+    EXPECT_FALSE(mc().pm->panelGame->isLevelEndShown());
+
+    holdKey(Key::Digit7, 3);
+    ASSERT_GT(lc().currentPuzzle->completedPiciesCount, 0);
+    lc().restartGame();
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.level, 1);
+    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
+    EXPECT_EQ(gameJson().goldChain, 0);
+
+    for (int i = 0; i < 20; ++i) {
+        lc().rastgeleLevel();
+        EXPECT_GE(gameJson().level, 0);
+        EXPECT_LT(gameJson().level, 33);
+        EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleIndex, gameJson().level);
+    }
+}
+
+TEST_F(LevelControlTest, UnknownIndexesDoNothingAndNewGameFiveOnlyMarksPlaying) {
+    startGame();
+    const std::string before = prefs().getText("lastPuzzle");
+    lc().endGame(2);
+    lc().newGame(3);
+    EXPECT_TRUE(lc().isPlay);
+    lc().isPlay = false;
+    lc().currentLevel->isPlay = false;
+    const int setups = lc().currentLevel->picieGold->setups;
+    mc().oyna();
+    EXPECT_TRUE(lc().isPlay);
+    EXPECT_TRUE(lc().currentLevel->isPlay);
+    EXPECT_EQ(lc().currentLevel->picieGold->setups, setups + 1);
+    EXPECT_EQ(prefs().getText("lastPuzzle"), before);
+}
+
+TEST_F(LevelControlTest, PauseAndResumeSaveTheLevel) {
+    startGame();
+    holdKey(Key::Digit8, 5);
+    lc().currentLevelProperties->cr_SpeedIndex = 4;
+    session().pause();
+    auto r = stored();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->sv_completed_picies.size(), 5u);
+    EXPECT_EQ(r->sv_speed, 4);
+    EXPECT_EQ(r->sv_gold, gameJson().goldChain);
+    EXPECT_EQ(lc().csay, 5);
+    lc().currentLevelProperties->cr_SpeedIndex = 5;
+    session().resume();
+    EXPECT_EQ(stored()->sv_speed, 5);
+}
+
+TEST_F(LevelControlTest, PausingBeforeALevelExistsSavesNothing) {
+    makeSession();
+    session().pause();
+    EXPECT_FALSE(prefs().hasKey("lastPuzzle"));
+    session().resume();
+    startGame();
+    EXPECT_TRUE(lc().isPlay);
+}
+
+TEST_F(LevelControlTest, ShortcutsThatChangeTheGameNeedDeveloperMode) {
+    GameOptions o = options();
+    o.developerMode = false;
+    makeSession(o);
+    startGame();
+    for (const Key k : {Key::Digit6, Key::S, Key::R, Key::T, Key::K}) holdKey(k, 2);
+    engine().input().setTouches({Vec2(1, 1), Vec2(2, 2), Vec2(3, 3), Vec2(4, 4)});
+    stepFrames(3);
+    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
+    EXPECT_FLOAT_EQ(lc().globalSpeed, 1.f);
+    EXPECT_EQ(gameJson().level, 0);
+    // The panel toggle only changes what is shown and stays for everyone.
+    holdKey(Key::B, 1);
+    EXPECT_FALSE(mc().pm->gameUI->activeSelf());
+}
+
+TEST_F(LevelControlTest, FourFingersPlace110PiecesAFrame) {
+    startGame();
+    engine().input().setTouches({Vec2(1, 1), Vec2(2, 2), Vec2(3, 3), Vec2(4, 4)});
+    stepFrames(1);
+    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 110);
+    EXPECT_EQ(gameJson().goldChain, 110 * 5);
+    stepFrames(10);
+    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 625);
+}
+
+}  // namespace
+}  // namespace pel::test
