@@ -1,0 +1,117 @@
+#include "GameFixture.h"
+#include "core/JsonGameSetting.h"
+#include "platform/store/RecordJson.h"
+#include "services/ZbStatics.h"
+#include "ui/PanelMain.h"
+#include "ui/ZBRateUs.h"
+
+namespace pel::test {
+namespace {
+
+class MainControlTest : public GameFixture {};
+
+TEST_F(MainControlTest, StartUpRunsATenthOfASecondAfterSceneStartAndTheCoverGoesATenthLater) {
+    makeSession();
+    mc().onSceneStart();
+    EXPECT_TRUE(mc().pm->loadingUI->activeSelf());
+    stepFrames(5);  // 0.083 s
+    EXPECT_FALSE(mc().isStartedUp());
+    stepFrames(1);  // 0.1 s
+    ASSERT_TRUE(mc().isStartedUp());
+    EXPECT_TRUE(lc().isPlay);
+    EXPECT_FALSE(mc().isInternetSend);
+    EXPECT_TRUE(mc().isPrefs_NotDelete);
+    EXPECT_EQ(mc().zbStatics->gameStarts, 2);
+    EXPECT_EQ(gameJson().isOpeningGameCount, 1);
+    EXPECT_TRUE(mc().pm->loadingUI->activeSelf());
+    stepFrames(5);
+    EXPECT_TRUE(mc().pm->loadingUI->activeSelf());
+    stepFrames(2);
+    EXPECT_FALSE(mc().pm->loadingUI->activeSelf());
+}
+
+TEST_F(MainControlTest, TuningReplyIsTakenOnlyWithAHigherSettingNumber) {
+    struct Case {
+        const char* body;
+        bool taken;
+        int percent;
+        int interval;
+        bool analytics;
+    };
+    const Case cases[] = {
+        {R"({"settingNumber":125,"reklamOyunSonuCikmaYuzdesi":50,"reklamKacSaniyedeBirCiksin":60,"isPublishertatics":0})",
+         false, 0, 300, true},
+        {R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":50,"reklamKacSaniyedeBirCiksin":60,"isPublishertatics":2})",
+         true, 50, 60, true},
+        {R"({"settingNumber":130,"reklamOyunSonuCikmaYuzdesi":5,"reklamKacSaniyedeBirCiksin":9,"isPublishertatics":-1})",
+         true, 5, 9, true},
+        {R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":5,"reklamKacSaniyedeBirCiksin":9,"isPublishertatics":0})",
+         true, 5, 9, false},
+        {R"({"settingNumber":200})", true, 0, 0, false},
+        {R"({"reklamOyunSonuCikmaYuzdesi":90})", false, 0, 300, true},
+        {"", false, 0, 300, true},
+        {"<html>502 Bad Gateway</html>", false, 0, 300, true},
+        {"[1,2,3]", false, 0, 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        makeSession();
+        startGame();
+        const std::string storedBefore = prefs().getText("gameStr");
+        mc().onTuningReply(c.body);
+        EXPECT_EQ(gameJson().settingNumber > 125, c.taken);
+        EXPECT_EQ(gameJson().reklamOyunSonuCikmaYuzdesi, c.percent);
+        EXPECT_EQ(gameJson().reklamKacSaniyedeBirCiksin, c.interval);
+        EXPECT_EQ(gameJson().isPublishertatics, c.analytics);
+        EXPECT_EQ(logHas("Ayar Numarısı : Ayar numarası büyük, değiştirilecek"), c.taken);
+        GameJson saved;
+        ASSERT_TRUE(fromJson(prefs().getText("gameStr"), saved).ok);
+        EXPECT_EQ(saved.settingNumber, gameJson().settingNumber);
+        if (!c.taken) EXPECT_EQ(prefs().getText("gameStr"), storedBefore);
+        EXPECT_TRUE(logHas(std::string("işte sonuç ") + c.body));
+    }
+}
+
+TEST_F(MainControlTest, TuningReplyLogsBothSidesBeforeAndAfter) {
+    startGame();
+    mc().onTuningReply(R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":40,"isPublishertatics":0})");
+    EXPECT_TRUE(logHas("Ayar Numarısı 1: 126 , 40 , 0"));
+    EXPECT_TRUE(logHas("Ayar Numarısı 2: 125 , 0 , True"));
+    EXPECT_TRUE(logHas("Ayar Numarısı 3: 126 , 40 , False"));
+}
+
+TEST_F(MainControlTest, KeySavesTheLevelInDeveloperModeAndTRunsTheRateUsCheckTwice) {
+    startGame();
+    gameJson().goldChain = 77;
+    engine().input().pressKey(Key::K);
+    stepFrames(1);
+    engine().input().releaseKey(Key::K);
+    auto r = JsonLevelPuzzleSave::getJson(prefs(), engine().log());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->sv_gold, 77);
+    EXPECT_TRUE(logHas("Level Kaydedildi "));
+
+    const int checks = mc().zBRateUs->checks;
+    engine().input().pressKey(Key::T);
+    stepFrames(1);
+    engine().input().releaseKey(Key::T);
+    EXPECT_EQ(mc().zBRateUs->checks, checks + 2);
+    // T starts the level number afresh: it was not finished, and nothing was placed to resume.
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "cadi");
+    EXPECT_EQ(gameJson().goldChain, 0);
+}
+
+TEST_F(MainControlTest, WithoutDeveloperModeTOnlyRunsTheRateUsCheck) {
+    GameOptions o = options();
+    o.developerMode = false;
+    makeSession(o);
+    startGame();
+    const int checks = mc().zBRateUs->checks;
+    engine().input().pressKey(Key::T);
+    stepFrames(1);
+    EXPECT_EQ(mc().zBRateUs->checks, checks + 1);
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "cadi");
+}
+
+}  // namespace
+}  // namespace pel::test
