@@ -115,3 +115,23 @@ TEST_F(MainControlTest, WithoutDeveloperModeTOnlyRunsTheRateUsCheck) {
 
 }  // namespace
 }  // namespace pel::test
+
+#include "core/ZbLoadingCircle.h"
+#include "platform/ui/UiElement.h"
+
+namespace pel::test {
+namespace {
+
+TEST_F(MainControlTest, LoadingSpinnerTurnsAtItsSpeedAboutTheScreenNormal) {
+    makeSession();
+    auto* spinner = mc().pm->loadingUI->find("LoadingCircle")->getComponent<ZbLoadingCircle>();
+    ASSERT_NE(spinner, nullptr);
+    spinner->rotateDirection = -1;
+    stepSeconds(0.25f);
+    const Vec3 e = spinner->rectComponent->node().localEulerAngles();
+    EXPECT_NEAR(e.z, 360.f - 50.f, 0.5f);
+    EXPECT_NEAR(e.x, 0.f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace pel::test
