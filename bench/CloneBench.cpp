@@ -9,7 +9,7 @@ using namespace pel;
 static SceneNode& makeTemplate(Scene& scene) {
     SceneNode& root = scene.createNode("PicieTemplate");
     root.setActive(false);
-    root.addComponent<Renderer>().mesh = "0000";
+    root.addComponent<Renderer>();
     for (const char* name : {"Model", "Catch", "Shadow", "Top"}) scene.createNode(name, &root);
     scene.createNode("Inner", root.find("Model"));
     return root;

@@ -196,7 +196,8 @@ void LevelControl::oyunuHizlandir() {
 }
 
 void LevelControl::setMaterialCustomize() {
-    if (puzzleMaterial && currentPuzzlePicture) puzzleMaterial->texture = "puzzle_img/" + currentPuzzlePicture->pictureName;
+    if (puzzleMaterial && currentPuzzlePicture)
+        puzzleMaterial->mainTexture = engine().resources().loadTexture("puzzle_img/" + currentPuzzlePicture->pictureName);
     mc->pm->puzzleRengineGoreUIElemanlarininRenkleriniAyarla();
 }
 

@@ -67,7 +67,9 @@ TEST_F(MainControlTest, TuningReplyIsTakenOnlyWithAHigherSettingNumber) {
         GameJson saved;
         ASSERT_TRUE(fromJson(prefs().getText("gameStr"), saved).ok);
         EXPECT_EQ(saved.settingNumber, gameJson().settingNumber);
-        if (!c.taken) EXPECT_EQ(prefs().getText("gameStr"), storedBefore);
+        if (!c.taken) {
+            EXPECT_EQ(prefs().getText("gameStr"), storedBefore);
+        }
         EXPECT_TRUE(logHas(std::string("işte sonuç ") + c.body));
     }
 }

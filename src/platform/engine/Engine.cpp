@@ -7,6 +7,7 @@ namespace pel {
 Engine::Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
     : random_(seed), prefs_(std::move(prefs)), physics_(scene_) {
     scene_.setEngine(this);
+    resources_.setLog([this](std::string_view line) { log_.warn(line); });
     scene_.addDestroyListener([this](SceneNode& node) { nodeDestroyed(node); });
     loop_.setLogHook([this](std::string line) { log_.error(line); });
     loop_.setPhysicsHook([this](float) { physics_.step(); });

@@ -9,6 +9,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/resource/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/PrefsStore.h"
 
@@ -37,6 +38,7 @@ public:
     Random& random() { return random_; }
     Log& log() { return log_; }
     PrefsStore& prefs() { return *prefs_; }
+    Resources& resources() { return resources_; }
 
     void setDrawHook(std::function<void()> draw) { loop_.setDrawHook(std::move(draw)); }
 
@@ -49,6 +51,7 @@ private:
     Random random_;
     Input input_;
     std::unique_ptr<PrefsStore> prefs_;
+    Resources resources_;
     FrameLoop loop_;
     Animator animator_;
     Scene scene_;

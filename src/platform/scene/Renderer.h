@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include <vector>
 
 #include "platform/base/Color.h"
@@ -8,23 +7,27 @@
 
 namespace pel {
 
-// One material instance of a renderer: its own colour and texture window.
+class Texture;
+struct Mesh;
+
+// One material instance of a renderer: its own colour and texture window. Plain value, so every
+// renderer (and every clone) holds its own instances.
 struct Material {
     Color color{};
-    std::string texture;  // resource path, empty for none
+    const Texture* mainTexture = nullptr;  // owned by Resources
     Vec2 textureScale{1.f, 1.f};
     Vec2 textureOffset{0.f, 0.f};
 };
 
-// Draws a mesh on its node with per-renderer material slots. The renderer back-end reads it; the game
-// only sets the mesh name, the materials and the enabled flag.
+// Draws a mesh on its node with per-renderer material slots. The renderer back-end reads it; the
+// game sets the mesh, the materials and the enabled flag.
 class Renderer : public ClonableComponent<Renderer> {
 public:
-    std::string mesh;
+    const Mesh* mesh = nullptr;  // owned by the content that made it
     std::vector<Material> materials{Material{}};
     bool enabled = true;
 
-    Material& material(int slot = 0) { return materials.at(slot); }
+    Material& material(int slot = 0) { return materials.at(static_cast<std::size_t>(slot)); }
 };
 
 }  // namespace pel

@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/resource/Texture.h"
+
+namespace pel {
+
+// PNG (and the other formats stb reads) to and from textures. Failures come back as an empty
+// optional or false with the reason in `error`.
+std::optional<Texture> readImageFile(const std::filesystem::path& file, std::string name, std::string* error = nullptr);
+bool writePngFile(const std::filesystem::path& file, const Texture& texture, std::string* error = nullptr);
+
+}  // namespace pel
