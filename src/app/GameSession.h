@@ -17,6 +17,8 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;   // none: seeded from the clock
     bool developerMode = false;          // the shortcuts that change the game
     int version = PELMORA_BUILD_VERSION;  // the build's version, at least 1
+    // Searched after the build's own assets, e.g. the player's pictures (<root>/puzzle_img/*.png).
+    std::vector<std::filesystem::path> extraAssetRoots;
 };
 
 // One running game: the engine, the authored scene and its controllers. The desktop shell, the

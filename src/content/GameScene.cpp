@@ -1,5 +1,7 @@
 #include "content/GameScene.h"
 
+#include "content/PuzzleContent.h"
+
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
@@ -72,6 +74,7 @@ void buildTemplates(Scene& scene, LevelControl& lc) {
 
     SceneNode& puzzle = scene.createNode("SamplePuzzle", &pool);
     lc.samplePuzzle = &puzzle.addComponent<PuzzlePC>();
+    lc.samplePuzzle->puzzlePicture = lc.puzzleMaterial;
 }
 
 }  // namespace
@@ -104,6 +107,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
 
     buildInterface(scene, mc);
     buildTemplates(scene, lc);
+    buildPuzzleContent(engine, lc);
     return mc;
 }
 

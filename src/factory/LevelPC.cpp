@@ -21,6 +21,9 @@ void LevelPC::onCloned(const CloneMap& map) {
 
 void LevelPC::firstSetting(MainControl* mc_) {
     mc = mc_;
+    const JsonLevelPuzzleSave& record = mc->levelControl->currentJsonLevelPuzzle;
+    gameplayingFormat = record.gameplayingFormat;
+    piciesShapeType = record.piciesShapeType;
     // The animation worker never walks: it only carries pieces straight into their slots.
     SceneNode& workerNode = engineOf(*this).scene().createNode("AnimationWorker", &node());
     animationWorker = &workerNode.addComponent<WorkerPC>();

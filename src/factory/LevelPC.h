@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "level/LevelTypes.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -22,6 +23,8 @@ public:
     SceneNode* puzzleGroundParent = nullptr;
     WorkerPC* animationWorker = nullptr;
     PicieGold* picieGold = nullptr;
+    EnumGameplayingFormat gameplayingFormat = EnumGameplayingFormat::Normal;
+    EnumPiciesShapeType piciesShapeType = EnumPiciesShapeType::Jigsaw;
     int machineCount = 0;
     std::vector<int> machineCapacities;
 

@@ -1,23 +1,57 @@
 #pragma once
-#include "platform/scene/Component.h"
+#include "factory/ZbCatchReceiver.h"
+#include "platform/anim/Sequence.h"
+#include "platform/base/Color.h"
+#include "platform/scene/Renderer.h"
 #include "puzzle/PuzzleTypes.h"
 
 namespace pel {
 
-// One puzzle piece: a game piece on its way to the frame, or a frame slot. Identity and state only
-// for now; shape, looks and contact volume come with the puzzle model.
-class PiciePC : public ClonableComponent<PiciePC> {
-public:
-    int index = 0;  // x * total_y + y
-    int x = 0, y = 0;
-    int total_x = 0, total_y = 0;
-    EnumPicieGameType picieGameType = EnumPicieGameType::PiciesGame;
-    EnumPiciesStatusType piciesStatusType = EnumPiciesStatusType::Blank;
-    bool isGem = false;
-    PuzzlePC* puzzlePC = nullptr;
+class SceneNode;
+class ZBCatch;
 
-    // Applies the look of a state without storing it; the looks come with the puzzle model.
-    void setPiciesView(EnumPiciesStatusType) {}
+// One puzzle piece: a game piece on its way to the frame, or a frame slot. It builds its shape from
+// the template named by its edge codes, shows its own window of the picture, and changes its look
+// by state. Diamond levels use gem meshes and flat colours instead.
+class PiciePC : public ClonableComponent<PiciePC, ZbCatchReceiver> {
+public:
+    int index = 0;  // x * total_y + y, its position in the puzzle's lists
+    int x = 0, y = 0;  // column from the left, row from the top of the frame
+    int total_x = 0, total_y = 0;
+    EnumPicieGameType picieGameType = EnumPicieGameType::Blank;
+    EnumPiciesStatusType piciesStatusType = EnumPiciesStatusType::Blank;
+    int left = 0, right = 0, up = 0, down = 0;  // 0 flat, 1 and 2 the two interlocking forms
+    SceneNode* puzzleObj = nullptr;             // node of the current shape mesh
+    Renderer* puzzleMesh = nullptr;             // renderer of the current shape mesh
+    Material* puzzlePicture = nullptr;          // this piece's picture material (its window)
+    SceneNode* gameGroundEdges = nullptr;       // border decoration of a frame slot
+    SceneNode* puzzleObjOptimize = nullptr;     // flat quad of the picture window
+    SceneNode* puzzleGroundOptimize = nullptr;  // flat quad of a frame slot
+    ZBCatch* zBCatch = nullptr;
+    Sequence zbAnimation;                // the animation currently moving the piece
+    SceneNode* picieDiamondBack = nullptr;  // back plate of a diamond piece
+    bool isGem = false;
+    Material material_aqua{};  // base material of a diamond game piece
+    Color mainColorPicie{};
+    PuzzlePC* puzzlePC = nullptr;
+    Material* matYan = nullptr;  // the side material ("yan": side)
+    EnumColorclassification enumColorclassification = EnumColorclassification::Empty;
+
+    void onCloned(const CloneMap& map) override;
+
+    void firstSetting(PuzzlePC* puzzlePC_);
+    void createPicies(int index_, int x_, int y_, int total_x_, int total_y_, EnumPicieGameType enumPicieGameType_);
+    void indentationsSetting(int left_, int right_, int up_, int down_);  // builds the shape
+    void textureSetting();                                                 // picture window and materials
+    void setPiciesView(EnumPiciesStatusType piciesStatusType_);           // look of a state; not stored
+    void setPiciesGameOptimize();                                          // flat view
+    void openCatch();
+    void stopAnimation_Squence();
+    void piciesAnaRengiBul();  // finds the main colour and its class
+    EnumColorclassification renkSinifi(const Color& color) const;  // colour class
+    void indentationsSetting2_diamond();  // gem mesh of a diamond piece
+
+    bool isDiamond() const;
 };
 
 }  // namespace pel

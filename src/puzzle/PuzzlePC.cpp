@@ -1,32 +1,66 @@
 #include "puzzle/PuzzlePC.h"
 
+#include "core/MainControl.h"
+#include "factory/LevelPC.h"
+#include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/PiciePC.h"
+#include "puzzle/PuzzleDiamond.h"
 
 namespace pel {
 
-void PuzzlePC::createPicies(int total_x_, int total_y_) {
-    total_x = total_x_;
-    total_y = total_y_;
+PuzzlePC::PuzzlePC() = default;
+PuzzlePC::~PuzzlePC() = default;
+
+// Copies the template's wiring; the diamond grouping and the board belong to each level's own copy.
+PuzzlePC::PuzzlePC(const PuzzlePC& o)
+    : ClonableComponent<PuzzlePC>(o),
+      mc(o.mc),
+      samplePicies(o.samplePicies),
+      parentPicieGround(o.parentPicieGround),
+      parentPicieGame(o.parentPicieGame),
+      puzzlePicture(o.puzzlePicture),
+      puzzleGroundMaterials(o.puzzleGroundMaterials),
+      piciesShortType(o.piciesShortType),
+      gameplayingFormat(o.gameplayingFormat),
+      piciesShapeType(o.piciesShapeType) {}
+
+void PuzzlePC::onCloned(const CloneMap& map) {
+    parentPicieGround = map.map(parentPicieGround);
+    parentPicieGame = map.map(parentPicieGame);
+    if (samplePicies) samplePicies = map.map(&samplePicies->node())->getComponent<PiciePC>();
+}
+
+void PuzzlePC::firstSetting(MainControl* mc_) {
+    mc = mc_;
+    completedPiciesCount = 0;
+    if (mc && mc->levelControl && mc->levelControl->currentLevel) {
+        gameplayingFormat = mc->levelControl->currentLevel->gameplayingFormat;
+        piciesShapeType = mc->levelControl->currentLevel->piciesShapeType;
+    }
+}
+
+// Placeholder board until the full one lands: plain pieces in index order.
+void PuzzlePC::createPicies(int x_, int y_) {
+    total_x = x_;
+    total_y = y_;
     Scene& scene = engineOf(*this).scene();
-    const int count = total_x * total_y;
-    piciesGameList.clear();
-    piciesGroundList.clear();
-    piciesGameList.reserve(count);
-    piciesGroundList.reserve(count);
-    for (int x = 0; x < total_x; ++x) {
-        for (int y = 0; y < total_y; ++y) {
-            for (const EnumPicieGameType kind : {EnumPicieGameType::PiciesGame, EnumPicieGameType::PiciesGround}) {
-                SceneNode& n = scene.createNode(kind == EnumPicieGameType::PiciesGame ? "Picie" : "PicieGround", &node());
+    piciesGame.resize(total_x, total_y);
+    piciesGround.resize(total_x, total_y);
+    for (const EnumPicieGameType kind : {EnumPicieGameType::PiciesGame, EnumPicieGameType::PiciesGround}) {
+        for (int x = 0; x < total_x; ++x) {
+            for (int y = 0; y < total_y; ++y) {
+                SceneNode& n = scene.createNode("Picie", &node());
                 auto& p = n.addComponent<PiciePC>();
-                p.index = x * total_y + y;
-                p.x = x;
-                p.y = y;
-                p.total_x = total_x;
-                p.total_y = total_y;
-                p.picieGameType = kind;
+                p.createPicies(x * total_y + y, x, y, total_x, total_y, kind);
                 p.puzzlePC = this;
-                (kind == EnumPicieGameType::PiciesGame ? piciesGameList : piciesGroundList).push_back(&p);
+                if (kind == EnumPicieGameType::PiciesGame) {
+                    piciesGameList.push_back(&p);
+                    piciesGame(x, y) = &p;
+                } else {
+                    piciesGroundList.push_back(&p);
+                    piciesGround(x, y) = &p;
+                }
             }
         }
     }
@@ -34,17 +68,16 @@ void PuzzlePC::createPicies(int total_x_, int total_y_) {
 
 void PuzzlePC::optimizePicies(int, int) {}
 
-void PuzzlePC::piciestoGroundPlace(SceneNode* parent) {
+void PuzzlePC::piciestoGroundPlace(SceneNode* frameTrf) {
     for (PiciePC* slot : piciesGroundList) {
-        slot->node().setParent(parent, false);
-        slot->node().setLocalPosition(Vec3(slot->x, 0.f, -slot->y));
+        slot->node().setParent(frameTrf, false);
+        slot->node().setLocalPosition(Vec3(static_cast<float>(slot->x), 0.f, static_cast<float>(-slot->y)));
     }
-    piciesGameRandomList = piciesGameList;
+    randomPuzzleShort();
 }
 
-PiciePC* PuzzlePC::pieceAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= total_x || y >= total_y) return nullptr;
-    return piciesGameList[static_cast<std::size_t>(x * total_y + y)];
-}
+void PuzzlePC::randomPuzzleShort() { piciesGameRandomList = piciesGameList; }
+
+void PuzzlePC::denemeAmacli() {}
 
 }  // namespace pel

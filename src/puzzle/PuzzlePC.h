@@ -1,7 +1,12 @@
 #pragma once
+#include <array>
+#include <memory>
 #include <vector>
 
+#include "level/LevelTypes.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Renderer.h"
+#include "puzzle/Grid2.h"
 #include "puzzle/PuzzleTypes.h"
 
 namespace pel {
@@ -9,25 +14,46 @@ namespace pel {
 class MainControl;
 class SceneNode;
 
-// The puzzle of the level being played: its board and piece lists. Board creation, the frame layout
-// and the dispatch orders come with the puzzle model.
+// The puzzle of the level being played: cuts the picture into a grid of game pieces and frame
+// slots, chooses interlocking edges, marks gem pieces, counts placed pieces, promotes placed pieces
+// to their flat view, lays the frame out and orders the dispatch queue.
 class PuzzlePC : public ClonableComponent<PuzzlePC> {
 public:
-    int total_x = 0, total_y = 0;
-    int completedPiciesCount = 0;
-    std::vector<PiciePC*> piciesGameList;        // game pieces, creation order
-    std::vector<PiciePC*> piciesGroundList;      // frame slots, creation order
-    std::vector<PiciePC*> piciesGameRandomList;  // the dispatch queue, consumed from the front
-    MainControl* mc = nullptr;
+    PuzzlePC();
+    PuzzlePC(const PuzzlePC& other);
+    ~PuzzlePC() override;
 
-    void firstSetting(MainControl* mc_) { mc = mc_; }
-    // Cuts the board into total_x_ x total_y_ game pieces and frame slots.
-    void createPicies(int total_x_, int total_y_);
-    // Flat view of a placed piece whose neighbours are placed; comes with the puzzle model.
-    void optimizePicies(int x, int y);
-    // Lays the frame slots out under `parent` and fills the dispatch queue.
-    void piciestoGroundPlace(SceneNode* parent);
-    PiciePC* pieceAt(int x, int y) const;
+    MainControl* mc = nullptr;
+    PiciePC* samplePicies = nullptr;        // piece template inside the puzzle template
+    SceneNode* parentPicieGround = nullptr;  // parent of new frame slots
+    SceneNode* parentPicieGame = nullptr;    // parent of new game pieces (the pile)
+    std::unique_ptr<PuzzleDiamond> puzzleDiamond;  // diamond levels only
+    std::vector<PiciePC*> piciesGroundList;   // frame slots, creation order; never reordered
+    std::vector<PiciePC*> piciesGameList;     // game pieces, creation order; never reordered
+    Grid2<PiciePC*> piciesGame;               // game piece of each cell
+    Grid2<PiciePC*> piciesGround;             // frame slot of each cell
+    Material* puzzlePicture = nullptr;        // the shared picture material
+    std::array<Material, 2> puzzleGroundMaterials{};  // the frame's checkerboard
+    EnumPiciesShortType piciesShortType = EnumPiciesShortType::Blank;
+    int completedPiciesCount = 0;
+    EnumGameplayingFormat gameplayingFormat = EnumGameplayingFormat::Normal;
+    EnumPiciesShapeType piciesShapeType = EnumPiciesShapeType::Jigsaw;
+    int total_x = 0;
+    int total_y = 0;
+    std::vector<PiciePC*> piciesGameRandomList;  // the dispatch queue, consumed from the front
+
+    void onCloned(const CloneMap& map) override;
+
+    void firstSetting(MainControl* mc_);
+    // Builds the board. A board of fewer than two cells is refused with a log line and stays empty.
+    void createPicies(int x_, int y_);
+    void piciestoGroundPlace(SceneNode* frameTrf);  // frame layout, then the dispatch queue
+    void randomPuzzleShort();                       // fills the dispatch queue
+    void optimizePicies(int xx, int yy);            // flat view once the whole neighbourhood is placed
+    void denemeAmacli();                            // trial display of the finished board
+
+    PiciePC* pieceAt(int x, int y) const { return piciesGame.inside(x, y) ? piciesGame(x, y) : nullptr; }
+    bool isDiamond() const { return piciesShapeType == EnumPiciesShapeType::Diamond; }
 };
 
 }  // namespace pel

@@ -1,0 +1,28 @@
+#pragma once
+#include "factory/CatchTypes.h"
+#include "platform/physics/TriggerListener.h"
+#include "platform/scene/Component.h"
+
+namespace pel {
+
+class SceneNode;
+class ZbCatchReceiver;
+
+// Sits beside a trigger volume and forwards its events, with both parties' kinds, to a receiver.
+class ZBCatch : public ClonableComponent<ZBCatch>, public TriggerListener {
+public:
+    EnumCatchType catchType = EnumCatchType::Blank;
+    EnumCatchType catchTypeOther = EnumCatchType::Blank;  // kind of the other party in the latest event
+    ZbCatchReceiver* catchReceiver = nullptr;
+    int catchIndex = 0;  // authored; nothing reads it
+
+    void open();   // activates the volume's node
+    void close();  // deactivates it
+
+    void onTriggerEnter(TriggerVolume& self, TriggerVolume& other) override;
+    void onTriggerExit(TriggerVolume& self, TriggerVolume& other) override;
+    void particleTrigger();
+    void onCloned(const CloneMap& map) override;
+};
+
+}  // namespace pel
