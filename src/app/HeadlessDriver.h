@@ -24,7 +24,9 @@ namespace pel {
 //   click    handler "<Class>.<method>", index (0)
 //   pause | resume | quit               quit answers and finishes the driver
 //   prefs    op setInt|setText|delete|clear, key, value; committed at once
-//   state    the stored records, the store, the level controller and the new log lines
+//   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
+//            key), "levelControl", "levelProperties" (null before there is one) and "log" (the
+//            lines since the previous state)
 //
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
 // be carried out (a value out of range, an unknown key name, a button that is hidden); and
