@@ -1,38 +1,148 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
 
-#include "platform/backend/SqlitePrefsStore.h"
+#include "app/GameSession.h"
+#include "app/HeadlessDriver.h"
+#include "core/MainControl.h"
+#include "core/ZbPrefs.h"
+#include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/MemoryPrefsStore.h"
+#include "puzzle/PuzzlePC.h"
 
-// Until the game scene lands, the game runs the bare engine loop headless and reports progress.
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kProgressEverySeconds = 5.0;
+
+// $XDG_DATA_HOME/pelmora/prefs.db, else ~/.local/share/pelmora/prefs.db; empty (a store in memory)
+// when neither is known. XDG asks for relative values to be ignored.
+std::filesystem::path defaultPrefsPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "pelmora" / "prefs.db";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "pelmora" / "prefs.db";
+    return {};
+}
+
+// Warnings and errors go to stderr as they happen; stdout belongs to the progress or the answers.
+void echoProblems(pel::GameSession& session) {
+    session.engine().log().setSink([](const pel::LogLine& line) {
+        if (line.level == pel::LogLevel::Info) return;
+        const std::string_view level = pel::logLevelName(line.level);
+        std::fprintf(stderr, "pelmora: %.*s: %s\n", static_cast<int>(level.size()), level.data(), line.text.c_str());
+    });
+}
+
+void printProgress(pel::GameSession& session, double playedSeconds) {
+    pel::MainControl& mc = session.mainControl();
+    const pel::LevelControl* lc = mc.levelControl;
+    const pel::PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
+    const int placed = puzzle ? puzzle->completedPiciesCount : 0;
+    const auto total = puzzle ? puzzle->piciesGameList.size() : 0u;
+    std::printf("pelmora: %.1f s, %d of %zu pieces placed, gold %d\n", playedSeconds, placed, total,
+                mc.zbPrefs->gameJson.goldChain);
+}
+
+// Without a window: start, play `seconds` of game time as fast as the machine allows, then pause
+// and quit so the level is saved as a player leaving would save it.
+int play(const pel::GameOptions& options, double seconds) {
+    pel::GameSession session(options);
+    echoProblems(session);
+    session.start();
+    pel::MainControl& mc = session.mainControl();
+    if (!mc.isStartedUp()) {
+        std::fprintf(stderr, "pelmora: start-up did not finish\n");
+        return 1;
+    }
+    const pel::LevelControl& lc = *mc.levelControl;
+    std::printf("pelmora: no window yet, playing headless; level %d, picture \"%s\", %d x %d pieces\n",
+                mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
+                lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
+    std::fflush(stdout);
+
+    const auto [whole, last] = pel::HeadlessDriver::splitFrames(seconds, kFrameSeconds);
+    const auto framesPerReport = static_cast<std::int64_t>(std::llround(kProgressEverySeconds / kFrameSeconds));
+    for (std::int64_t f = 1; f <= whole; ++f) {
+        session.step(static_cast<float>(kFrameSeconds));
+        if (f % framesPerReport == 0) printProgress(session, static_cast<double>(f) * kFrameSeconds);
+    }
+    if (last > 0.0) session.step(static_cast<float>(last));
+    if (whole % framesPerReport != 0 || last > 0.0) printProgress(session, seconds);
+
+    session.pause();
+    session.quit();
+    std::puts("pelmora: paused and quit; the level is saved");
+    return 0;
+}
+
+int drive(const pel::GameOptions& options) {
+    pel::HeadlessDriver driver(options);
+    echoProblems(driver.session());
+    driver.run(std::cin, std::cout);
+    // End of input without "quit" still leaves the way a quit does, so the store is committed.
+    if (!driver.finished()) driver.session().quit();
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    CLI::App app{"Pelmora"};
+    // The unsigned parse would take "-3" as a huge seed and wrap a number too big for 64 bits, so
+    // the text must be plain digits that fit.
+    const CLI::Validator seedText(
+        [](std::string& text) {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            const bool fits = !text.empty() && ec == std::errc() && stop == end;
+            return fits ? std::string() : "must be a whole number from 0 to 2^64-1, got " + text;
+        },
+        "");
+    CLI::App app{"Pelmora: an idle puzzle factory. Without a window yet, it plays headless."};
+    bool headless = false;
     std::string prefsPath;
-    double seconds = 5.0;
-    std::uint64_t seed = 1;
-    app.add_option("--prefs", prefsPath, "Preference database path (default: in memory)");
-    app.add_option("--seconds", seconds, "Simulated seconds to run");
-    app.add_option("--seed", seed, "Random seed");
+    std::uint64_t seed = 0;
+    bool dev = false;
+    int version = PELMORA_BUILD_VERSION;
+    double seconds = 20.0;
+    auto* headlessFlag = app.add_flag("--headless", headless,
+                                      "Drive the game with JSON lines: one command per line on stdin, one answer "
+                                      "per line on stdout");
+    auto* prefsOption = app.add_option("--prefs", prefsPath, "Preference database (default: " +
+                                                                 defaultPrefsPath().string() + "; with --headless: "
+                                                                 "in memory)");
+    auto* seedOption = app.add_option("--seed", seed, "Random seed (default: from the clock)")
+                           ->check(seedText);
+    app.add_flag("--dev", dev, "Developer mode: the keyboard shortcuts that change the game");
+    app.add_option("--version", version, "Build version the game believes it is (at least 1)");
+    app.add_option("--seconds", seconds, "Simulated seconds to play (default 20)")
+        ->check(CLI::Range(0.0, 86400.0))
+        ->excludes(headlessFlag);
     CLI11_PARSE(app, argc, argv);
 
-    std::unique_ptr<pel::PrefsStore> store;
-    if (prefsPath.empty())
-        store = std::make_unique<pel::MemoryPrefsStore>();
-    else
-        store = std::make_unique<pel::SqlitePrefsStore>(prefsPath, [](std::string_view line) {
-            std::fprintf(stderr, "prefs: %.*s\n", static_cast<int>(line.size()), line.data());
-        });
-    pel::Engine engine(std::move(store), seed);
-    std::puts("pelmora: no window yet; running the headless main loop");
-    const int frames = static_cast<int>(seconds * 60.0);
-    for (int f = 1; f <= frames; ++f) {
-        engine.step(1.f / 60.f);
-        if (f % 60 == 0) std::printf("pelmora: %d frames, %.1f s simulated\n", f, engine.loop().time());
+    if (version < 1) {
+        std::fprintf(stderr, "pelmora: --version must be at least 1 (got %d)\n", version);
+        return 2;
     }
-    engine.loop().quit();
-    std::puts("pelmora: done");
-    return 0;
+
+    pel::GameOptions options;
+    options.developerMode = dev;
+    options.version = version;
+    if (*seedOption) options.seed = seed;
+    if (*prefsOption)
+        options.prefsPath = prefsPath;
+    else if (!headless)
+        options.prefsPath = defaultPrefsPath();
+    if (!headless && options.prefsPath.empty())
+        std::fprintf(stderr, "pelmora: neither XDG_DATA_HOME nor HOME is set; progress is kept in memory only\n");
+
+    return headless ? drive(options) : play(options, seconds);
 }

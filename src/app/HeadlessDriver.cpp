@@ -1,0 +1,374 @@
+#include "app/HeadlessDriver.h"
+
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/MainControl.h"
+#include "core/ZbPrefs.h"
+#include "level/JsonLevelPuzzleSave.h"
+#include "level/LevelControl.h"
+#include "level/LevelProperties.h"
+#include "platform/engine/Engine.h"
+#include "platform/loop/LoopClock.h"
+
+namespace pel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
+
+// A line that is not a command: answered with {"error":...} and no "ok".
+class Malformed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Json refused(std::string why) { return Json{{"ok", false}, {"error", std::move(why)}}; }
+Json done() { return Json{{"ok", true}}; }
+
+std::string dumpLine(const Json& answer) {
+    // Text from the store or the log may hold bytes that are not UTF-8; they become U+FFFD rather
+    // than making the answer unwritable.
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+const Json* findField(const Json& command, const char* name) {
+    const auto it = command.find(name);
+    return it == command.end() ? nullptr : &*it;
+}
+
+const Json& requireField(const Json& command, const char* name) {
+    if (const Json* f = findField(command, name)) return *f;
+    throw Malformed(std::string("missing field \"") + name + "\"");
+}
+
+double asNumber(const Json& value, const std::string& what) {
+    if (!value.is_number()) throw Malformed(what + " must be a number");
+    return value.get<double>();
+}
+
+double numberField(const Json& command, const char* name, double fallback) {
+    const Json* f = findField(command, name);
+    return f ? asNumber(*f, std::string("\"") + name + "\"") : fallback;
+}
+
+std::string stringField(const Json& command, const char* name) {
+    const Json& f = requireField(command, name);
+    if (!f.is_string()) throw Malformed(std::string("\"") + name + "\" must be a string");
+    return f.get<std::string>();
+}
+
+std::optional<std::string> optionalStringField(const Json& command, const char* name) {
+    if (!findField(command, name)) return std::nullopt;
+    return stringField(command, name);
+}
+
+// Integers may come as whole-valued floats (3.0), as some clients write every number that way.
+// nullopt when the value is a whole number that does not fit an int.
+std::optional<int> intField(const Json& command, const char* name) {
+    const Json& f = requireField(command, name);
+    const std::string what = std::string("\"") + name + "\" must be an integer";
+    if (f.is_number_unsigned()) {
+        const auto v = f.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    if (f.is_number_integer()) {
+        const auto v = f.get<std::int64_t>();
+        if (!std::in_range<int>(v)) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    if (f.is_number_float()) {
+        const double v = f.get<double>();
+        if (v != std::trunc(v)) throw Malformed(what);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    throw Malformed(what);
+}
+
+// The stored text parsed, or null when the key is missing or its text is not a JSON object.
+Json parsedObjectOrNull(const PrefsStore& store, std::string_view key) {
+    if (!store.hasKey(key)) return nullptr;
+    Json parsed = Json::parse(store.getText(key), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return nullptr;
+    return parsed;
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(const GameOptions& options) : session_(options) {}
+
+std::pair<std::int64_t, double> HeadlessDriver::splitFrames(double seconds, double dt) {
+    if (!(seconds > 0.0) || !(dt > 0.0)) return {0, 0.0};
+    // Quotients a hair off a whole number (1.0 / (1/60.0)) count as that whole number, so a step
+    // of exactly n frames never grows a sliver of a frame.
+    constexpr double kRoundingFraction = 1e-6;
+    const double quotient = seconds / dt;
+    auto whole = static_cast<std::int64_t>(std::floor(quotient));
+    double rest = quotient - static_cast<double>(whole);
+    if (rest > 1.0 - kRoundingFraction) {
+        ++whole;
+        rest = 0.0;
+    } else if (rest < kRoundingFraction) {
+        rest = 0.0;
+    }
+    return {whole, rest * dt};
+}
+
+std::string HeadlessDriver::handle(std::string_view line) {
+    if (finished_) return dumpLine(refused("the game has quit"));
+    Json command;
+    try {
+        command = Json::parse(line);
+    } catch (const Json::exception& e) {
+        return dumpLine(Json{{"error", std::string("not JSON: ") + e.what()}});
+    }
+    try {
+        return dumpLine(dispatch(command));
+    } catch (const Malformed& e) {
+        return dumpLine(Json{{"error", e.what()}});
+    } catch (const std::exception& e) {
+        return dumpLine(refused(std::string("failed: ") + e.what()));
+    }
+}
+
+void HeadlessDriver::run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!finished_ && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        out << handle(line) << '\n' << std::flush;
+    }
+}
+
+HeadlessDriver::Json HeadlessDriver::dispatch(const Json& command) {
+    if (!command.is_object()) throw Malformed("a command must be a JSON object");
+    const std::string name = stringField(command, "cmd");
+    if (name == "start") return cmdStart();
+    if (name == "step") return cmdStep(command);
+    if (name == "key") return cmdKey(command);
+    if (name == "touches") return cmdTouches(command);
+    if (name == "stick") return cmdStick(command);
+    if (name == "click") return cmdClick(command);
+    if (name == "pause" || name == "resume" || name == "quit") return cmdLoop(name);
+    if (name == "prefs") return cmdPrefs(command);
+    if (name == "state") return cmdState();
+    throw Malformed("unknown cmd \"" + name + "\"");
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdStart() {
+    if (session_.started()) return Json{{"ok", true}, {"note", "already started"}};
+    session_.start();
+    if (!session_.mainControl().isStartedUp()) return refused("start-up did not finish");
+    return done();
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdStep(const Json& command) {
+    const double dt = numberField(command, "dt", kDefaultFrameSeconds);
+    const double seconds = numberField(command, "seconds", dt);  // without it: one frame
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxStepSeconds)
+        return refused("\"seconds\" must be from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
+    if (!std::isfinite(dt) || dt <= 0.0 || dt > kMaxFrameSeconds)
+        return refused("\"dt\" must be above 0 and at most 1");
+    const auto [whole, last] = splitFrames(seconds, dt);
+    const std::int64_t frames = whole + (last > 0.0 ? 1 : 0);
+    if (frames > kMaxFramesPerStep)
+        return refused("a step runs at most " + std::to_string(kMaxFramesPerStep) +
+                       " frames; use a longer dt or several steps");
+
+    const bool paused = session_.engine().loop().isPaused();
+    for (std::int64_t i = 0; i < whole; ++i) frame(static_cast<float>(dt));
+    if (last > 0.0) frame(static_cast<float>(last));
+
+    Json answer{{"ok", true}, {"frames", frames}, {"time", session_.engine().loop().time()}};
+    if (paused)
+        answer["note"] = "the game is paused: the frames did nothing";
+    else if (dt > LoopClock::kMaxDeltaSeconds)
+        answer["note"] = "the game clock cuts frames longer than 1/3 s";
+    return answer;
+}
+
+void HeadlessDriver::frame(float dtSeconds) {
+    session_.step(dtSeconds);
+    if (releaseAfterFrame_.empty()) return;
+    Input& input = session_.engine().input();
+    for (Key key : releaseAfterFrame_) input.releaseKey(key);
+    releaseAfterFrame_.clear();
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdKey(const Json& command) {
+    const std::string name = stringField(command, "key");
+    const std::string mode = optionalStringField(command, "mode").value_or("press");
+    if (mode != "press" && mode != "hold" && mode != "release")
+        throw Malformed("\"mode\" must be \"press\", \"hold\" or \"release\"");
+    const std::optional<Key> key = keyFromName(name);
+    if (!key) return refused("unknown key name \"" + name + "\"");
+
+    Input& input = session_.engine().input();
+    if (mode == "press") {
+        // A key held with "hold" stays held: a press must not end it behind the caller's back.
+        const bool heldOnPurpose = input.getKey(*key) && !releaseAfterFrame_.contains(*key);
+        if (!heldOnPurpose) {
+            input.pressKey(*key);
+            releaseAfterFrame_.insert(*key);
+        }
+    } else if (mode == "hold") {
+        input.pressKey(*key);
+        releaseAfterFrame_.erase(*key);
+    } else {
+        input.releaseKey(*key);
+        releaseAfterFrame_.erase(*key);
+    }
+    return done();
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdTouches(const Json& command) {
+    const Json& points = requireField(command, "points");
+    if (!points.is_array()) throw Malformed("\"points\" must be an array of [x,y] pairs");
+    std::vector<Vec2> positions;
+    positions.reserve(points.size());
+    for (const Json& p : points) {
+        if (!p.is_array() || p.size() != 2) throw Malformed("\"points\" must be an array of [x,y] pairs");
+        const double x = asNumber(p[0], "a point's x");
+        const double y = asNumber(p[1], "a point's y");
+        positions.emplace_back(static_cast<float>(x), static_cast<float>(y));
+    }
+    session_.engine().input().setTouches(positions);
+    return done();
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdStick(const Json& command) {
+    const double x = asNumber(requireField(command, "x"), "\"x\"");
+    const double y = asNumber(requireField(command, "y"), "\"y\"");
+    Input& input = session_.engine().input();
+    if (x == 0.0 && y == 0.0)
+        input.clearStick();
+    else
+        input.setStick(Vec2(static_cast<float>(x), static_cast<float>(y)));
+    return done();
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdClick(const Json& command) {
+    const std::string handler = stringField(command, "handler");
+    std::optional<int> index = 0;
+    if (findField(command, "index")) index = intField(command, "index");
+    if (!index) return refused("\"index\" does not fit an int");
+    std::string why;
+    if (!session_.click(handler, *index, &why)) return refused(why);
+    return done();
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdLoop(std::string_view name) {
+    if (name == "pause") {
+        session_.pause();
+    } else if (name == "resume") {
+        session_.resume();
+    } else {
+        session_.quit();
+        finished_ = true;
+    }
+    return done();
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdPrefs(const Json& command) {
+    const std::string op = stringField(command, "op");
+    PrefsStore& store = session_.engine().prefs();
+    if (op == "clear") {
+        store.deleteAll();
+    } else if (op == "setInt" || op == "setText" || op == "delete") {
+        const std::string key = stringField(command, "key");
+        if (key.empty()) return refused("\"key\" must not be empty");
+        if (op == "setInt") {
+            const std::optional<int> value = intField(command, "value");
+            if (!value) return refused("\"value\" does not fit a 32-bit int");
+            store.setInt(key, *value);
+        } else if (op == "setText") {
+            store.setText(key, stringField(command, "value"));
+        } else {
+            store.deleteKey(key);
+        }
+    } else {
+        throw Malformed("\"op\" must be \"setInt\", \"setText\", \"delete\" or \"clear\"");
+    }
+    // At once, so that a state answer or a relaunch after a crash sees the change.
+    store.commit();
+    return done();
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdState() {
+    Json answer = done();
+    answer["gameJson"] = stateStoredRecord(ZbPrefs::kKeyGameStr);
+    answer["lastPuzzle"] = stateStoredRecord(JsonLevelPuzzleSave::kKeyLastPuzzle);
+    answer["prefs"] = statePrefs();
+    answer["levelControl"] = stateLevelControl();
+    answer["levelProperties"] = stateLevelProperties();
+    answer["log"] = stateLog();
+    return answer;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateStoredRecord(std::string_view key) {
+    return parsedObjectOrNull(session_.engine().prefs(), key);
+}
+
+HeadlessDriver::Json HeadlessDriver::statePrefs() {
+    Json prefs = Json::object();
+    for (const PrefsStore::Entry& e : session_.engine().prefs().entries()) {
+        if (e.isInt)
+            prefs[e.key] = e.intValue;
+        else
+            prefs[e.key] = e.textValue;
+    }
+    return prefs;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateLevelControl() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    if (!lc) return nullptr;
+    // Floats widen to double exactly, so the numbers read back as the very same floats.
+    const auto d = [](float v) { return static_cast<double>(v); };
+    return Json{
+        {"isPlay", lc->isPlay},
+        {"globalSpeed", d(lc->globalSpeed)},
+        {"globalSpeedOrijinal", d(lc->globalSpeedOrijinal)},
+        {"globalIncome", d(lc->globalIncome)},
+        {"speedTouchTime", d(lc->speedTouchTime)},
+        {"currentLevelTime", d(lc->currentLevelTime)},
+        {"currentLevelTime_ADS", d(lc->currentLevelTime_ADS)},
+        {"incomeControl", d(lc->incomeControl)},
+        {"camereParentRotationX", d(lc->camereParentRotationX)},
+        {"cameraFieldOfView", d(lc->cameraFieldOfView)},
+        {"csay", lc->csay},
+    };
+}
+
+HeadlessDriver::Json HeadlessDriver::stateLevelProperties() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    if (!lc || !lc->currentLevelProperties) return nullptr;
+    const LevelProperties& p = *lc->currentLevelProperties;
+    return Json{
+        {"cr_WorkerCountIndex", p.cr_WorkerCountIndex},
+        {"cr_WorkerCapasityIndex", p.cr_WorkerCapasityIndex},
+        {"cr_SpeedIndex", p.cr_SpeedIndex},
+        {"cr_IncomeIndex", p.cr_IncomeIndex},
+        {"cr_MachineCountIndex", p.cr_MachineCountIndex},
+        {"cr_MachineCapasityIndex", p.cr_MachineCapasityIndex},
+    };
+}
+
+HeadlessDriver::Json HeadlessDriver::stateLog() {
+    Json lines = Json::array();
+    for (const LogLine& line : session_.engine().log().takeNew()) lines.push_back(line.text);
+    return lines;
+}
+
+}  // namespace pel

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/GameSession.h"
+#include "platform/base/Key.h"
+
+namespace pel {
+
+// Plays one GameSession from JSON lines: one command object in, one answer object out.
+//
+// Commands ("cmd"):
+//   start                               scene start through the first level
+//   step     seconds (one frame), dt (1/60)   frames of dt covering `seconds`, the last shorter
+//   key      key, mode press|hold|release
+//   touches  points [[x,y],...]         the fingers now down, kept until the next touches
+//   stick    x, y                       an injected stick direction; 0,0 clears it
+//   click    handler "<Class>.<method>", index (0)
+//   pause | resume | quit               quit answers and finishes the driver
+//   prefs    op setInt|setText|delete|clear, key, value; committed at once
+//   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
+//            key), "levelControl", "levelProperties" (null before there is one) and "log" (the
+//            lines since the previous state)
+//
+// Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
+// be carried out (a value out of range, an unknown key name, a button that is hidden); and
+// {"error":...} without "ok" for a line that is not a command at all (not JSON, not an object, no
+// or unknown "cmd", a field missing or of the wrong JSON type, an unknown mode or op).
+//
+// A "press" key goes down now and is released after the first frame of the next step, so the game
+// sees it down for exactly one frame.
+class HeadlessDriver {
+public:
+    // A step runs at most this many frames, so a tiny dt cannot hang the driver.
+    static constexpr std::int64_t kMaxFramesPerStep = 10'000'000;
+    static constexpr double kMaxStepSeconds = 86400.0;
+    static constexpr double kMaxFrameSeconds = 1.0;
+
+    explicit HeadlessDriver(const GameOptions& options);
+
+    // The one answer line (no newline) to one command line. Never throws.
+    std::string handle(std::string_view line);
+    // Reads lines until end of input or quit, answering every non-blank line on `out` and flushing
+    // after each; blank lines are skipped without an answer.
+    void run(std::istream& in, std::ostream& out);
+    bool finished() const { return finished_; }
+
+    GameSession& session() { return session_; }
+
+    // Frames covering `seconds` in steps of `dt`: the count of whole frames, and the length of one
+    // shorter last frame (0 when seconds is a multiple of dt, within rounding).
+    static std::pair<std::int64_t, double> splitFrames(double seconds, double dt);
+
+private:
+    using Json = nlohmann::ordered_json;
+
+    Json dispatch(const Json& command);
+    Json cmdStart();
+    Json cmdStep(const Json& command);
+    Json cmdKey(const Json& command);
+    Json cmdTouches(const Json& command);
+    Json cmdStick(const Json& command);
+    Json cmdClick(const Json& command);
+    Json cmdLoop(std::string_view name);
+    Json cmdPrefs(const Json& command);
+    Json cmdState();
+
+    // One function per section of the state answer.
+    Json stateStoredRecord(std::string_view key);
+    Json statePrefs();
+    Json stateLevelControl();
+    Json stateLevelProperties();
+    Json stateLog();
+
+    void frame(float dtSeconds);
+
+    GameSession session_;
+    std::set<Key> releaseAfterFrame_;  // keys given with mode "press"
+    bool finished_ = false;
+};
+
+}  // namespace pel

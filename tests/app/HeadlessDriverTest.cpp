@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessDriver.h"
+#include "core/MainControl.h"
+#include "level/LevelControl.h"
+#include "platform/backend/SqlitePrefsStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/store/TempDir.h"
+
+using pel::GameOptions;
+using pel::HeadlessDriver;
+using pel::Key;
+using Json = nlohmann::json;
+
+namespace {
+
+GameOptions seeded(bool developerMode = false) {
+    GameOptions o;
+    o.seed = 3;
+    o.developerMode = developerMode;
+    return o;
+}
+
+// The answer must be exactly one line of JSON holding one object.
+Json ask(HeadlessDriver& driver, const std::string& line) {
+    const std::string answer = driver.handle(line);
+    EXPECT_EQ(answer.find('\n'), std::string::npos) << answer;
+    Json parsed = Json::parse(answer, nullptr, false);
+    EXPECT_TRUE(parsed.is_object()) << line << " -> " << answer;
+    return parsed;
+}
+
+void expectOk(const Json& answer) { EXPECT_EQ(answer.value("ok", false), true) << answer.dump(); }
+
+void expectRefused(const Json& answer) {
+    EXPECT_EQ(answer.value("ok", true), false) << answer.dump();
+    EXPECT_TRUE(answer.contains("error") && answer["error"].is_string()) << answer.dump();
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(HeadlessDriver, MalformedLinesAnswerAnErrorWithoutOkAndTheDriverGoesOn) {
+    HeadlessDriver driver(seeded());
+    const char* const lines[] = {
+        "nope",
+        "{\"cmd\":\"start\"",
+        "[1,2]",
+        "\"start\"",
+        "{}",
+        R"({"cmd":3})",
+        R"({"cmd":"jump"})",
+        R"({"cmd":"step","seconds":"1"})",
+        R"({"cmd":"step","seconds":1e400})",
+        R"({"cmd":"key"})",
+        R"({"cmd":"key","key":"A","mode":"tap"})",
+        R"({"cmd":"touches"})",
+        R"({"cmd":"touches","points":[[1]]})",
+        R"({"cmd":"touches","points":[["a",2]]})",
+        R"({"cmd":"stick","x":1})",
+        R"({"cmd":"click"})",
+        R"({"cmd":"click","handler":"LevelControl.nextGame","index":1.5})",
+        R"({"cmd":"prefs","op":"rename","key":"k"})",
+        R"({"cmd":"prefs","op":"delete"})",
+        R"({"cmd":"prefs","op":"setInt","key":"k","value":"3"})",
+        R"({"cmd":"prefs","op":"setInt","key":"k","value":2.5})",
+        R"({"cmd":"prefs","op":"setText","key":"k","value":3})",
+        R"({"cmd":"prefs","op":"setText","key":"k"})",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const Json answer = ask(driver, line);
+        EXPECT_FALSE(answer.contains("ok"));
+        EXPECT_TRUE(answer.contains("error") && answer["error"].is_string());
+    }
+    EXPECT_FALSE(driver.finished());
+    const Json state = ask(driver, R"({"cmd":"state"})");
+    expectOk(state);
+    EXPECT_EQ(state["prefs"], Json::object());  // none of the broken prefs commands wrote
+    EXPECT_EQ(driver.session().engine().loop().frameCount(), 0u);
+}
+
+TEST(HeadlessDriver, StepRefusesValuesOutOfRangeAndRunsNothing) {
+    HeadlessDriver driver(seeded());
+    const char* const lines[] = {
+        R"({"cmd":"step","seconds":-1})",
+        R"({"cmd":"step","seconds":86401})",
+        R"({"cmd":"step","seconds":1,"dt":0})",
+        R"({"cmd":"step","seconds":1,"dt":-0.1})",
+        R"({"cmd":"step","seconds":1,"dt":1.5})",
+        R"({"cmd":"step","seconds":86400,"dt":0.000001})",  // far beyond the frame cap
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        expectRefused(ask(driver, line));
+    }
+    EXPECT_EQ(driver.session().engine().loop().frameCount(), 0u);
+}
+
+TEST(HeadlessDriver, SplitFramesGivesWholeFramesAndOneShorterLast) {
+    struct Case {
+        double seconds, dt;
+        std::int64_t whole;
+        double last;
+    };
+    const Case cases[] = {
+        {1.0, 1.0 / 60.0, 60, 0.0},  // 1 / (1/60) is a hair off 60
+        {0.5, 0.1, 5, 0.0},
+        {0.3, 0.1, 3, 0.0},  // 0.3 / 0.1 is 2.9999999999999996
+        {0.25, 0.1, 2, 0.05},
+        {0.01, 0.1, 0, 0.01},
+        {0.0, 0.1, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " by " + std::to_string(c.dt));
+        const auto [whole, last] = HeadlessDriver::splitFrames(c.seconds, c.dt);
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_NEAR(last, c.last, 1e-12);
+    }
+}
+
+TEST(HeadlessDriver, StepAnswersFramesAndTimeAndWorksBeforeStart) {
+    HeadlessDriver driver(seeded());
+    Json answer = ask(driver, R"({"cmd":"step","seconds":0.25,"dt":0.1})");
+    expectOk(answer);
+    EXPECT_EQ(answer["frames"], 3);
+    EXPECT_NEAR(answer["time"].get<double>(), 0.25, 1e-6);
+    EXPECT_EQ(answer["time"].get<double>(), driver.session().engine().loop().time());
+
+    answer = ask(driver, R"({"cmd":"step"})");  // one frame of 1/60
+    EXPECT_EQ(answer["frames"], 1);
+    EXPECT_NEAR(answer["time"].get<double>(), 0.25 + 1.0 / 60.0, 1e-6);
+    EXPECT_EQ(ask(driver, R"({"cmd":"step","seconds":0})")["frames"], 0);
+}
+
+TEST(HeadlessDriver, PauseStopsTheClockUntilResume) {
+    HeadlessDriver driver(seeded());
+    expectOk(ask(driver, R"({"cmd":"start"})"));
+    const double before = driver.session().engine().loop().time();
+    expectOk(ask(driver, R"({"cmd":"pause"})"));
+    Json answer = ask(driver, R"({"cmd":"step","seconds":1})");
+    expectOk(answer);
+    EXPECT_EQ(answer["time"].get<double>(), before);
+    EXPECT_TRUE(answer.contains("note"));
+    expectOk(ask(driver, R"({"cmd":"resume"})"));
+    answer = ask(driver, R"({"cmd":"step","seconds":1})");
+    EXPECT_NEAR(answer["time"].get<double>(), before + 1.0, 1e-5);
+    EXPECT_FALSE(answer.contains("note"));
+}
+
+// What the game would read for one key, frame by frame.
+class KeyRecorder {
+public:
+    KeyRecorder(pel::Engine& engine, Key key) {
+        engine.loop().addFrameCallback(0, this, [this, &engine, key](float) {
+            const pel::Input& in = engine.input();
+            frames.push_back(std::string(in.getKey(key) ? "held" : "-") + (in.getKeyDown(key) ? "+down" : "") +
+                             (in.getKeyUp(key) ? "+up" : ""));
+        });
+    }
+    std::vector<std::string> frames;
+};
+
+TEST(HeadlessDriver, KeyPressIsDownForOneFrameAndHoldLastsUntilRelease) {
+    HeadlessDriver driver(seeded());
+    KeyRecorder rec(driver.session().engine(), Key::Q);
+    const std::string threeFrames = R"({"cmd":"step","seconds":0.05,"dt":0.016666666666666666})";
+
+    expectOk(ask(driver, R"({"cmd":"key","key":"Q","mode":"press"})"));
+    ask(driver, threeFrames);
+    EXPECT_EQ(rec.frames, (std::vector<std::string>{"held+down", "-+up", "-"}));
+
+    rec.frames.clear();
+    expectOk(ask(driver, R"({"cmd":"key","key":"Q","mode":"hold"})"));
+    ask(driver, threeFrames);
+    // A press while held on purpose must not end the hold.
+    expectOk(ask(driver, R"({"cmd":"key","key":"Q","mode":"press"})"));
+    ask(driver, threeFrames);
+    expectOk(ask(driver, R"({"cmd":"key","key":"Q","mode":"release"})"));
+    ask(driver, R"({"cmd":"step"})");
+    EXPECT_EQ(rec.frames, (std::vector<std::string>{"held+down", "held", "held", "held", "held", "held", "-+up"}));
+
+    expectRefused(ask(driver, R"({"cmd":"key","key":"q"})"));  // names are case-sensitive
+    expectRefused(ask(driver, R"({"cmd":"key","key":"Shift","mode":"hold"})"));
+}
+
+TEST(HeadlessDriver, TouchesStayDownUntilReplacedAndTheStickClearsAtZero) {
+    HeadlessDriver driver(seeded());
+    const pel::Input& in = driver.session().engine().input();
+    expectOk(ask(driver, R"({"cmd":"touches","points":[[10,20],[30.5,40]]})"));
+    ask(driver, R"({"cmd":"step","seconds":0.1})");
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.touch(1).position, pel::Vec2(30.5f, 40.f));
+    EXPECT_EQ(in.touch(0).phase, pel::TouchPhase::Stationary);
+    expectOk(ask(driver, R"({"cmd":"touches","points":[]})"));
+    ask(driver, R"({"cmd":"step"})");
+    EXPECT_EQ(in.touchCount(), 0);
+
+    expectOk(ask(driver, R"({"cmd":"stick","x":0.6,"y":-0.8})"));
+    EXPECT_NEAR(in.stickDirection().x, 0.6f, 1e-6f);
+    EXPECT_NEAR(in.stickDirection().y, -0.8f, 1e-6f);
+    expectOk(ask(driver, R"({"cmd":"stick","x":0,"y":0})"));
+    EXPECT_EQ(in.stickDirection(), pel::Vec2(0.f));
+}
+
+TEST(HeadlessDriver, StateBeforeStartHasNoRecordsAndAfterStartShowsTheFirstLevel) {
+    HeadlessDriver driver(seeded());
+    Json state = ask(driver, R"({"cmd":"state"})");
+    expectOk(state);
+    EXPECT_TRUE(state["gameJson"].is_null());
+    EXPECT_TRUE(state["lastPuzzle"].is_null());
+    EXPECT_TRUE(state["levelProperties"].is_null());
+    EXPECT_TRUE(state["levelControl"].is_null());  // wired up by start-up
+
+    expectOk(ask(driver, R"({"cmd":"start"})"));
+    EXPECT_EQ(ask(driver, R"({"cmd":"start"})")["note"], "already started");
+    ask(driver, R"({"cmd":"step","seconds":0.5})");
+    state = ask(driver, R"({"cmd":"state"})");
+
+    const Json& game = state["gameJson"];
+    EXPECT_EQ(game["isOpeningGameCount"], 1);
+    EXPECT_EQ(game["version"], 1);
+    EXPECT_EQ(game["firstVersion"], 1);
+    EXPECT_EQ(game["level"], 0);
+    EXPECT_EQ(game["settingNumber"], 125);
+    EXPECT_FALSE(game["userLocalID"].get<std::string>().empty());
+    EXPECT_EQ(state["lastPuzzle"]["puzzleName"], "cadi");
+    EXPECT_EQ(state["lastPuzzle"]["level"], 0);
+    EXPECT_EQ(state["prefs"]["isMyPrefs"], 1);
+    EXPECT_EQ(Json::parse(state["prefs"]["gameStr"].get<std::string>()), game);
+
+    const Json& lc = state["levelControl"];
+    EXPECT_EQ(lc["isPlay"], true);
+    EXPECT_EQ(lc["globalSpeed"], 1.0);
+    // Floats come back as the very same floats.
+    const pel::LevelControl& live = *driver.session().mainControl().levelControl;
+    EXPECT_GT(live.currentLevelTime, 0.f);
+    EXPECT_EQ(static_cast<float>(lc["currentLevelTime"].get<double>()), live.currentLevelTime);
+    EXPECT_EQ(static_cast<float>(lc["incomeControl"].get<double>()), live.incomeControl);
+    for (const char* key : {"globalSpeedOrijinal", "globalIncome", "speedTouchTime", "currentLevelTime_ADS",
+                            "camereParentRotationX", "cameraFieldOfView", "csay"})
+        EXPECT_TRUE(lc.contains(key)) << key;
+
+    const Json& props = state["levelProperties"];
+    ASSERT_TRUE(props.is_object());
+    EXPECT_EQ(props.size(), 6u);
+    EXPECT_EQ(props["cr_WorkerCountIndex"], live.currentLevelProperties->cr_WorkerCountIndex);
+    EXPECT_EQ(props["cr_MachineCapasityIndex"], live.currentLevelProperties->cr_MachineCapasityIndex);
+
+    // The log hands each line out once.
+    ASSERT_TRUE(state["log"].is_array());
+    EXPECT_FALSE(state["log"].empty());
+    driver.session().engine().log().info("one more");
+    EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["log"], Json::array({"one more"}));
+}
+
+TEST(HeadlessDriver, StateIsValidUtf8AndUnreadableRecordsAreNull) {
+    HeadlessDriver driver(seeded());
+    pel::Engine& engine = driver.session().engine();
+    engine.log().info("uygulama kapan\xc4\xb1yor");
+    expectOk(ask(driver, R"({"cmd":"prefs","op":"setText","key":"ad","value":"\u015eeker \u011f\u00fc"})"));
+    expectOk(ask(driver, R"({"cmd":"prefs","op":"setText","key":"gameStr","value":"not a record"})"));
+    expectOk(ask(driver, R"({"cmd":"prefs","op":"setInt","key":"lastPuzzle","value":4})"));
+    engine.prefs().setText("broken", "a\xff");  // not UTF-8, as a damaged store could hold
+
+    const Json state = ask(driver, R"({"cmd":"state"})");  // ask() fails unless it parses
+    EXPECT_EQ(state["log"], Json::array({"uygulama kapan\xc4\xb1yor"}));
+    EXPECT_EQ(state["prefs"]["ad"], "\xc5\x9e" "eker \xc4\x9f\xc3\xbc");
+    EXPECT_EQ(state["prefs"]["broken"], "a\xef\xbf\xbd");
+    EXPECT_TRUE(state["gameJson"].is_null());
+    EXPECT_TRUE(state["lastPuzzle"].is_null());
+}
+
+TEST(HeadlessDriver, PrefsCommandsAreCommittedAtOnce) {
+    pel::test::TempDir dir;
+    GameOptions o = seeded();
+    o.prefsPath = dir / "p.db";
+    HeadlessDriver driver(o);
+    expectOk(ask(driver, R"({"cmd":"prefs","op":"setInt","key":"marker","value":-7})"));
+    expectOk(ask(driver, R"({"cmd":"prefs","op":"setText","key":"name","value":"pel"})"));
+    expectOk(ask(driver, R"({"cmd":"prefs","op":"setText","key":"gone","value":"x"})"));
+    expectOk(ask(driver, R"({"cmd":"prefs","op":"delete","key":"gone"})"));
+    EXPECT_FALSE(driver.session().engine().prefs().hasPendingWrites());
+    {
+        const pel::SqlitePrefsStore onDisk(dir / "p.db");
+        EXPECT_EQ(onDisk.getInt("marker"), -7);
+        EXPECT_EQ(onDisk.getText("name"), "pel");
+        EXPECT_FALSE(onDisk.hasKey("gone"));
+    }
+    expectRefused(ask(driver, R"({"cmd":"prefs","op":"setInt","key":"marker","value":3000000000})"));
+    expectRefused(ask(driver, R"({"cmd":"prefs","op":"setText","key":"","value":"x"})"));
+    EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["prefs"], (Json{{"marker", -7}, {"name", "pel"}}));
+    expectOk(ask(driver, R"({"cmd":"prefs","op":"clear"})"));
+    EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["prefs"], Json::object());
+}
+
+TEST(HeadlessDriver, ClickTapsOnlyAShownButtonAndSaysWhyNot) {
+    HeadlessDriver driver(seeded(true));
+    expectOk(ask(driver, R"({"cmd":"start"})"));
+    Json answer = ask(driver, R"({"cmd":"click","handler":"LevelControl.nextGame","index":0})");
+    expectRefused(answer);
+    EXPECT_NE(answer["error"].get<std::string>().find("hidden or disabled"), std::string::npos);
+    answer = ask(driver, R"({"cmd":"click","handler":"Nobody.nothing","index":2})");
+    expectRefused(answer);
+    EXPECT_NE(answer["error"].get<std::string>().find("no button"), std::string::npos);
+
+    // The developer shortcut finishes the level; its end panel then offers the next one.
+    expectOk(ask(driver, R"({"cmd":"key","key":"6","mode":"hold"})"));
+    ask(driver, R"({"cmd":"step","seconds":0.16666666666666666})");
+    expectOk(ask(driver, R"({"cmd":"key","key":"6","mode":"release"})"));
+    ask(driver, R"({"cmd":"step","seconds":9})");
+    EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["levelControl"]["isPlay"], false);
+    expectOk(ask(driver, R"({"cmd":"click","handler":"LevelControl.nextGame"})"));
+    const Json state = ask(driver, R"({"cmd":"state"})");
+    EXPECT_EQ(state["levelControl"]["isPlay"], true);
+    EXPECT_EQ(state["gameJson"]["level"], 1);
+    EXPECT_EQ(state["lastPuzzle"]["puzzleName"], "kirmizi_cicek");
+}
+
+TEST(HeadlessDriver, RunAnswersEveryNonBlankLineUntilQuit) {
+    HeadlessDriver driver(seeded());
+    std::istringstream in("{\"cmd\":\"step\"}\n\n   \r\n{bad\r\n{\"cmd\":\"quit\"}\n{\"cmd\":\"state\"}\n");
+    std::ostringstream out;
+    driver.run(in, out);
+    const std::vector<std::string> lines = splitLines(out.str());
+    ASSERT_EQ(lines.size(), 3u) << out.str();
+    EXPECT_EQ(Json::parse(lines[0])["frames"], 1);
+    EXPECT_TRUE(Json::parse(lines[1]).contains("error"));
+    EXPECT_EQ(Json::parse(lines[2]), (Json{{"ok", true}}));
+    EXPECT_TRUE(driver.finished());
+    EXPECT_TRUE(driver.session().engine().loop().isQuitting());
+    expectRefused(ask(driver, R"({"cmd":"state"})"));
+}
+
+namespace {
+
+// Runs the built game with `commands` on stdin; its stdout, split into lines.
+std::vector<std::string> runGame(const pel::test::TempDir& dir, const std::string& name,
+                                 const std::vector<std::string>& commands) {
+    const auto input = dir / (name + ".jsonl");
+    {
+        std::ofstream f(input);
+        for (const std::string& c : commands) f << c << '\n';
+    }
+    const std::string command = std::string("'") + PELMORA_BINARY + "' --headless --prefs '" +
+                                (dir / "p.db").string() + "' --seed 3 < '" + input.string() + "' 2> '" +
+                                (dir / (name + ".err")).string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    if (!pipe) return {};
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    EXPECT_EQ(::pclose(pipe), 0) << "stderr in " << (dir / (name + ".err"));
+    return splitLines(out);
+}
+
+}  // namespace
+
+TEST(HeadlessDriver, RelaunchedGameKeepsTheLaunchCountUserIdAndAMarkerPref) {
+    pel::test::TempDir dir;
+    const std::vector<std::string> first = {
+        R"({"cmd":"start"})",
+        R"({"cmd":"step","seconds":0.5})",
+        R"({"cmd":"prefs","op":"setInt","key":"marker","value":42})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"pause"})",
+        R"({"cmd":"quit"})",
+    };
+    const std::vector<std::string> second = {R"({"cmd":"start"})", R"({"cmd":"state"})", R"({"cmd":"quit"})"};
+
+    const std::vector<std::string> out1 = runGame(dir, "first", first);
+    const std::vector<std::string> out2 = runGame(dir, "second", second);
+    ASSERT_EQ(out1.size(), first.size());
+    ASSERT_EQ(out2.size(), second.size());
+    for (const auto* out : {&out1, &out2})
+        for (const std::string& line : *out) {
+            const Json answer = Json::parse(line, nullptr, false);
+            EXPECT_TRUE(answer.is_object() && answer.value("ok", false)) << line;
+        }
+
+    const Json before = Json::parse(out1[3]);
+    const Json after = Json::parse(out2[1]);
+    EXPECT_EQ(before["gameJson"]["isOpeningGameCount"], 1);
+    EXPECT_EQ(after["gameJson"]["isOpeningGameCount"], 2);
+    EXPECT_EQ(after["gameJson"]["userLocalID"], before["gameJson"]["userLocalID"]);
+    EXPECT_EQ(after["prefs"]["marker"], 42);
+    EXPECT_EQ(after["lastPuzzle"]["puzzleName"], "cadi");
+}
