@@ -65,4 +65,11 @@ void LevelPC::completionPuzzle2() { mc->levelControl->endGame(0); }
 
 void LevelPC::puzzleDuvaraTasi() {}
 
+// Placeholders until the level scene lands.
+void LevelPC::createWorker(EnumWorkerType, int, int, int) {}
+void LevelPC::createAnimationWroker() {}
+void LevelPC::addExtraWorker(const ExtraWorker&) {}
+void LevelPC::createPropertiesButton(int, int, bool) {}
+void LevelPC::update(float) {}
+
 }  // namespace pel

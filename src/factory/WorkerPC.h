@@ -1,25 +1,77 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/Component.h"
+#include "factory/WorkerTypes.h"
+#include "factory/ZbCatchReceiver.h"
+#include "level/LevelTypes.h"
+#include "platform/scene/Math.h"
 
 namespace pel {
 
 class LevelPC;
+class MachinePC;
 class MainControl;
 class PiciePC;
+class Renderer;
+class SceneNode;
+class ZBCatch;
 
-// A worker of the crew. For now only the carried list and the drop into a frame slot, which the
-// level's animation worker uses to place pieces at once; walking comes with the factory.
-class WorkerPC : public ClonableComponent<WorkerPC> {
+// The four boolean flags a worker's character animation reads.
+struct WorkerAnimator {
+    bool isRun = false;
+    bool isLoadIdle = false;
+    bool isLoadRun = false;
+    bool isHappy = false;
+};
+
+// A walking worker that carries pieces: to a machine's output, loaded, to each piece's frame slot,
+// and in the Double format first from the frame area to a machine's input. One state machine over
+// EnumWorkerStatusType; walking once per physics step; arrivals through contact volumes.
+class WorkerPC : public ClonableComponent<WorkerPC, ZbCatchReceiver> {
 public:
+    static constexpr int kPhysicsOrder = 10;
+
     MainControl* mc = nullptr;
     LevelPC* levelPC = nullptr;
     bool isPlay = false;
-    std::vector<PiciePC*> piciesWorkerList;  // the last entry is the next piece to deliver
+    ZBCatch* zBCatch = nullptr;           // own volume, kind Worker
+    SceneNode* parentPicieNode = nullptr;  // carry point
+    EnumWorkerStatusType workerStatusType = EnumWorkerStatusType::Blank;
+    EnumWorkerType workerType = EnumWorkerType::Blank;
+    int workerCapasity = 0;
+    WorkerAnimator* animator = nullptr;
+    Vec3 targetPosition{0.f};
+    SceneNode* targetObject = nullptr;  // recorded with every new target, read by nothing
+    std::vector<PiciePC*> piciesWorkerList;  // carried; the last entry is delivered next
+    Renderer* materyelMesh = nullptr;        // body of the standard character
+    std::vector<SceneNode*> characters;      // extra workers' models by catalogue index
+    SceneNode* emptyTranform = nullptr;      // timer node
+    float moveSpeed = 1.f;                   // own walking speed, added to the game speed
+    EnumGameplayingFormat gameplayingFormat = EnumGameplayingFormat::Normal;
+    MachinePC* connectedMachine = nullptr;
 
-    // Drops the last carried piece into `picieGround` if it belongs there.
+    void onCloned(const CloneMap& map) override;
+
+    void firstSetting(MainControl* mc_, LevelPC* levelPC_, EnumWorkerType workerType_, int workerCapasity_, int speed,
+                      int workerTypeOtherIndex);
+    void playGame();
+    void workerSetMove();  // the decision function
+    void setAnimation();
+    void physicsStep(float fixedDtSeconds);  // walking
+    void catchEnter(ZBCatch* source, TriggerVolume* other, EnumCatchType catchType, EnumCatchType catchTypeOther) override;
+    void addPicie(PiciePC* picie);
+    void addPicieFirst_(PiciePC* picie);
+    void disConnectMachine(float wait);
+    void disConnectMachine2(float wait);
+    void gotoPicieGround();
     void gotoPicieGroundToplace(PiciePC* picieGround);
+    void completionPuzzle(int index);
+
+    bool walks() const;  // states in which the physics step moves the worker
+
+private:
+    void bookPlacement(PiciePC* piece);
+    WorkerAnimator ownAnimator_;
 };
 
 }  // namespace pel
