@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/LevelContent.h"
 #include "content/PuzzleContent.h"
 
 #include "camera/MotionControl.h"
@@ -64,13 +65,7 @@ void buildTemplates(Scene& scene, LevelControl& lc) {
     lc.samplePiciesType1Parent = &scene.createNode("SamplePiciesType1", &pool);
     lc.samplePiciesType2Parent = &scene.createNode("SamplePiciesType2", &pool);
 
-    SceneNode& level = scene.createNode("SampleLevel", &pool);
-    level.setActive(false);
-    auto& levelPC = level.addComponent<LevelPC>();
-    levelPC.zbCameraParent = &scene.createNode("ZbCameraParent", &level);
-    levelPC.puzzleGroundParent = &scene.createNode("PuzzleGroundParent", &level);
-    levelPC.picieGold = &scene.createNode("PicieGold", &level).addComponent<PicieGold>();
-    lc.sampleLevel = &levelPC;
+    buildLevelTemplate(scene, lc);
 
     SceneNode& puzzle = scene.createNode("SamplePuzzle", &pool);
     lc.samplePuzzle = &puzzle.addComponent<PuzzlePC>();

@@ -1,11 +1,15 @@
 #include "factory/LevelPC.h"
 
+#include "camera/ZBCamera.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
+#include "factory/MachinePC.h"
 #include "factory/PicieGold.h"
 #include "factory/WorkerPC.h"
+#include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/Renderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"
@@ -13,63 +17,315 @@
 
 namespace pel {
 
-void LevelPC::onCloned(const CloneMap& map) {
-    zbCameraParent = map.map(zbCameraParent);
-    puzzleGroundParent = map.map(puzzleGroundParent);
-    if (picieGold) picieGold = map.map(&picieGold->node())->getComponent<PicieGold>();
+namespace {
+
+// The copy of a component inside the cloned subtree, or the component itself when it lies outside.
+template <class T>
+T* mapComponent(const CloneMap& map, T* component) {
+    if (!component) return nullptr;
+    SceneNode* to = map.map(&component->node());
+    if (to == &component->node()) return component;
+    return to->getComponent<T>();
 }
+
+struct MachineMount {
+    int templateIndex;
+    int parentIndex;
+    Vec3 localPosition;
+    Vec3 localEulerAngles;
+};
+
+// Where machine number k (counted before it is added) goes; false when the format has no mount.
+bool machineMount(EnumGameplayingFormat format, std::size_t k, MachineMount& mount) {
+    if (format == EnumGameplayingFormat::Normal) {
+        switch (k) {
+            case 0: mount = {0, 0, Vec3(-0.2f, 0.f, 0.f), Vec3(0.f)}; break;
+            case 1: mount = {0, 1, Vec3(-0.2f, 0.f, 0.f), Vec3(0.f)}; break;
+            case 2: mount = {0, 0, Vec3(0.2f, 0.f, 0.f), Vec3(0.f)}; break;
+            case 3: mount = {0, 1, Vec3(0.2f, 0.f, 0.f), Vec3(0.f)}; break;
+            default: mount = {0, 0, Vec3(0.f), Vec3(0.f)}; break;
+        }
+        return true;
+    }
+    if (format == EnumGameplayingFormat::Double && k < 2) {
+        mount = {1, k == 0 ? 2 : 3, Vec3(0.f), Vec3(0.f, 90.f, 0.f)};
+        return true;
+    }
+    return false;
+}
+
+EnumPropertiesType kindOfButton(int buttonIndex) {
+    switch (buttonIndex) {
+        case 0: return EnumPropertiesType::WorkerCount;
+        case 1: return EnumPropertiesType::WorkerCapasity;
+        case 2: return EnumPropertiesType::Speed;
+        case 3: return EnumPropertiesType::MachineCount;
+        default: return EnumPropertiesType::Blank;
+    }
+}
+
+// A fresh clone of a template, at the origin without rotation, active under `parent`.
+SceneNode& cloneUnder(Scene& scene, const SceneNode& source, SceneNode* parent) {
+    SceneNode& copy = scene.instantiate(source, parent);
+    copy.setLocalPosition(Vec3(0.f));
+    copy.setLocalRotation(Quat(1.f, 0.f, 0.f, 0.f));
+    copy.setActive(true);
+    return copy;
+}
+
+}  // namespace
+
+void LevelPC::onCloned(const CloneMap& map) {
+    for (SceneNode** n : {&zbCameraParent, &puzzleGroundParent, &puzzleGroundParent2, &floorTRF, &roomTRF,
+                          &levelCenterPoint, &duvarPanoTrf})
+        *n = map.map(*n);
+    for (SceneNode*& n : parentMachines) n = map.map(n);
+    for (SceneNode*& n : startWorkerPoints) n = map.map(n);
+    picieGold = mapComponent(map, picieGold);
+    animationWorker = mapComponent(map, animationWorker);
+    for (MachinePC*& m : currentMachines) m = mapComponent(map, m);
+    for (WorkerPC*& w : currentWorkers) w = mapComponent(map, w);
+    developerKeyCallback_ = 0;
+}
+
+bool LevelPC::isLive() const { return !node().isDestroyPending(); }
 
 void LevelPC::firstSetting(MainControl* mc_) {
     mc = mc_;
+    currentMachines.clear();
+    currentWorkers.clear();
     const JsonLevelPuzzleSave& record = mc->levelControl->currentJsonLevelPuzzle;
     gameplayingFormat = record.gameplayingFormat;
     piciesShapeType = record.piciesShapeType;
-    // The animation worker never walks: it only carries pieces straight into their slots.
-    SceneNode& workerNode = engineOf(*this).scene().createNode("AnimationWorker", &node());
-    animationWorker = &workerNode.addComponent<WorkerPC>();
-    animationWorker->mc = mc_;
-    animationWorker->levelPC = this;
-    animationWorker->isPlay = false;
+    duvarPanoTrf = nullptr;
+    if (record.roomOrBackground == "Room") {
+        if (roomTRF) roomTRF->setActive(true);
+        if (floorTRF) floorTRF->setActive(false);
+        SceneNode* panels[3] = {nullptr, nullptr, nullptr};
+        if (roomTRF)
+            for (int i = 0; i < 3; ++i) panels[i] = roomTRF->find("DuvarPano" + std::to_string(i));
+        duvarPanoTrf = panels[0];
+        const auto other = [&record](std::size_t i) {
+            return i < record.otherImages.size() ? record.otherImages[i] : std::string();
+        };
+        if (record.imagesIndex == 1) {
+            duvarPanoTrf = panels[1];
+            hangPicture(panels[0], other(0));
+        } else if (record.imagesIndex == 2) {
+            duvarPanoTrf = panels[2];
+            hangPicture(panels[0], other(0));
+            hangPicture(panels[1], other(1));
+        }
+    } else {
+        if (roomTRF) roomTRF->setActive(false);
+        if (floorTRF) floorTRF->setActive(true);
+    }
+    createAnimationWroker();
+
+    FrameLoop& loop = engineOf(*this).loop();
+    if (developerKeyCallback_ != 0) loop.removeCallback(developerKeyCallback_);
+    developerKeyCallback_ = loop.addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+}
+
+void LevelPC::hangPicture(SceneNode* panel, const std::string& pictureName) {
+    if (!panel) return;
+    // A missing picture leaves the panel with no texture; the game goes on.
+    const Texture* texture = engineOf(*this).resources().loadTexture("puzzle_img/" + pictureName);
+    if (auto* renderer = panel->getComponent<Renderer>()) {
+        Material material = renderer->material(0);
+        material.mainTexture = texture;
+        material.color = Color::rgba(1.f, 1.f, 1.f, 1.f);
+        renderer->material(0) = material;
+    }
+    Vec3 angles = panel->localEulerAngles();
+    angles.x = -90.f;
+    panel->setLocalEulerAngles(angles);
 }
 
 void LevelPC::createMachine(int capacity) {
-    ++machineCount;
-    machineCapacities.push_back(capacity);
+    const LevelControl& lc = *mc->levelControl;
+    MachineMount mount{};
+    if (!machineMount(gameplayingFormat, currentMachines.size(), mount)) return;
+    const auto t = static_cast<std::size_t>(mount.templateIndex);
+    SceneNode* parent = parentMachines[static_cast<std::size_t>(mount.parentIndex)];
+    if (t >= lc.sampleMachines.size() || !lc.sampleMachines[t] || !parent) return;
+    SceneNode& copy = cloneUnder(engineOf(*this).scene(), lc.sampleMachines[t]->node(), parent);
+    copy.setLocalPosition(mount.localPosition);
+    copy.setLocalEulerAngles(mount.localEulerAngles);
+    auto* machine = copy.getComponent<MachinePC>();
+    machine->firstSetting(mc, this, capacity);
+    machine->playGame();
+    currentMachines.push_back(machine);
+    engineOf(*this).log().info("machineler hazır");
+}
+
+void LevelPC::createWorker(EnumWorkerType workerType, int workerCapasity, int speed, int workerTypeOtherIndex) {
+    const LevelControl& lc = *mc->levelControl;
+    WorkerPC* sample = nullptr;
+    if (workerType == EnumWorkerType::Worker_Standart) sample = lc.sampleWorker;
+    else if (workerType == EnumWorkerType::Wroker_Extra1) sample = lc.sampleWorker2;
+    if (!sample) return;
+    Engine& e = engineOf(*this);
+    SceneNode& copy = cloneUnder(e.scene(), sample->node(), &node());
+    copy.setLocalPosition(Vec3(e.random().range(-9.f, 9.f), 0.f, 0.f));
+    auto* worker = copy.getComponent<WorkerPC>();
+    worker->firstSetting(mc, this, workerType, workerCapasity, speed, workerTypeOtherIndex);
+    worker->playGame();
+    currentWorkers.push_back(worker);
+}
+
+void LevelPC::createAnimationWroker() {
+    Engine& e = engineOf(*this);
+    const WorkerPC* sample = mc->levelControl->sampleWorker;
+    // Without a worker template a bare carrier does: it is never seen and never walks.
+    SceneNode& workerNode = sample ? cloneUnder(e.scene(), sample->node(), &node())
+                                   : e.scene().createNode("AnimationWorker", &node());
+    workerNode.setLocalPosition(Vec3(e.random().range(-9.f, 9.f), 0.f, 0.f));
+    animationWorker = sample ? workerNode.getComponent<WorkerPC>() : &workerNode.addComponent<WorkerPC>();
+    animationWorker->firstSetting(mc, this, EnumWorkerType::Worker_Standart, 1, 0, 0);
+    animationWorker->isPlay = false;
+    if (animationWorker->zBCatch) animationWorker->zBCatch->node().setActive(false);
+    if (animationWorker->materyelMesh) animationWorker->materyelMesh->enabled = false;
+}
+
+void LevelPC::addExtraWorker(const ExtraWorker& extraWorker) {
+    createWorker(EnumWorkerType::Wroker_Extra1, extraWorker.capasity, extraWorker.speed, extraWorker.index);
+}
+
+bool LevelPC::isMachineCountAtMax() const {
+    const LevelControl& lc = *mc->levelControl;
+    if (lc.currentLevelProperties && lc.currentLevelProperties->isPropertiesMax(EnumPropertiesType::MachineCount))
+        return true;
+    return gameplayingFormat == EnumGameplayingFormat::Double && currentMachines.size() >= 2;
+}
+
+void LevelPC::createPropertiesButton(int buttonIndex, int buttonStatus, bool isgoldControl) {
+    if (buttonStatus != 1) return;
+    LevelControl& lc = *mc->levelControl;
+    if (!lc.currentLevelProperties || !lc.currentPuzzle) return;
+    LevelProperties& props = *lc.currentLevelProperties;
+    Engine& e = engineOf(*this);
+    int& gold = mc->zbPrefs->gameJson.goldChain;
+    // The save holds the state from before this purchase.
+    lc.currentJsonLevelPuzzle.saveLevel(e.prefs(), e.log(), props, *lc.currentPuzzle, gold);
+
+    const EnumPropertiesType kind = kindOfButton(buttonIndex);
+    if (props.isPropertiesMax(kind)) return;
+    // A Double level has no mount for a third machine: charging for one would buy nothing.
+    if (kind == EnumPropertiesType::MachineCount && isMachineCountAtMax()) return;
+
+    const int price = props.get_protpertiesMoneys(kind);
+    int charge = 0;
+    if (!isgoldControl || gold >= price) {
+        charge = price;
+        // Effects read the tables after the step has advanced.
+        switch (kind) {
+            case EnumPropertiesType::WorkerCount:
+                ++props.cr_WorkerCountIndex;
+                createWorker(EnumWorkerType::Worker_Standart,
+                             props.get_propertiesValues(EnumPropertiesType::WorkerCapasity), 0, 0);
+                break;
+            case EnumPropertiesType::WorkerCapasity:
+                ++props.cr_WorkerCapasityIndex;
+                for (WorkerPC* w : currentWorkers) ++w->workerCapasity;
+                ++props.cr_MachineCapasityIndex;
+                for (MachinePC* m : currentMachines) ++m->maxPiciesCount;
+                break;
+            case EnumPropertiesType::Speed:
+                ++props.cr_SpeedIndex;
+                ++props.cr_IncomeIndex;
+                lc.globalSpeedOrijinal = static_cast<float>(props.get_propertiesValues(EnumPropertiesType::Speed)) / 10.f;
+                lc.globalSpeed = lc.globalSpeedOrijinal;
+                lc.globalIncome = static_cast<float>(props.get_propertiesValues(EnumPropertiesType::Income)) / 10.f;
+                break;
+            case EnumPropertiesType::MachineCount:
+                ++props.cr_MachineCountIndex;
+                createMachine(props.get_propertiesValues(EnumPropertiesType::MahineCapasity) + 1);
+                break;
+            default: break;
+        }
+    }
+    mc->pm->addGold(-charge, true);
+    if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(&props);
 }
 
 void LevelPC::picieCompleted(PiciePC* piece, PiciePC* slot) {
-    LevelControl& lc = *mc->levelControl;
-    PuzzlePC& puzzle = *lc.currentPuzzle;
+    PuzzlePC& puzzle = *mc->levelControl->currentPuzzle;
     piece->piciesStatusType = EnumPiciesStatusType::PiciesEnd;
-    piece->node().setParent(slot->node().parent(), false);
-    piece->node().setLocalPosition(slot->node().localPosition());
+    if (slot) {
+        piece->node().setParent(slot->node().parent(), false);
+        piece->node().setLocalPosition(slot->node().localPosition());
+    }
     ++puzzle.completedPiciesCount;
-    // Single precision on purpose: 5 x 1.8f is exactly 9 in float.
-    const int gold = static_cast<int>(5.f * lc.globalIncome);
-    mc->pm->addGold(piece->isGem ? gold * 3 : gold, false);
-    if (mc->pm->panelGame)
-        mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount,
-                                             static_cast<int>(puzzle.piciesGameList.size()));
+    picieGroundAlaninaYerlesti(piece);
     if (puzzle.completedPiciesCount == static_cast<int>(puzzle.piciesGameList.size())) completionPuzzle();
 }
 
-void LevelPC::completionPuzzle() {
-    FrameLoop& loop = engineOf(*this).loop();
-    loop.invoke(this, "completionPuzzle1", 0.2f, [this] { completionPuzzle1(); });
-    loop.invoke(this, "completionPuzzle2", 2.1f, [this] { completionPuzzle2(); });
+void LevelPC::picieGroundAlaninaYerlesti(PiciePC* picie) {
+    const LevelControl& lc = *mc->levelControl;
+    const PuzzlePC& puzzle = *lc.currentPuzzle;
+    // Single precision on purpose: 5 x 1.8f is exactly 9 in float.
+    const int gold = static_cast<int>(lc.globalIncome * 5.f);
+    // Gem pieces pay three times the gold.
+    mc->pm->addGold(picie && picie->isGem ? 3 * gold : gold, false);
+    if (mc->pm->panelGame)
+        mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount, static_cast<int>(puzzle.piciesGameList.size()));
+    // The gold piece's release check follows here (PicieGold::controlPicieGold).
 }
 
-void LevelPC::completionPuzzle1() {}
+void LevelPC::completionPuzzle() {
+    // Owned by this component: the engine drops them when the level is destroyed.
+    FrameLoop& loop = engineOf(*this).loop();
+    loop.invoke(this, "completionPuzzle1", 0.2f, [this] {
+        if (isLive()) completionPuzzle1();
+    });
+    loop.invoke(this, "completionPuzzle2", 2.1f, [this] {
+        if (isLive()) completionPuzzle2();
+    });
+}
 
-void LevelPC::completionPuzzle2() { mc->levelControl->endGame(0); }
+void LevelPC::completionPuzzle1() {
+    for (MachinePC* m : currentMachines)
+        if (m->zBCatch) m->zBCatch->node().setActive(false);
+    for (SceneNode* exit : startWorkerPoints)
+        if (SceneNode* volume = exit ? exit->find("ZbCatch") : nullptr) volume->setActive(true);
+    for (WorkerPC* w : currentWorkers) w->completionPuzzle(0);
+    engineOf(*this).log().info("oyun tamamlandı artıkın....");
+}
 
-void LevelPC::puzzleDuvaraTasi() {}
+void LevelPC::completionPuzzle2() {
+    for (WorkerPC* w : currentWorkers)
+        if (w->workerStatusType != EnumWorkerStatusType::OyunBitti_MutluOlsunlar) w->completionPuzzle(1);
+    mc->levelControl->endGame(0);
+}
 
-// Placeholders until the level scene lands.
-void LevelPC::createWorker(EnumWorkerType, int, int, int) {}
-void LevelPC::createAnimationWroker() {}
-void LevelPC::addExtraWorker(const ExtraWorker&) {}
-void LevelPC::createPropertiesButton(int, int, bool) {}
-void LevelPC::update(float) {}
+void LevelPC::puzzleDuvaraTasi() {
+    LevelControl& lc = *mc->levelControl;
+    if (!lc.currentPuzzle || !puzzleGroundParent2 || !zbCameraParent) return;
+    for (PiciePC* p : lc.currentPuzzle->piciesGameList) p->node().setParent(puzzleGroundParent2, true);
+    Animator& anim = engineOf(*this).animator();
+    ZBCamera* rig = mc->zBCamera;
+    if (rig && rig->cam) anim.fieldOfViewTo(*rig->cam, lc.cameraFieldOfView, 0.5f);
+    anim.rotateLocalTo(*zbCameraParent, Vec3(85.f, 0.f, 0.f), 0.5f).onComplete([this, rig] {
+        if (!isLive()) return;
+        Animator& a = engineOf(*this).animator();
+        if (rig) rig->node().setParent(puzzleGroundParent2, true);
+        a.moveLocalAxisTo(*puzzleGroundParent2, Axis::Y, 25.f, 1.5f).onComplete([this, rig] {
+            if (!isLive() || !duvarPanoTrf) return;
+            Animator& b = engineOf(*this).animator();
+            const float panelScaleX = duvarPanoTrf->localScale().x;
+            puzzleGroundParent2->setParent(duvarPanoTrf, true);
+            if (rig) b.moveLocalAxisTo(rig->node(), Axis::Y, panelScaleX * 3.f, 4.f).setDelay(0.5f);
+            b.moveLocalTo(*puzzleGroundParent2, Vec3(0.f, -0.51f, 0.f), 4.f).setDelay(1.f);
+            b.scaleTo(*puzzleGroundParent2, Vec3(1.f, 1.f / panelScaleX, 1.f), 5.f);
+            b.rotateLocalTo(*puzzleGroundParent2, Vec3(0.f, 90.f, 180.f), 4.f);
+        });
+    });
+}
+
+void LevelPC::update(float) {
+    if (!isLive() || !mc->developerMode) return;
+    if (engineOf(*this).input().getKeyDown(Key::H)) puzzleDuvaraTasi();
+}
 
 }  // namespace pel

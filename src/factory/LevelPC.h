@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "factory/WorkerTypes.h"
 #include "level/LevelTypes.h"
+#include "platform/loop/CallbackList.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -16,11 +18,13 @@ class PiciePC;
 class SceneNode;
 class WorkerPC;
 
-// The scene of one level. For now: its camera pivot, the frame's parent, the animation worker that
-// places pieces at once, payment per placed piece and the end of the puzzle. Machines, the crew,
-// the room and the wall move come with the factory.
+// The scene of one level: room or floor with the wall pictures, the machines and the crew, the
+// animation worker that places pieces at once, upgrade purchases, payment per placed piece, the end
+// of the puzzle and the move of the finished picture onto the wall.
 class LevelPC : public ClonableComponent<LevelPC> {
 public:
+    static constexpr int kFrameOrder = 15;  // developer key, after the level controller's keys
+
     MainControl* mc = nullptr;
     bool isPlay = false;
     SceneNode* zbCameraParent = nullptr;
@@ -29,8 +33,6 @@ public:
     PicieGold* picieGold = nullptr;
     EnumGameplayingFormat gameplayingFormat = EnumGameplayingFormat::Normal;
     EnumPiciesShapeType piciesShapeType = EnumPiciesShapeType::Jigsaw;
-    int machineCount = 0;
-    std::vector<int> machineCapacities;
     SceneNode* puzzleGroundParent2 = nullptr;  // carries the finished picture to the wall
     SceneNode* floorTRF = nullptr;             // the floor of background levels
     SceneNode* roomTRF = nullptr;              // the room, with "DuvarPano0".."DuvarPano2"
@@ -46,6 +48,7 @@ public:
     void createMachine(int capacity);
     // Books a piece that reached its slot: placed state, counter, gold, and the end of the puzzle.
     void picieCompleted(PiciePC* piece, PiciePC* slot);
+    void picieGroundAlaninaYerlesti(PiciePC* picie);  // pays for a piece that settled in its slot
     void completionPuzzle();
     void completionPuzzle1();
     void completionPuzzle2();
@@ -55,8 +58,17 @@ public:
     void addExtraWorker(const ExtraWorker& extraWorker);
     // Buys one upgrade step (buttons 0 workers, 1 capacity, 2 speed and income, 3 machines).
     void createPropertiesButton(int buttonIndex, int buttonStatus, bool isgoldControl);
+    // The Double format has mounts for two machines only, so its machine kind is full at two.
+    bool isMachineCountAtMax() const;
     void playGame() { isPlay = true; }
     void update(float dtSeconds);  // developer key H
+
+private:
+    // False once the level is on its way out (destroyed by the next level in this very frame).
+    bool isLive() const;
+    void hangPicture(SceneNode* panel, const std::string& pictureName);
+
+    CallbackId developerKeyCallback_ = 0;
 };
 
 // An entry of the extra-worker catalogue as the level scene needs it.

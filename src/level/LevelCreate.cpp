@@ -8,6 +8,7 @@
 #include "core/ZbFunc.h"
 #include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
+#include "factory/MachinePC.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/PiciePC.h"
@@ -89,15 +90,35 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
                     queue.end());
     }
     LevelProperties& props = *lc.currentLevelProperties;
+    // The starting steps, read before the restore overwrites them: a factor whose step is still
+    // there stays at 1, as on a fresh level.
+    const int startSpeed = props.cr_SpeedIndex;
+    const int startIncome = props.cr_IncomeIndex;
     props.cr_WorkerCapasityIndex = r.sv_workerCapasity;
     props.cr_SpeedIndex = r.sv_speed;
     props.cr_IncomeIndex = r.sv_income;
     props.cr_MachineCapasityIndex = r.sv_machineCapasity;
-    for (int m = 1; m < r.sv_machineCount; ++m) lc.currentLevel->createMachine(r.sv_machineCapasity);
+    // The level resumes as it was played: factors as a speed purchase sets them, and every machine
+    // one piece above the machine-capacity step, as purchases keep it.
+    if (r.sv_speed != startSpeed) {
+        lc.globalSpeedOrijinal = static_cast<float>(props.get_propertiesValues(EnumPropertiesType::Speed)) / 10.f;
+        lc.globalSpeed = lc.globalSpeedOrijinal;
+    }
+    if (r.sv_income != startIncome)
+        lc.globalIncome = static_cast<float>(props.get_propertiesValues(EnumPropertiesType::Income)) / 10.f;
+    const int machineCapacity = props.get_propertiesValues(EnumPropertiesType::MahineCapasity) + 1;
+    LevelPC& level = *lc.currentLevel;
+    for (MachinePC* m : level.currentMachines) m->maxPiciesCount = machineCapacity;
+    for (int m = 1; m < r.sv_machineCount; ++m) level.createMachine(machineCapacity);
     props.cr_MachineCountIndex = r.sv_machineCount;
+    for (int w = 0; w < r.sv_workerCount; ++w)
+        level.createWorker(EnumWorkerType::Worker_Standart, r.sv_workerCapasity, 0, 0);
     props.cr_WorkerCountIndex = r.sv_workerCount;
     mc->zbPrefs->gameJson.goldChain = r.sv_gold;
     mc->pm->addGold(0, false);
+    if (mc->pm->panelGame)
+        mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount,
+                                             static_cast<int>(puzzle.piciesGameList.size()));
 }
 
 }  // namespace pel

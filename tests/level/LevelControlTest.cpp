@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 #include "core/ZbFunc.h"
 #include "data/LevelCatalogue.h"
+#include "factory/CrewTemplates.h"
 #include "factory/LevelPC.h"
 #include "factory/PicieGold.h"
 #include "platform/base/Log.h"
@@ -57,6 +58,8 @@ protected:
 };
 
 TEST_F(LevelControlTest, FirstLevelComesFromEntryZero) {
+    makeSession();
+    ensureCrewTemplates(mc());
     startGame();
     const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
     EXPECT_EQ(r.puzzleName, "cadi");
@@ -67,7 +70,7 @@ TEST_F(LevelControlTest, FirstLevelComesFromEntryZero) {
     EXPECT_EQ(lc().puzzleNamesList.size(), 49u);
     EXPECT_TRUE(lc().isPlay);
     EXPECT_FALSE(JsonLevelPuzzleSave::isSaveLevel(prefs()));
-    EXPECT_EQ(lc().currentLevel->machineCount, 1);
+    EXPECT_EQ(lc().currentLevel->currentMachines.size(), 1u);
     EXPECT_EQ(lc().currentLevelProperties->cr_WorkerCountIndex, 0);
     EXPECT_EQ(lc().currentPuzzle->piciesGameRandomList.size(), 625u);
 }

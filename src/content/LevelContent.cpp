@@ -1,0 +1,84 @@
+#include "content/LevelContent.h"
+
+#include <string>
+
+#include "factory/LevelPC.h"
+#include "factory/PicieGold.h"
+#include "factory/ZBCatch.h"
+#include "level/LevelControl.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/scene/Renderer.h"
+#include "platform/scene/Scene.h"
+
+namespace pel {
+
+namespace {
+
+// The frame is a 20 x 20 square centred on the level; everything else is placed around it.
+constexpr float kFrameSize = 20.f;
+constexpr float kExitZ = 18.f;       // exits in front of and behind the frame
+constexpr float kWallZ = 24.f;       // the room's back wall
+constexpr float kPanelHeight = 14.f;
+constexpr float kPanelSpacing = 25.f;
+constexpr float kPanelScale = 1.1f;  // a finished picture ends 10% larger on the wall
+
+SceneNode& placed(Scene& scene, const char* name, SceneNode& parent, const Vec3& localPosition) {
+    SceneNode& n = scene.createNode(name, &parent);
+    n.setLocalPosition(localPosition);
+    return n;
+}
+
+}  // namespace
+
+LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
+    SceneNode& level = scene.createNode("SampleLevel", lc.gamePooling);
+    level.setActive(false);
+    auto& levelPC = level.addComponent<LevelPC>();
+
+    levelPC.zbCameraParent = &scene.createNode("ZbCameraParent", &level);
+    levelPC.puzzleGroundParent = &scene.createNode("PuzzleGroundParent", &level);
+    levelPC.puzzleGroundParent->setLocalScale(Vec3(kFrameSize, 1.f, kFrameSize));
+    levelPC.puzzleGroundParent2 = &scene.createNode("PuzzleGroundParent2", &level);
+    levelPC.levelCenterPoint = &scene.createNode("LevelCenterPoint", &level);
+
+    // Normal machines stand either side of the frame; Double ones in front of it, where the
+    // workers bring the face-down pieces from the frame area.
+    const Vec3 mounts[4] = {Vec3(-14.f, 0.f, 0.f), Vec3(14.f, 0.f, 0.f), Vec3(-8.f, 0.f, -15.f),
+                            Vec3(8.f, 0.f, -15.f)};
+    for (int i = 0; i < 4; ++i)
+        levelPC.parentMachines[static_cast<std::size_t>(i)] =
+            &placed(scene, ("ParentMachine" + std::to_string(i)).c_str(), level, mounts[i]);
+
+    // Finished workers keep their x and walk along z, so each exit is a line across the level.
+    const float exitZ[2] = {-kExitZ, kExitZ};
+    for (int i = 0; i < 2; ++i) {
+        SceneNode& exit = placed(scene, ("StartWorkerPoint" + std::to_string(i)).c_str(), level,
+                                 Vec3(0.f, 0.f, exitZ[i]));
+        SceneNode& volumeNode = scene.createNode("ZbCatch", &exit);
+        volumeNode.addComponent<TriggerVolume>().setBox(Vec3(30.f, 2.f, 0.5f), Vec3(0.f, 1.f, 0.f));
+        volumeNode.addComponent<ZBCatch>().catchType = EnumCatchType::WorkerStartEndPoint;
+        volumeNode.setActive(false);  // opened when the puzzle is finished
+        levelPC.startWorkerPoints[static_cast<std::size_t>(i)] = &exit;
+    }
+
+    SceneNode& room = scene.createNode("RoomTRF", &level);
+    for (int i = 0; i < 3; ++i) {
+        SceneNode& panel = placed(scene, ("DuvarPano" + std::to_string(i)).c_str(), room,
+                                  Vec3(static_cast<float>(i - 1) * kPanelSpacing, kPanelHeight, kWallZ));
+        panel.setLocalEulerAngles(Vec3(-90.f, 0.f, 0.f));
+        panel.setLocalScale(Vec3(kPanelScale, 1.f, kPanelScale));
+        panel.addComponent<Renderer>();
+    }
+    levelPC.roomTRF = &room;
+
+    SceneNode& floor = placed(scene, "FloorTRF", level, Vec3(0.f, -0.05f, 0.f));
+    floor.setLocalScale(Vec3(60.f, 1.f, 60.f));
+    floor.addComponent<Renderer>();
+    levelPC.floorTRF = &floor;
+
+    levelPC.picieGold = &scene.createNode("PicieGold", &level).addComponent<PicieGold>();
+    lc.sampleLevel = &levelPC;
+    return levelPC;
+}
+
+}  // namespace pel
