@@ -1,15 +1,103 @@
 #include "puzzle/PiciePC.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "core/MainControl.h"
+#include "factory/ZBCatch.h"
+#include "level/LevelControl.h"
+#include "platform/engine/Engine.h"
+#include "puzzle/PuzzleDiamond.h"
 #include "puzzle/PuzzlePC.h"
 
 namespace pel {
 
-// Placeholders until the piece's shapes and looks land.
-void PiciePC::onCloned(const CloneMap&) {}
+namespace {
+
+constexpr float kWindowCells = 1.66666f;  // a jigsaw window spans this many cells per axis
+constexpr float kWindowMargin = -0.2f;    // and starts this fraction of itself before the cell
+const Vec3 kDiamondLift(0.f, 0.4f, 0.f);
+const Color kWhite{1.f, 1.f, 1.f, 1.f};
+
+// The copy of component `c` when it lies in the cloned subtree (the same rank among the components
+// of its kind on the copied node); `c` itself when it lies outside.
+template <class T>
+T* mapComponent(const CloneMap& map, T* c) {
+    if (!c) return nullptr;
+    const SceneNode& from = c->node();
+    SceneNode* to = map.map(&from);
+    if (to == &from) return c;
+    int rank = 0;
+    for (const auto& k : from.components()) {
+        if (k.get() == c) break;
+        if (dynamic_cast<T*>(k.get())) ++rank;
+    }
+    for (const auto& k : to->components())
+        if (auto* t = dynamic_cast<T*>(k.get()); t && rank-- == 0) return t;
+    return nullptr;
+}
+
+// The child named `name`. The template parents hold many children in name order, so a binary search
+// usually finds it in a few probes; anything else falls back to the plain scan.
+SceneNode* findTemplate(const SceneNode* parent, std::string_view name) {
+    if (!parent) return nullptr;
+    const auto& children = parent->children();
+    const auto at = std::lower_bound(children.begin(), children.end(), name,
+                                     [](const SceneNode* c, std::string_view n) { return c->name() < n; });
+    if (at != children.end() && (*at)->name() == name) return *at;
+    return parent->find(name);
+}
+
+LevelControl* levelControlOf(const PuzzlePC* puzzle) {
+    return puzzle && puzzle->mc ? puzzle->mc->levelControl : nullptr;
+}
+
+Renderer* rendererOf(SceneNode* node) { return node ? node->getComponent<Renderer>() : nullptr; }
+
+void setOnlyMaterial(SceneNode* node, const Material& m) {
+    if (Renderer* r = rendererOf(node)) r->materials.assign(1, m);
+}
+
+void setActive(SceneNode* node, bool active) {
+    if (node) node->setActive(active);
+}
+
+void scaleXZ(SceneNode* node, float factor) {
+    if (!node) return;
+    const Vec3 s = node->localScale();
+    node->setLocalScale(Vec3(s.x * factor, s.y, s.z * factor));
+}
+
+// Slot 0 of a renderer, made to exist.
+Material& firstSlot(Renderer& r) {
+    if (r.materials.empty()) r.materials.emplace_back();
+    return r.materials[0];
+}
+
+}  // namespace
+
+void PiciePC::onCloned(const CloneMap& map) {
+    puzzleObj = map.map(puzzleObj);
+    puzzleMesh = mapComponent(map, puzzleMesh);
+    gameGroundEdges = map.map(gameGroundEdges);
+    puzzleObjOptimize = map.map(puzzleObjOptimize);
+    puzzleGroundOptimize = map.map(puzzleGroundOptimize);
+    zBCatch = mapComponent(map, zBCatch);
+    picieDiamondBack = map.map(picieDiamondBack);
+    puzzlePC = mapComponent(map, puzzlePC);
+    // The copy's own instances, never the source's.
+    if (puzzlePicture) puzzlePicture = &pictureInstance_;
+    if (matYan) matYan = &sideInstance_;
+    zbAnimation = Sequence{};
+}
+
 void PiciePC::firstSetting(PuzzlePC* puzzlePC_) {
     puzzlePC = puzzlePC_;
+    if (zBCatch) zBCatch->close();
     isGem = false;
 }
+
 void PiciePC::createPicies(int index_, int x_, int y_, int total_x_, int total_y_, EnumPicieGameType enumPicieGameType_) {
     index = index_;
     x = x_;
@@ -18,18 +106,199 @@ void PiciePC::createPicies(int index_, int x_, int y_, int total_x_, int total_y
     total_y = total_y_;
     picieGameType = enumPicieGameType_;
 }
+
 void PiciePC::indentationsSetting(int left_, int right_, int up_, int down_) {
+    if (isDiamond()) {
+        indentationsSetting2_diamond();
+        return;
+    }
     left = left_;
     right = right_;
     up = up_;
     down = down_;
+    std::string name;
+    for (const int code : {left, up, right, down}) name += std::to_string(code);
+    const LevelControl* lc = levelControlOf(puzzlePC);
+    const SceneNode* shape = lc ? findTemplate(lc->samplePiciesType1Parent, name) : nullptr;
+    if (!shape) {
+        engineOf(*this).log().error("shape template missing: " + name);
+        return;
+    }
+    SceneNode& clone = node().scene().instantiate(*shape, puzzleObj ? puzzleObj : &node());
+    clone.setLocalPosition(Vec3(0.f));
+    clone.setLocalRotation(shape->localRotation());
+    clone.setLocalScale(shape->localScale());
+    puzzleObj = &clone;
+    puzzleMesh = clone.getComponent<Renderer>();
 }
-void PiciePC::textureSetting() {}
-void PiciePC::setPiciesView(EnumPiciesStatusType) {}
-void PiciePC::setPiciesGameOptimize() {}
-void PiciePC::openCatch() {}
-void PiciePC::stopAnimation_Squence() {}
-void PiciePC::indentationsSetting2_diamond() {}
+
+void PiciePC::indentationsSetting2_diamond() {
+    int style = 0;
+    if (puzzlePC && puzzlePC->puzzleDiamond && puzzlePC->puzzleDiamond->diamondColorStyleIndexs.inside(x, y))
+        style = puzzlePC->puzzleDiamond->diamondColorStyleIndexs(x, y) % PuzzleDiamond::kGemStyles;
+    if (style < 0) style += PuzzleDiamond::kGemStyles;
+    const int number = style + 1;
+    const std::string name = (number < 10 ? "gem_0" : "gem_") + std::to_string(number);
+    const LevelControl* lc = levelControlOf(puzzlePC);
+    const SceneNode* gem = lc ? findTemplate(lc->samplePiciesType2Parent, name) : nullptr;
+    if (!gem) {
+        engineOf(*this).log().error("gem template missing: " + name);
+        return;
+    }
+    SceneNode* holder = puzzleObj ? puzzleObj : &node();
+    SceneNode& clone = node().scene().instantiate(*gem, holder);
+    holder->setLocalPosition(kDiamondLift);
+    clone.setActive(true);
+    puzzleObj = &clone;
+    clone.setLocalPosition(Vec3(0.f));
+    clone.setLocalRotation(gem->localRotation());
+    clone.setLocalScale(gem->localScale());
+    puzzleMesh = clone.getComponent<Renderer>();
+}
+
+namespace {
+
+// The frame's checkerboard: entry 1 on odd cells, entry 0 on even ones.
+Material checkerOf(const PuzzlePC* puzzle, int x, int y) {
+    if (!puzzle) return Material{};
+    return puzzle->puzzleGroundMaterials[(x + y) % 2 != 0 ? 1 : 0];
+}
+
+// The colour a diamond cell was sampled with; white where the grouping has no such cell.
+Color cellColorOf(const PuzzlePC* puzzle, int x, int y) {
+    if (puzzle && puzzle->puzzleDiamond && puzzle->puzzleDiamond->imgColors.inside(x, y))
+        return puzzle->puzzleDiamond->imgColors(x, y);
+    return kWhite;
+}
+
+}  // namespace
+
+void PiciePC::textureSetting() {
+    const bool diamond = isDiamond();
+    if (picieGameType == EnumPicieGameType::PiciesGround) {
+        if (diamond) return;
+        const Material checker = checkerOf(puzzlePC, x, y);
+        if (puzzleMesh) puzzleMesh->materials.assign(1, checker);
+        if (left == 0 || right == 0 || up == 0 || down == 0) {
+            setActive(gameGroundEdges, true);
+            setOnlyMaterial(gameGroundEdges, checker);
+        } else if ((x + y) % 2 != 0) {
+            setActive(puzzleObj, false);
+            scaleXZ(puzzleGroundOptimize, kWindowCells);
+            setOnlyMaterial(puzzleGroundOptimize, checker);
+            setActive(puzzleGroundOptimize, true);
+        }
+        return;
+    }
+    if (picieGameType != EnumPicieGameType::PiciesGame) return;
+
+    // The window, in single precision: c = one cell of the picture.
+    const Vec2 c(1.f / static_cast<float>(total_x), 1.f / static_cast<float>(total_y));
+    const Vec2 cell(static_cast<float>(x) * c.x, static_cast<float>(total_y - 1 - y) * c.y);
+    Vec2 s = c;
+    Vec2 o = cell;
+    if (!diamond) {
+        s = c + c * 0.66666f;
+        o = cell + s * kWindowMargin;
+    }
+    // A fresh instance of the shared picture (it carries the level's texture), holding this window.
+    if (puzzlePC && puzzlePC->puzzlePicture)
+        pictureInstance_ = *puzzlePC->puzzlePicture;
+    else if (puzzleMesh && !puzzleMesh->materials.empty())
+        pictureInstance_ = puzzleMesh->materials[0];
+    pictureInstance_.textureScale = s;
+    pictureInstance_.textureOffset = o;
+    puzzlePicture = &pictureInstance_;
+    if (puzzleMesh) firstSlot(*puzzleMesh) = pictureInstance_;
+
+    if (!diamond) {
+        piciesAnaRengiBul();
+        if (puzzleMesh && puzzleMesh->materials.size() > 1) sideInstance_ = puzzleMesh->materials[1];
+        sideInstance_.color = mainColorPicie;
+        matYan = &sideInstance_;
+        if (puzzleMesh && puzzleMesh->materials.size() > 1) puzzleMesh->materials[1] = sideInstance_;
+    }
+    setOnlyMaterial(puzzleObjOptimize, *puzzlePicture);
+    if (!diamond) {
+        scaleXZ(puzzleObjOptimize, kWindowCells);
+        return;
+    }
+    const Color tint = cellColorOf(puzzlePC, x, y);
+    if (puzzleMesh) {
+        Material& face = firstSlot(*puzzleMesh);
+        face = material_aqua;
+        face.color = tint;
+    }
+    setActive(picieDiamondBack, false);
+    if (Renderer* back = rendererOf(picieDiamondBack)) firstSlot(*back).color = tint;
+}
+
+void PiciePC::setPiciesView(EnumPiciesStatusType piciesStatusType_) {
+    using S = EnumPiciesStatusType;
+    if (!isDiamond()) {
+        const Material checker = checkerOf(puzzlePC, x, y);
+        switch (piciesStatusType_) {
+            case S::PiciesReady:
+                if (puzzleMesh && puzzlePicture && matYan) puzzleMesh->materials = {*puzzlePicture, *matYan};
+                break;
+            case S::PiciesGroundWait:
+                if (puzzleMesh) puzzleMesh->materials.assign(1, checker);
+                break;
+            case S::PiciesGroundReady:
+                if (puzzleMesh) puzzleMesh->materials.assign(3, checker);
+                if (zBCatch) {
+                    zBCatch->catchType = EnumCatchType::PicieGameGround;
+                    zBCatch->open();
+                }
+                break;
+            case S::PiciesWorkereYuklendi:
+                if (zBCatch) zBCatch->close();
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    switch (piciesStatusType_) {
+        case S::PiciesReady:
+            if (puzzleMesh) {
+                Material& face = firstSlot(*puzzleMesh);
+                face = material_aqua;
+                face.color = cellColorOf(puzzlePC, x, y);
+            }
+            setActive(picieDiamondBack, false);
+            break;
+        case S::PiciesSonNoktada:
+            if (puzzlePicture) {
+                puzzlePicture->color = kWhite;
+                setOnlyMaterial(picieDiamondBack, *puzzlePicture);
+                setOnlyMaterial(puzzleObjOptimize, *puzzlePicture);  // the quad keeps showing this instance
+            }
+            setActive(puzzleObjOptimize, true);
+            setActive(picieDiamondBack, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void PiciePC::setPiciesGameOptimize() {
+    setActive(puzzleObjOptimize, true);
+    setActive(puzzleObj, false);
+}
+
+void PiciePC::openCatch() {
+    if (zBCatch) zBCatch->open();
+}
+
+void PiciePC::stopAnimation_Squence() {
+    if (!zbAnimation.isActive()) return;
+    // Discarded before completing, so an animation its completion action starts is kept.
+    const Sequence running = zbAnimation;
+    zbAnimation = Sequence{};
+    running.complete();
+}
+
 bool PiciePC::isDiamond() const { return puzzlePC && puzzlePC->isDiamond(); }
 
 }  // namespace pel

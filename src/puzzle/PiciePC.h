@@ -52,6 +52,12 @@ public:
     void indentationsSetting2_diamond();  // gem mesh of a diamond piece
 
     bool isDiamond() const;
+
+private:
+    // What puzzlePicture and matYan point at. The looks replace the renderer's slots (the
+    // frame-area look keeps a single one), so the instances cannot live in them.
+    Material pictureInstance_{};
+    Material sideInstance_{};
 };
 
 }  // namespace pel

@@ -1,0 +1,39 @@
+#include "content/meshes/PuzzleMeshes.h"
+
+#include <string>
+
+#include "content/meshes/JigsawMesh.h"
+#include "content/meshes/QuadMesh.h"
+
+namespace pel {
+
+const PuzzleMeshes& PuzzleMeshes::shared() {
+    static const PuzzleMeshes meshes;
+    return meshes;
+}
+
+PuzzleMeshes::PuzzleMeshes() : quad_(QuadMesh::build("quad")) {
+    for (int l = 0; l < 3; ++l)
+        for (int u = 0; u < 3; ++u)
+            for (int r = 0; r < 3; ++r)
+                for (int d = 0; d < 3; ++d)
+                    if (JigsawMesh::hasTemplate(l, u, r, d))
+                        jigsaw_[static_cast<std::size_t>(code(l, u, r, d))] = std::make_unique<Mesh>(JigsawMesh::build(l, u, r, d));
+    for (int k = 0; k < GemMesh::kStyles; ++k) {
+        const std::string number = std::to_string(k + 1);
+        gems_[static_cast<std::size_t>(k)] =
+            GemMesh::build(GemMesh::styles()[static_cast<std::size_t>(k)], (k + 1 < 10 ? "gem_0" : "gem_") + number);
+    }
+}
+
+const Mesh* PuzzleMeshes::jigsaw(int left, int up, int right, int down) const {
+    if (!JigsawMesh::hasTemplate(left, up, right, down)) return nullptr;
+    return jigsaw_[static_cast<std::size_t>(code(left, up, right, down))].get();
+}
+
+const Mesh* PuzzleMeshes::gem(int style) const {
+    if (style < 0 || style >= GemMesh::kStyles) return nullptr;
+    return &gems_[static_cast<std::size_t>(style)];
+}
+
+}  // namespace pel

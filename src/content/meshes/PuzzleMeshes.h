@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include "content/meshes/GemMesh.h"
+#include "platform/scene/Mesh.h"
+
+namespace pel {
+
+// The puzzle's procedural meshes, built once per process and never changed, so every renderer of
+// every scene may point at them for as long as the program runs: the 78 jigsaw outlines, the 18
+// gems and the one-cell quad.
+class PuzzleMeshes {
+public:
+    static const PuzzleMeshes& shared();
+
+    // Null for a combination without a template (four equal codes, codes outside 0..2).
+    const Mesh* jigsaw(int left, int up, int right, int down) const;
+    // Null outside 0..17.
+    const Mesh* gem(int style) const;
+    const Mesh& quad() const { return quad_; }
+
+    PuzzleMeshes(const PuzzleMeshes&) = delete;
+    PuzzleMeshes& operator=(const PuzzleMeshes&) = delete;
+
+private:
+    PuzzleMeshes();
+    static int code(int left, int up, int right, int down) { return ((left * 3 + up) * 3 + right) * 3 + down; }
+
+    std::array<std::unique_ptr<Mesh>, 81> jigsaw_;
+    std::array<Mesh, GemMesh::kStyles> gems_;
+    Mesh quad_;
+};
+
+}  // namespace pel
