@@ -22,14 +22,14 @@ const char* gameTypeName(EnumPicieGameType type) {
     return "Blank";
 }
 
-// "PiciesGame_3x5" for the game piece of cell (3, 5).
-std::string cellName(EnumPicieGameType type, int x, int y) {
-    std::string name = gameTypeName(type);
-    name += '_';
-    name += std::to_string(x);
-    name += 'x';
-    name += std::to_string(y);
-    return name;
+// "PiciesGame_3x5" for the game piece of cell (3, 5), written into a buffer reused across the
+// board so that each piece costs one name allocation, not two.
+void cellName(std::string& out, EnumPicieGameType type, int x, int y) {
+    out = gameTypeName(type);
+    out += '_';
+    out += std::to_string(x);
+    out += 'x';
+    out += std::to_string(y);
 }
 
 // The local placement under `parent` that puts a child at the world origin with no rotation.
@@ -164,12 +164,14 @@ void PuzzlePC::createPicies(int x_, int y_) {
     SceneNode& gameParent = parentPicieGame ? *parentPicieGame : node();
     SceneNode& groundParent = parentPicieGround ? *parentPicieGround : node();
 
+    std::string name;
     const OriginPlacement gameAt = originUnder(gameParent);
     int k = 0;
     for (int x = 0; x < total_x; ++x) {
         for (int y = 0; y < total_y; ++y) {
             PiciePC& p = clonePicie(scene, samplePicies, gameParent, gameAt);
-            p.node().setName(cellName(EnumPicieGameType::PiciesGame, x, y));
+            cellName(name, EnumPicieGameType::PiciesGame, x, y);
+            p.node().setName(name);
             p.firstSetting(this);
             p.picieGameType = EnumPicieGameType::PiciesGame;
             p.index = k;
@@ -191,7 +193,8 @@ void PuzzlePC::createPicies(int x_, int y_) {
     for (int x = 0; x < total_x; ++x) {
         for (int y = 0; y < total_y; ++y) {
             PiciePC& p = clonePicie(scene, samplePicies, groundParent, groundAt);
-            p.node().setName(cellName(EnumPicieGameType::PiciesGround, x, y));
+            cellName(name, EnumPicieGameType::PiciesGround, x, y);
+            p.node().setName(name);
             p.firstSetting(this);
             p.picieGameType = EnumPicieGameType::PiciesGround;
             p.index = k;
