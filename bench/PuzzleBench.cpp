@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 #include "app/GameSession.h"
@@ -17,24 +18,32 @@
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 
-// Heap bytes asked for while counting is on: the memory-per-piece figure. Off otherwise, so the
-// other benchmarks of this binary pay one untaken branch per allocation.
+// Heap kept while counting is on (blocks and usable bytes, net of frees, so the clone's
+// temporaries do not count): the memory-per-piece figure. Off otherwise, so the other benchmarks
+// of this binary pay one untaken branch per allocation.
 namespace {
 bool gCountHeap = false;
-std::size_t gHeapBytes = 0;
-std::size_t gHeapBlocks = 0;
+long long gHeapBytes = 0;
+long long gHeapBlocks = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
     if (gCountHeap) {
-        gHeapBytes += size;
+        gHeapBytes += static_cast<long long>(malloc_usable_size(p));
         ++gHeapBlocks;
     }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return p;
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    if (gCountHeap && p) {
+        gHeapBytes -= static_cast<long long>(malloc_usable_size(p));
+        --gHeapBlocks;
+    }
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 using namespace pel;
 
@@ -128,7 +137,8 @@ private:
 void BM_PuzzleBoard47(benchmark::State& state, EnumPiciesShapeType shape, EnumGameplayingFormat format) {
     BoardRig rig(shape, format);
 
-    // One board with the heap counted: nodes come from the scene's pool, so they add by size.
+    // One board with the heap counted: nodes come from the scene's pool (reserved already), so
+    // they add by their size.
     rig.prepare();
     const std::size_t nodesBefore = rig.scene().liveNodeCount();
     gHeapBytes = gHeapBlocks = 0;
@@ -151,7 +161,7 @@ void BM_PuzzleBoard47(benchmark::State& state, EnumPiciesShapeType shape, EnumGa
     }
     state.counters["nodesPerPiece"] = nodes / kPieces;
     state.counters["bytesPerPiece"] = bytes / kPieces;
-    state.counters["allocsPerPiece"] = blocks / kPieces;
+    state.counters["blocksPerPiece"] = blocks / kPieces;
     state.counters["ownTemplate"] = rig.ownTemplate() ? 1 : 0;
 }
 
