@@ -1,6 +1,7 @@
 #include "puzzle/PuzzleDispatch.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 #include <utility>
 
