@@ -1,1 +1,192 @@
-// placeholder until the puzzle benchmarks land
+// Building a 47 x 47 board as level construction does: createPicies, then piciestoGroundPlace on
+// the level's frame. The game session, its scene and the piece template exist before timing
+// starts; each board is torn down outside the timed region.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+
+#include "app/GameSession.h"
+#include "core/MainControl.h"
+#include "factory/LevelPC.h"
+#include "factory/ZBCatch.h"
+#include "level/LevelControl.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/scene/Renderer.h"
+#include "puzzle/PiciePC.h"
+#include "puzzle/PuzzlePC.h"
+
+// Heap kept while counting is on (blocks and usable bytes, net of frees, so the clone's
+// temporaries do not count): the memory-per-piece figure. Off otherwise, so the other benchmarks
+// of this binary pay one untaken branch per allocation.
+namespace {
+bool gCountHeap = false;
+long long gHeapBytes = 0;
+long long gHeapBlocks = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    if (gCountHeap) {
+        gHeapBytes += static_cast<long long>(malloc_usable_size(p));
+        ++gHeapBlocks;
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (gCountHeap && p) {
+        gHeapBytes -= static_cast<long long>(malloc_usable_size(p));
+        --gHeapBlocks;
+    }
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+using namespace pel;
+
+namespace {
+
+constexpr int kSide = 47;
+constexpr int kPieces = kSide * kSide * 2;  // game pieces and frame slots
+
+// Stands in for the authored piece template while the content is not in the scene: the piece
+// root, the shape holder with one shape clone (three material slots), the frame border, the two
+// flat quads, the contact volume and the diamond back plate. Eight nodes, five renderers.
+void addPieceTemplate(Scene& scene, PuzzlePC& puzzle) {
+    SceneNode& root = scene.createNode("SamplePicies", &puzzle.node());
+    auto& piece = root.addComponent<PiciePC>();
+    piece.puzzleObj = &scene.createNode("PuzzleObj", &root);
+    SceneNode& shape = scene.createNode("0121", piece.puzzleObj);
+    shape.addComponent<Renderer>().materials.assign(3, Material{});
+    piece.puzzleMesh = shape.getComponent<Renderer>();
+    for (SceneNode** slot : {&piece.gameGroundEdges, &piece.puzzleObjOptimize, &piece.puzzleGroundOptimize,
+                             &piece.picieDiamondBack}) {
+        *slot = &scene.createNode("Look", &root);
+        (*slot)->addComponent<Renderer>();
+    }
+    SceneNode& catchNode = scene.createNode("Catch", &root);
+    catchNode.addComponent<TriggerVolume>().setBox(Vec3(0.5f));
+    piece.zBCatch = &catchNode.addComponent<ZBCatch>();
+    piece.zBCatch->catchReceiver = &piece;
+    catchNode.setActive(false);
+    puzzle.samplePicies = &piece;
+    if (!puzzle.parentPicieGame) puzzle.parentPicieGame = &scene.createNode("Pile", &puzzle.node());
+    if (!puzzle.parentPicieGround) puzzle.parentPicieGround = &scene.createNode("Ground", &puzzle.node());
+}
+
+class BoardRig {
+public:
+    BoardRig(EnumPiciesShapeType shape, EnumGameplayingFormat format) : shape_(shape), format_(format) {
+        GameOptions o;
+        o.seed = 1;
+        session_ = std::make_unique<GameSession>(o);
+        session_->start();
+        lc_ = session_->mainControl().levelControl;
+        ownTemplate_ = lc_->samplePuzzle->samplePicies == nullptr;
+        if (ownTemplate_) addPieceTemplate(scene(), *lc_->samplePuzzle);
+        lc_->currentJsonLevelPuzzle.piciesShortType = static_cast<int>(EnumPiciesShortType::Center_to_Edges);
+        // The first level's own board goes, so each run lays out on an empty frame.
+        if (lc_->currentPuzzle) lc_->currentPuzzle->node().destroy();
+        lc_->currentPuzzle = nullptr;
+        clearFrame();
+        scene().reserveNodes(kPieces * 9);
+    }
+
+    Scene& scene() { return session_->engine().scene(); }
+    bool ownTemplate() const { return ownTemplate_; }
+
+    // Level construction's puzzle stage; untimed setup first.
+    PuzzlePC& prepare() {
+        LevelPC& level = *lc_->currentLevel;
+        SceneNode& n = scene().instantiate(lc_->samplePuzzle->node(), &level.node());
+        n.setLocalPosition(Vec3(0.f));
+        puzzle_ = n.getComponent<PuzzlePC>();
+        puzzle_->firstSetting(&session_->mainControl());
+        puzzle_->piciesShapeType = shape_;
+        puzzle_->gameplayingFormat = format_;
+        return *puzzle_;
+    }
+    void build() {
+        puzzle_->createPicies(kSide, kSide);
+        puzzle_->node().setActive(false);
+        puzzle_->piciestoGroundPlace(lc_->currentLevel->puzzleGroundParent);
+    }
+    void tearDown() {
+        puzzle_->node().destroy();
+        clearFrame();
+        puzzle_ = nullptr;
+    }
+
+private:
+    void clearFrame() {
+        for (SceneNode* c : lc_->currentLevel->puzzleGroundParent->children()) c->destroy();
+        scene().flushDestroyed();
+    }
+
+    EnumPiciesShapeType shape_;
+    EnumGameplayingFormat format_;
+    std::unique_ptr<GameSession> session_;
+    LevelControl* lc_ = nullptr;
+    PuzzlePC* puzzle_ = nullptr;
+    bool ownTemplate_ = false;
+};
+
+void BM_PuzzleBoard47(benchmark::State& state, EnumPiciesShapeType shape, EnumGameplayingFormat format) {
+    BoardRig rig(shape, format);
+
+    // One board with the heap counted: nodes come from the scene's pool (reserved already), so
+    // they add by their size.
+    rig.prepare();
+    const std::size_t nodesBefore = rig.scene().liveNodeCount();
+    gHeapBytes = gHeapBlocks = 0;
+    gCountHeap = true;
+    rig.build();
+    gCountHeap = false;
+    const double nodes = static_cast<double>(rig.scene().liveNodeCount() - nodesBefore);
+    const double bytes = static_cast<double>(gHeapBytes) + nodes * static_cast<double>(sizeof(SceneNode));
+    const double blocks = static_cast<double>(gHeapBlocks);
+    rig.tearDown();
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.prepare();
+        state.ResumeTiming();
+        rig.build();
+        state.PauseTiming();
+        rig.tearDown();
+        state.ResumeTiming();
+    }
+    state.counters["nodesPerPiece"] = nodes / kPieces;
+    state.counters["bytesPerPiece"] = bytes / kPieces;
+    state.counters["blocksPerPiece"] = blocks / kPieces;
+    state.counters["ownTemplate"] = rig.ownTemplate() ? 1 : 0;
+}
+
+// The floor under the board: cloning the piece template 4418 times and nothing else.
+void BM_PuzzlePieceClones47(benchmark::State& state) {
+    BoardRig rig(EnumPiciesShapeType::Jigsaw, EnumGameplayingFormat::Normal);
+    for (auto _ : state) {
+        state.PauseTiming();
+        PuzzlePC& puzzle = rig.prepare();
+        state.ResumeTiming();
+        for (int i = 0; i < kPieces; ++i) rig.scene().instantiate(puzzle.samplePicies->node(), puzzle.parentPicieGame);
+        state.PauseTiming();
+        rig.tearDown();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PuzzlePieceClones47)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_PuzzleBoard47, jigsaw_normal, EnumPiciesShapeType::Jigsaw, EnumGameplayingFormat::Normal)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PuzzleBoard47, jigsaw_double, EnumPiciesShapeType::Jigsaw, EnumGameplayingFormat::Double)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PuzzleBoard47, diamond_normal, EnumPiciesShapeType::Diamond, EnumGameplayingFormat::Normal)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PuzzleBoard47, diamond_double, EnumPiciesShapeType::Diamond, EnumGameplayingFormat::Double)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

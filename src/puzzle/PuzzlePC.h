@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/LevelTypes.h"
+#include "platform/loop/Task.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Renderer.h"
 #include "puzzle/Grid2.h"
@@ -41,6 +42,7 @@ public:
     int total_x = 0;
     int total_y = 0;
     std::vector<PiciePC*> piciesGameRandomList;  // the dispatch queue, consumed from the front
+    std::vector<bool> piciesGameOptimized;       // by index: game pieces already in their flat view
 
     void onCloned(const CloneMap& map) override;
 
@@ -48,9 +50,12 @@ public:
     // Builds the board. A board of fewer than two cells is refused with a log line and stays empty.
     void createPicies(int x_, int y_);
     void piciestoGroundPlace(SceneNode* frameTrf);  // frame layout, then the dispatch queue
-    void randomPuzzleShort();                       // fills the dispatch queue
+    // Fills the dispatch queue. An order value outside 0..9 is logged and read as Down_to_Up, so
+    // the queue is never left empty.
+    void randomPuzzleShort();
     void optimizePicies(int xx, int yy);            // flat view once the whole neighbourhood is placed
     void denemeAmacli();                            // trial display of the finished board
+    Task deneme_enumerator_Goster(int i);           // shows queue entry i a frame later, then i + 1
 
     PiciePC* pieceAt(int x, int y) const { return piciesGame.inside(x, y) ? piciesGame(x, y) : nullptr; }
     bool isDiamond() const { return piciesShapeType == EnumPiciesShapeType::Diamond; }

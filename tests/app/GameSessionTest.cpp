@@ -5,6 +5,7 @@
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
@@ -28,7 +29,9 @@ TEST(GameSession, StartsUpPlaysALevelWithTheShortcutAndMovesOn) {
     for (int i = 0; i < 10; ++i) s.step(1.f / 60.f);
     s.engine().input().releaseKey(Key::Digit6);
     EXPECT_EQ(lc.currentPuzzle->completedPiciesCount, 625);
-    EXPECT_EQ(mc.zbPrefs->gameJson.goldChain, 625 * 5 + 0);  // no gem pieces in the stand-in puzzle
+    int gold = 0;  // a gem piece pays three times the usual 5
+    for (const PiciePC* p : lc.currentPuzzle->piciesGameList) gold += p->isGem ? 15 : 5;
+    EXPECT_EQ(mc.zbPrefs->gameJson.goldChain, gold);
     for (int i = 0; i < 60 * 9; ++i) s.step(1.f / 60.f);
     EXPECT_FALSE(lc.isPlay);
     EXPECT_EQ(mc.zbPrefs->gameJson.level, 1);

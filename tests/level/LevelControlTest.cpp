@@ -346,7 +346,10 @@ TEST_F(LevelControlTest, FourFingersPlace110PiecesAFrame) {
     engine().input().setTouches({Vec2(1, 1), Vec2(2, 2), Vec2(3, 3), Vec2(4, 4)});
     stepFrames(1);
     EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 110);
-    EXPECT_EQ(gameJson().goldChain, 110 * 5);
+    int gold = 0;  // a gem piece pays three times the usual 5
+    for (const PiciePC* p : lc().currentPuzzle->piciesGameList)
+        if (p->piciesStatusType == EnumPiciesStatusType::PiciesEnd) gold += p->isGem ? 15 : 5;
+    EXPECT_EQ(gameJson().goldChain, gold);
     stepFrames(10);
     EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 625);
 }

@@ -1,0 +1,71 @@
+#include "puzzle/PuzzleDispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace pel {
+namespace {
+
+struct PositionsCase {
+    int count;
+    std::vector<int> expected;
+};
+
+TEST(PuzzleDispatchTest, MiddleOutTakesTheMiddleThenAlternatesOutwards) {
+    for (const PositionsCase& c : {PositionsCase{4, {2, 1, 3, 0}}, PositionsCase{5, {2, 3, 1, 4, 0}},
+                                   PositionsCase{1, {0}}, PositionsCase{0, {}}}) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(PuzzleDispatch::middleOut(c.count), c.expected);
+    }
+}
+
+TEST(PuzzleDispatchTest, StrideWalkShrinksItsStepAtEveryWrap) {
+    for (const PositionsCase& c : {PositionsCase{9, {0, 8, 1, 7, 2, 6, 3, 5, 4}},
+                                   PositionsCase{12, {0, 8, 5, 2, 10, 7, 4, 1, 9, 6, 3, 11}},
+                                   PositionsCase{2, {0, 1}}, PositionsCase{0, {}}}) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(PuzzleDispatch::strideWalk(c.count), c.expected);
+    }
+}
+
+TEST(PuzzleDispatchTest, StrideWalkVisitsEveryPositionOnceOnLargeLists) {
+    const std::vector<int> order = PuzzleDispatch::strideWalk(2209);
+    std::vector<int> seen(2209, 0);
+    for (const int p : order) ++seen.at(static_cast<std::size_t>(p));
+    EXPECT_EQ(order.size(), 2209u);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 2209);
+}
+
+TEST(PuzzleDispatchTest, ColorGroupOrderKeepsTheUnstableExchangeRule) {
+    struct Case {
+        const char* name;
+        std::array<int, 12> counts;
+        std::array<int, 12> expected;
+    };
+    for (const Case& c : {
+             // Class 5 lands before class 0 although both are empty.
+             Case{"five classes", {0, 3, 5, 5, 1, 0, 2, 0, 0, 0, 0, 0}, {2, 3, 1, 6, 4, 5, 0, 7, 8, 9, 10, 11}},
+             // A stable sort would keep 0 before 1; the exchange puts 1 first.
+             Case{"tie after a swap", {1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {2, 1, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+             Case{"all empty", {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PuzzleDispatch::colorGroupOrder(c.counts), c.expected);
+    }
+}
+
+TEST(PuzzleDispatchTest, JitterWidthIsFifteenPercentOfTheColumnsRoundedDown) {
+    struct Case {
+        int columns, width;
+    };
+    for (const Case& c : {Case{6, 0}, Case{7, 1}, Case{23, 3}, Case{47, 7}}) {
+        SCOPED_TRACE(c.columns);
+        EXPECT_EQ(PuzzleDispatch::jitterWidth(c.columns), c.width);
+    }
+}
+
+}  // namespace
+}  // namespace pel
