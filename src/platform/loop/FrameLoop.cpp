@@ -91,24 +91,28 @@ void FrameLoop::runEndOfFrame() {
 
 CallbackId FrameLoop::addFrameCallback(int order, const void* owner, std::function<void(float)> fn) {
     const CallbackId id = nextId_++;
+    if (owner) owners_.insert(owner);
     frameCallbacks_.add(id, order, owner, std::move(fn));
     return id;
 }
 
 CallbackId FrameLoop::addPhysicsCallback(int order, const void* owner, std::function<void(float)> fn) {
     const CallbackId id = nextId_++;
+    if (owner) owners_.insert(owner);
     physicsCallbacks_.add(id, order, owner, std::move(fn));
     return id;
 }
 
 CallbackId FrameLoop::addPauseListener(const void* owner, std::function<void(bool)> fn) {
     const CallbackId id = nextId_++;
+    if (owner) owners_.insert(owner);
     pauseListeners_.add(id, 0, owner, std::move(fn));
     return id;
 }
 
 CallbackId FrameLoop::addQuitListener(const void* owner, std::function<void()> fn) {
     const CallbackId id = nextId_++;
+    if (owner) owners_.insert(owner);
     quitListeners_.add(id, 0, owner, std::move(fn));
     return id;
 }
@@ -124,7 +128,7 @@ std::size_t FrameLoop::removeCallbacks(const void* owner) {
 }
 
 void FrameLoop::cancelOwner(const void* owner) {
-    if (!owner) return;
+    if (!owner || owners_.erase(owner) == 0) return;
     removeCallbacks(owner);
     scheduler_.cancelOwner(owner);
     tasks_.cancelOwner(owner);
@@ -133,6 +137,7 @@ void FrameLoop::cancelOwner(const void* owner) {
 void FrameLoop::invoke(const void* owner, std::string name, float delaySeconds,
                        std::function<void()> fn) {
     const double delay = delaySeconds > 0.f ? delaySeconds : 0.0;
+    if (owner) owners_.insert(owner);
     scheduler_.add(owner, std::move(name), clock_.time() + delay, std::move(fn));
 }
 
@@ -146,7 +151,10 @@ bool FrameLoop::isInvoking(const void* owner, std::string_view name) const {
     return scheduler_.isPending(owner, name);
 }
 
-void FrameLoop::start(const void* owner, Task task) { tasks_.start(owner, std::move(task)); }
+void FrameLoop::start(const void* owner, Task task) {
+    if (owner) owners_.insert(owner);
+    tasks_.start(owner, std::move(task));
+}
 
 void FrameLoop::pause() {
     if (paused_) return;

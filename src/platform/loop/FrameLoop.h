@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/loop/CallbackList.h"
@@ -109,6 +110,9 @@ private:
     std::function<void(std::string)> logHook_;
     // Last, so it goes first: freed tasks may still call back into the rest of the loop.
     TaskRunner tasks_;
+    // Everyone who ever registered something and was not cancelled since: destroying the thousands
+    // of nodes that never did costs one lookup each.
+    std::unordered_set<const void*> owners_;
     bool stepping_ = false;
     bool paused_ = false;
     bool quitting_ = false;

@@ -17,6 +17,7 @@ class TriggerListener;
 // attached (clones included) and reports overlaps to its listener.
 class TriggerVolume : public ClonableComponent<TriggerVolume> {
 public:
+    bool wantsAttachNotice() const override { return true; }  // the physics world registers it
     TriggerShape shape = TriggerShape::Sphere;
     float radius = 0.5f;           // sphere, local units; scaled by the largest absolute world scale axis
     Vec3 halfExtents{0.5f};        // box, local units; scaled per axis

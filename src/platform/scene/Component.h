@@ -11,6 +11,7 @@ class SceneNode;
 class CloneMap {
 public:
     void add(const SceneNode* from, SceneNode* to) { pairs_.push_back({from, to}); }
+    void clear() { pairs_.clear(); }
     // The copy of `from`, or `from` itself (cast away) when it lies outside the cloned subtree.
     SceneNode* map(const SceneNode* from) const;
 
@@ -32,6 +33,9 @@ public:
     virtual void onCloned(const CloneMap&) {}
     // Called before the node goes away (end-of-frame destruction or scene teardown).
     virtual void onDestroy() {}
+    // Scene component listeners hear only about components that ask for it, so attaching the
+    // thousands of plain components of a board costs no listener calls.
+    virtual bool wantsAttachNotice() const { return false; }
 
 private:
     friend class SceneNode;

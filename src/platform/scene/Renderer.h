@@ -24,7 +24,7 @@ struct Material {
 class Renderer : public ClonableComponent<Renderer> {
 public:
     const Mesh* mesh = nullptr;  // owned by the content that made it
-    std::vector<Material> materials{Material{}};
+    std::vector<Material> materials = std::vector<Material>(1);
     bool enabled = true;
 
     Material& material(int slot = 0) { return materials.at(static_cast<std::size_t>(slot)); }

@@ -72,6 +72,7 @@ SceneNode& Scene::createNode(std::string_view name, SceneNode* parent) {
 }
 
 void Scene::componentAdded(Component& c) {
+    if (!c.wantsAttachNotice()) return;
     for (auto& l : componentListeners_) l(c);
 }
 
@@ -95,10 +96,22 @@ SceneNode& Scene::copyTree(const SceneNode& source, SceneNode* parent, CloneMap&
 }
 
 SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
-    CloneMap map;
-    std::vector<Component*> copied;
+    // Scratch kept between clones: a board clones thousands of small templates in a row. A clone
+    // started from an onCloned hook gets its own lists.
+    static thread_local int depth = 0;
+    static thread_local CloneMap sharedMap;
+    static thread_local std::vector<Component*> sharedCopied;
+    CloneMap localMap;
+    std::vector<Component*> localCopied;
+    const bool outer = depth == 0;
+    CloneMap& map = outer ? sharedMap : localMap;
+    std::vector<Component*>& copied = outer ? sharedCopied : localCopied;
+    map.clear();
+    copied.clear();
+    ++depth;
     SceneNode& top = copyTree(source, parent, map, copied);
     for (Component* c : copied) c->onCloned(map);
+    --depth;
     return top;
 }
 
