@@ -76,7 +76,20 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
     floor.addComponent<Renderer>();
     levelPC.floorTRF = &floor;
 
-    levelPC.picieGold = &scene.createNode("PicieGold", &level).addComponent<PicieGold>();
+    // The gold piece flies at its own height; its model and collider stay hidden until it shows up.
+    SceneNode& goldNode = scene.createNode("PicieGold", &level);
+    goldNode.setLocalPosition(Vec3(15.f, 6.f, 15.f));
+    auto& gold = goldNode.addComponent<PicieGold>();
+    gold.gmGold = &scene.createNode("gmGold", &goldNode);
+    gold.gmGold->addComponent<Renderer>().material().color = Color::rgba(1.f, 0.84f, 0.f);
+    gold.gmGold->setActive(false);
+    auto& goldCollider = scene.createNode("Collider", &goldNode).addComponent<TriggerVolume>();
+    goldCollider.raycastOnly = true;
+    goldCollider.setSphere(1.5f);
+    goldCollider.tag = PicieGold::kTag;
+    goldCollider.node().setActive(false);
+    gold.colliderTag = &goldCollider;
+    levelPC.currentPicieGold = &gold;
     lc.sampleLevel = &levelPC;
     return levelPC;
 }

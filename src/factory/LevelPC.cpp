@@ -81,7 +81,7 @@ void LevelPC::onCloned(const CloneMap& map) {
         *n = map.map(*n);
     for (SceneNode*& n : parentMachines) n = map.map(n);
     for (SceneNode*& n : startWorkerPoints) n = map.map(n);
-    picieGold = mapComponent(map, picieGold);
+    currentPicieGold = mapComponent(map, currentPicieGold);
     animationWorker = mapComponent(map, animationWorker);
     for (MachinePC*& m : currentMachines) m = mapComponent(map, m);
     for (WorkerPC*& w : currentWorkers) w = mapComponent(map, w);
@@ -255,6 +255,9 @@ void LevelPC::picieCompleted(PiciePC* piece, PiciePC* slot) {
     if (slot) {
         piece->node().setParent(slot->node().parent(), false);
         piece->node().setLocalPosition(slot->node().localPosition());
+        // Pieces arrive at other sizes (the gold reward's are doubled); in the frame they take the slot's.
+        piece->node().setLocalScale(slot->node().localScale());
+        piece->node().setLocalRotation(slot->node().localRotation());
     }
     ++puzzle.completedPiciesCount;
     picieGroundAlaninaYerlesti(piece);
@@ -270,7 +273,25 @@ void LevelPC::picieGroundAlaninaYerlesti(PiciePC* picie) {
     mc->pm->addGold(picie && picie->isGem ? 3 * gold : gold, false);
     if (mc->pm->panelGame)
         mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount, static_cast<int>(puzzle.piciesGameList.size()));
-    // The gold piece's release check follows here (PicieGold::controlPicieGold).
+    if (currentPicieGold) currentPicieGold->controlPicieGold();
+}
+
+void LevelPC::extraPicieGoldAnimation(PicieGold* picieGold, int picieCount) {
+    if (picieCount <= 0 || !picieGold || !animationWorker) return;
+    LevelControl& lc = *mc->levelControl;
+    PuzzlePC& puzzle = *lc.currentPuzzle;
+    auto& queue = puzzle.piciesGameRandomList;
+    for (int i = 0; i < picieCount && !queue.empty(); ++i) {
+        PiciePC* piece = queue.front();
+        queue.erase(queue.begin());
+        PiciePC* slot = puzzle.piciesGroundList[static_cast<std::size_t>(piece->index)];
+        piece->node().setParent(&lc.node());
+        piece->node().setPosition(picieGold->node().position() - Vec3(0.f, 3.f, 0.f));
+        piece->node().setLocalScale(Vec3(2.f));
+        piece->setPiciesView(EnumPiciesStatusType::PiciesReady);
+        animationWorker->piciesWorkerList.push_back(piece);
+        animationWorker->gotoPicieGroundToplace(slot);
+    }
 }
 
 void LevelPC::completionPuzzle() {

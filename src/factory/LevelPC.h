@@ -30,7 +30,7 @@ public:
     SceneNode* zbCameraParent = nullptr;
     SceneNode* puzzleGroundParent = nullptr;
     WorkerPC* animationWorker = nullptr;
-    PicieGold* picieGold = nullptr;
+    PicieGold* currentPicieGold = nullptr;
     EnumGameplayingFormat gameplayingFormat = EnumGameplayingFormat::Normal;
     EnumPiciesShapeType piciesShapeType = EnumPiciesShapeType::Jigsaw;
     SceneNode* puzzleGroundParent2 = nullptr;  // carries the finished picture to the wall
@@ -48,7 +48,11 @@ public:
     void createMachine(int capacity);
     // Books a piece that reached its slot: placed state, counter, gold, and the end of the puzzle.
     void picieCompleted(PiciePC* piece, PiciePC* slot);
-    void picieGroundAlaninaYerlesti(PiciePC* picie);  // pays for a piece that settled in its slot
+    // A piece has settled in its slot: pays for it, updates the counter and runs the gold check.
+    void picieGroundAlaninaYerlesti(PiciePC* picie);
+    // The reward of a tapped gold piece: up to picieCount pieces from the front of the dispatch queue
+    // fly from below the gold piece straight into their slots.
+    void extraPicieGoldAnimation(PicieGold* picieGold, int picieCount);
     void completionPuzzle();
     void completionPuzzle1();
     void completionPuzzle2();

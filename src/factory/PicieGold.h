@@ -1,22 +1,53 @@
 #pragma once
+#include <vector>
+
+#include "platform/anim/Tween.h"
+#include "platform/loop/CallbackList.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 
 namespace pel {
 
 class MainControl;
+class SceneNode;
+class TriggerVolume;
 
-// The flying gold piece of large puzzles; its schedule and flight come with the factory.
+// The flying gold piece of large puzzles. It shows up at scheduled counts of placed pieces, loops over
+// the level for 30 s, and a tap on it sends a burst of pieces straight into their slots.
 class PicieGold : public ClonableComponent<PicieGold> {
 public:
-    MainControl* mc = nullptr;
-    int setups = 0;
-    int plays = 0;
+    static constexpr int kFrameOrder = 20;  // after the level controller's keys
+    static constexpr float kFlightSeconds = 30.f;
+    static constexpr const char* kTag = "PicieGoldTag";
 
-    void firstSetting(MainControl* mc_, int) {
-        mc = mc_;
-        ++setups;
-    }
-    void play() { ++plays; }
+    MainControl* mc = nullptr;
+    int picieCount = 0;                 // size of the latest reward
+    SceneNode* gmGold = nullptr;           // the visible golden model
+    TriggerVolume* colliderTag = nullptr;  // the tappable volume, tagged kTag
+    int kacDefaCikacak = 0;                // appearances in this level
+    int kacDefaCikti = 0;                  // scheduled appearances used up (shown or skipped)
+    std::vector<int> kacinciPiciestenSonraCikacak;  // placed-piece counts to show up at, ascending
+
+    void onCloned(const CloneMap& map) override;
+
+    // Builds the schedule for the current puzzle and hides the piece; called at every level start.
+    void firstSetting(MainControl* mc_, int picieCount_);
+    // After every placed piece: releases the piece when its moment has come.
+    void controlPicieGold();
+    void play();
+    void stop();
+    void addPicie();
+    void surekliDon();
+
+    bool isShown() const;
+    bool isFlying() const { return flight_.isActive(); }
+
+private:
+    void tapTest();
+    void tapAt(Vec2 screenPixels);
+
+    Tween flight_;
+    CallbackId tapCallback_ = 0;
 };
 
 }  // namespace pel

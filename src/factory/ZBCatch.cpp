@@ -1,5 +1,7 @@
 #include "factory/ZBCatch.h"
 
+#include <typeinfo>
+
 #include "factory/ZbCatchReceiver.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/SceneNode.h"
@@ -7,10 +9,11 @@
 namespace pel {
 
 namespace {
-EnumCatchType kindOf(const TriggerVolume& other) {
-    const auto* c = other.node().getComponent<ZBCatch>();
+EnumCatchType kindOf(const SceneNode& other) {
+    const auto* c = other.getComponent<ZBCatch>();
     return c ? c->catchType : EnumCatchType::Blank;
 }
+EnumCatchType kindOf(const TriggerVolume& other) { return kindOf(other.node()); }
 }  // namespace
 
 void ZBCatch::open() { node().setActive(true); }
@@ -26,23 +29,43 @@ void ZBCatch::onTriggerExit(TriggerVolume&, TriggerVolume& other) {
     if (catchReceiver) catchReceiver->catchExit(&other, catchType, catchTypeOther);
 }
 
+void ZBCatch::collisionEnter(SceneNode& other) {
+    catchTypeOther = kindOf(other);
+    if (catchReceiver) catchReceiver->catchCollisionEnter(&other, catchType, catchTypeOther);
+}
+
+void ZBCatch::particleCollision(SceneNode& other) {
+    catchTypeOther = kindOf(other);
+    if (catchReceiver) catchReceiver->catchParticleCollision(&other, catchType, catchTypeOther);
+}
+
 void ZBCatch::particleTrigger() {
     catchTypeOther = EnumCatchType::Blank;
     if (catchReceiver) catchReceiver->catchParticleTrigger(nullptr, catchType, catchTypeOther);
 }
 
 void ZBCatch::onCloned(const CloneMap& map) {
-    // A receiver inside the cloned subtree is the copy's receiver of the same type and position.
+    // A receiver inside the cloned subtree becomes the copy's receiver of the same type and rank
+    // among that type. Components that do not clone leave gaps, so plain positions cannot be matched.
     if (!catchReceiver) return;
     SceneNode& from = catchReceiver->node();
     SceneNode* to = map.map(&from);
     if (to == &from) return;
     const Component* wanted = catchReceiver;
+    const std::type_info& type = typeid(*wanted);
     catchReceiver = nullptr;
-    const auto& src = from.components();
-    const auto& dst = to->components();
-    for (std::size_t i = 0; i < src.size() && i < dst.size(); ++i)
-        if (src[i].get() == wanted) catchReceiver = dynamic_cast<ZbCatchReceiver*>(dst[i].get());
+    int rank = 0;
+    for (const auto& c : from.components()) {
+        if (c.get() == wanted) break;
+        if (typeid(*c) == type) ++rank;
+    }
+    for (const auto& c : to->components()) {
+        if (typeid(*c) != type) continue;
+        if (rank-- == 0) {
+            catchReceiver = dynamic_cast<ZbCatchReceiver*>(c.get());
+            return;
+        }
+    }
 }
 
 }  // namespace pel

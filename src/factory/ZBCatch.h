@@ -21,6 +21,9 @@ public:
 
     void onTriggerEnter(TriggerVolume& self, TriggerVolume& other) override;
     void onTriggerExit(TriggerVolume& self, TriggerVolume& other) override;
+    // Solid contacts and particle hits, for a physics that reports them; `other` is the other party's node.
+    void collisionEnter(SceneNode& other);
+    void particleCollision(SceneNode& other);
     void particleTrigger();
     void onCloned(const CloneMap& map) override;
 };

@@ -92,7 +92,7 @@ void LevelControl::newGamePhase5() {
     if (!currentLevel) return;
     currentLevel->isPlay = true;
     isPlay = true;
-    if (currentLevel->picieGold) currentLevel->picieGold->firstSetting(mc, 0);
+    if (currentLevel->currentPicieGold) currentLevel->currentPicieGold->firstSetting(mc, 0);
 }
 
 void LevelControl::appFirstOpenSetting() {
@@ -259,7 +259,8 @@ void LevelControl::developerInput() {
     if (input.getKeyDown(Key::S)) oyunuHizlandir();
     if (input.getKeyDown(Key::R)) restartGame();
     if (input.getKeyDown(Key::T)) nextGame(0);
-    if (input.getKeyDown(Key::U) && currentLevel && currentLevel->picieGold) currentLevel->picieGold->play();
+    if (input.getKeyDown(Key::U) && currentLevel && currentLevel->currentPicieGold)
+        currentLevel->currentPicieGold->play();
     const int touches = input.touchCount();
     if (input.getKey(Key::Digit8) || touches == 3) {
         if (!placeByShortcut(1, true)) return;

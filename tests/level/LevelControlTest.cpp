@@ -292,11 +292,11 @@ TEST_F(LevelControlTest, UnknownIndexesDoNothingAndNewGameFiveOnlyMarksPlaying) 
     EXPECT_TRUE(lc().isPlay);
     lc().isPlay = false;
     lc().currentLevel->isPlay = false;
-    const int setups = lc().currentLevel->picieGold->setups;
+    lc().currentLevel->currentPicieGold->kacDefaCikti = 2;
     mc().oyna();
     EXPECT_TRUE(lc().isPlay);
     EXPECT_TRUE(lc().currentLevel->isPlay);
-    EXPECT_EQ(lc().currentLevel->picieGold->setups, setups + 1);
+    EXPECT_EQ(lc().currentLevel->currentPicieGold->kacDefaCikti, 0);  // the gold schedule starts over
     EXPECT_EQ(prefs().getText("lastPuzzle"), before);
 }
 
