@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/CrewContent.h"
 #include "content/PuzzleContent.h"
 
 #include "camera/MotionControl.h"
@@ -107,6 +108,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
 
     buildInterface(scene, mc);
     buildTemplates(scene, lc);
+    buildCrewContent(engine, lc);
     buildPuzzleContent(engine, lc);
     return mc;
 }

@@ -46,6 +46,8 @@ public:
     void createMachine(int capacity);
     // Books a piece that reached its slot: placed state, counter, gold, and the end of the puzzle.
     void picieCompleted(PiciePC* piece, PiciePC* slot);
+    // A game piece settled in its frame slot: pays for it and updates the counter text.
+    void picieGroundAlaninaYerlesti(PiciePC* picie);
     void completionPuzzle();
     void completionPuzzle1();
     void completionPuzzle2();
