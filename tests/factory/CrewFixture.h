@@ -74,6 +74,7 @@ protected:
         auto& queue = puzzle->piciesGameRandomList;
         for (std::size_t k = 0; k < queue.size(); ++k) {
             PiciePC* piece = queue[k];
+            piece->node().setParent(&level->node());  // out of the pile, which may be hidden
             piece->node().setActive(true);
             piece->node().setPosition(pieceAt(static_cast<int>(k)));
             if (!piece->zBCatch) piece->zBCatch = &addVolume(*piece, EnumCatchType::PicieGameGround);
