@@ -146,6 +146,16 @@ TEST_F(MachinePCTest, FullInputKeepsAWorkerWaitingAndUnloadingResumesWithinAFift
     EXPECT_TRUE(m.connextedWorkersFirst.empty()) << "an emptied worker leaves the input";
 }
 
+TEST_F(MachinePCTest, StartsByNameAfterADelayOfATenthToOneAndAHalfSeconds) {
+    MachinePC& m = addMachine(false, 2, Vec3(0.f), false);
+    m.playGame();
+    EXPECT_TRUE(engine().loop().isInvoking(&m, "playGame2"));
+    stepSeconds(0.09f);
+    EXPECT_FALSE(m.isPlay);
+    stepSeconds(1.45f);
+    EXPECT_TRUE(m.isPlay);
+}
+
 TEST_F(MachinePCTest, ClonesUseTheirOwnPointsAndVolumes) {
     for (const bool isDouble : {false, true}) {
         SCOPED_TRACE(isDouble ? "Double" : "Normal");

@@ -259,15 +259,22 @@ TEST_F(WorkerPCTest, DoubleWorkerCollectsToCapacityPausing0_4sThenUnloadsLastFir
 }
 
 TEST_F(WorkerPCTest, EveryPieceIsDeliveredEvenAtTheDeveloperSpeed) {
-    for (const float speed : {1.f, 135.f}) {
-        SCOPED_TRACE(speed);
+    struct Case {
+        bool isDouble;
+        float speed;
+    };
+    for (const Case& c : {Case{false, 1.f}, Case{false, 135.f}, Case{true, 1.f}, Case{true, 135.f}}) {
+        SCOPED_TRACE(testing::Message() << (c.isDouble ? "Double" : "Normal") << " at " << c.speed);
         restart();
-        setSpeed(speed);
+        setSpeed(c.speed);
+        if (c.isDouble) level->gameplayingFormat = EnumGameplayingFormat::Double;
         std::vector<PiciePC*> pieces = keepPieces(12, [](int k) {
             return Vec3(-6.f + 2.f * static_cast<float>(k % 6), 0.f, -12.f - 2.f * static_cast<float>(k / 6));
         });
-        addMachine(false, 2, Vec3(-3.f, 0.f, 0.f));
-        addMachine(false, 2, Vec3(3.f, 0.f, 0.f));
+        if (c.isDouble)
+            layOutQueue([](int k) { return Vec3(-7.f + 2.f * static_cast<float>(k % 6), 0.f, -17.f - 1.5f * static_cast<float>(k / 6)); });
+        addMachine(c.isDouble, 2, Vec3(-4.f, 0.f, 0.f));
+        addMachine(c.isDouble, 2, Vec3(4.f, 0.f, 0.f));
         for (int k = 0; k < 3; ++k) addWorker(Vec3(-2.f + 2.f * static_cast<float>(k), 0.f, -7.f), 2).playGame();
         const int total = static_cast<int>(puzzle->piciesGameList.size());
         ASSERT_TRUE(runUntil([&] { return puzzle->completedPiciesCount == total; }, 60 * 120));
