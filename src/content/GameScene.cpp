@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/LevelContent.h"
+#include "content/CrewContent.h"
 #include "content/PuzzleContent.h"
 
 #include "camera/MotionControl.h"
@@ -102,6 +103,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
 
     buildInterface(scene, mc);
     buildTemplates(scene, lc);
+    buildCrewContent(engine, lc);
     buildPuzzleContent(engine, lc);
     return mc;
 }

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "factory/ZbCatchReceiver.h"
+#include "platform/anim/Tween.h"
+#include "platform/loop/CallbackList.h"
+#include "platform/loop/Task.h"
 
 namespace pel {
 
@@ -58,6 +61,12 @@ public:
     void setConnectedWorkers(WorkerPC* worker, bool isConnect);
     void setConnectedWorkers2(WorkerPC* worker, bool isConnect);
     void connecctedWorkerFirstControl();  // takes pieces from the first worker at the input
+
+private:
+    Task handOverStep();
+    float travelTime() const;  // machineSpeed divided by the game speed now
+    CallbackId frameCallback_ = 0;
+    Tween inputRetry_;  // the pending look at a full input, so only one is ever waiting
 };
 
 }  // namespace pel

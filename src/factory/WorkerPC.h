@@ -4,6 +4,8 @@
 #include "factory/WorkerTypes.h"
 #include "factory/ZbCatchReceiver.h"
 #include "level/LevelTypes.h"
+#include "platform/anim/Tween.h"
+#include "platform/loop/CallbackList.h"
 #include "platform/scene/Math.h"
 
 namespace pel {
@@ -12,6 +14,7 @@ class LevelPC;
 class MachinePC;
 class MainControl;
 class PiciePC;
+class PuzzlePC;
 class Renderer;
 class SceneNode;
 class ZBCatch;
@@ -69,9 +72,20 @@ public:
 
     bool walks() const;  // states in which the physics step moves the worker
 
+    // The carry point of every extra worker's character.
+    static constexpr const char* kCarryPointPath = "metarig/pelvis/spine.001/spine.002/PicieParent";
+
 private:
     void bookPlacement(PiciePC* piece);
+    void setTargetNode(SceneNode* target);
+    void connectOutput(MachinePC* machine);
+    // A worker sent to the output it already stands in gets no new contact: connect it at once.
+    void connectIfAlreadyAt(MachinePC* machine);
+    Tween waitOnOwnX(float seconds);  // a timer: the worker's own x animated to its value
+    Tween waitOnTimerNode(float seconds);
+    PuzzlePC* puzzle() const;
     WorkerAnimator ownAnimator_;
+    CallbackId physicsCallback_ = 0;
 };
 
 }  // namespace pel

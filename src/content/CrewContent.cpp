@@ -1,0 +1,139 @@
+#include "content/CrewContent.h"
+
+#include <string>
+
+#include "factory/MachinePC.h"
+#include "factory/WorkerPC.h"
+#include "factory/ZBCatch.h"
+#include "level/LevelControl.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/scene/Renderer.h"
+
+namespace pel {
+
+namespace {
+
+// A worker's contact volume: a ball around its body. Stations are boxes around the point a
+// worker stops on, tall enough for any floor height a mount may have, and far enough apart
+// (3.2 units between a Double machine's input and output) that a worker standing at one is
+// never inside the other.
+constexpr float kWorkerRadius = 0.4f;
+const Vec3 kWorkerVolumeCenter(0.f, 0.5f, 0.f);
+const Vec3 kStationHalfExtents(0.9f, 1.f, 0.9f);
+const Vec3 kStationCenter(0.f, 0.5f, 0.f);
+constexpr int kExtraCharacterCount = 3;  // one per extra-worker catalogue entry
+
+SceneNode& point(Scene& scene, const char* name, SceneNode& parent, const Vec3& at) {
+    SceneNode& n = scene.createNode(name, &parent);
+    n.setLocalPosition(at);
+    return n;
+}
+
+ZBCatch& volume(Scene& scene, const char* name, SceneNode& parent, const Vec3& at, EnumCatchType kind,
+                ZbCatchReceiver* receiver, bool sphere) {
+    SceneNode& n = point(scene, name, parent, at);
+    auto& v = n.addComponent<TriggerVolume>();
+    if (sphere)
+        v.setSphere(kWorkerRadius, kWorkerVolumeCenter);
+    else
+        v.setBox(kStationHalfExtents, kStationCenter);
+    auto& c = n.addComponent<ZBCatch>();
+    c.catchType = kind;
+    c.catchReceiver = receiver;
+    v.listener = &c;
+    return c;
+}
+
+// Points of one machine, in its own space; the frame side is -z.
+struct MachineLayout {
+    Vec3 start, end, load, first, outputStand, inputStand, input, inner1, inner2;
+};
+
+MachinePC& buildMachine(Scene& scene, SceneNode& pool, const char* name, const MachineLayout& l, bool isDouble) {
+    SceneNode& root = scene.createNode(name, &pool);
+    root.setActive(false);
+    auto& m = root.addComponent<MachinePC>();
+    point(scene, "Body", root, Vec3(0.f)).addComponent<Renderer>();
+    m.movingMachinePart = &point(scene, "MovingPart", root, Vec3(0.f, 1.2f, 0.f));
+    m.movingMachinePart->addComponent<Renderer>();
+    m.emptyNode = &point(scene, "EmptyNode", root, Vec3(0.f));
+    m.startPiciesPoint = &point(scene, "StartPiciesPoint", root, l.start);
+    m.startPiciesPoint->setLocalEulerAngles(Vec3(30.f, 0.f, 0.f));
+    m.endPiciesPoint = &point(scene, "EndPiciesPoint", root, l.end);
+    m.tranformPiciesLoad = &point(scene, "TranformPiciesLoad", root, l.load);
+    m.targetFirst = &point(scene, "TargetFirst", root, l.inputStand);
+    m.targetEnd = &point(scene, "TargetEnd", root, l.outputStand);
+    m.pointsDoubleTrf[0] = &point(scene, "PointsDoubleTrf0", root, l.input);
+    m.pointsDoubleTrf[1] = &point(scene, "PointsDoubleTrf1", root, l.inner1);
+    m.pointsDoubleTrf[2] = &point(scene, "PointsDoubleTrf2", root, l.inner2);
+    m.zBCatch = &volume(scene, "ZbCatch", root, l.outputStand, EnumCatchType::Machine, &m, false);
+    if (isDouble)
+        m.zBCatch1 = &volume(scene, "ZbCatchFirst", root, l.inputStand, EnumCatchType::Machine_2_First, &m, false);
+    return m;
+}
+
+WorkerPC& buildWorker(Scene& scene, SceneNode& pool, const char* name, bool isExtra) {
+    SceneNode& root = scene.createNode(name, &pool);
+    root.setActive(false);
+    auto& w = root.addComponent<WorkerPC>();
+    w.emptyTranform = &point(scene, "EmptyTranform", root, Vec3(0.f));
+    w.zBCatch = &volume(scene, "ZbCatch", root, Vec3(0.f), EnumCatchType::Worker, &w, true);
+    if (!isExtra) {
+        w.workerType = EnumWorkerType::Worker_Standart;
+        w.materyelMesh = &point(scene, "Body", root, Vec3(0.f)).addComponent<Renderer>();
+        w.parentPicieNode = &point(scene, "PicieParent", root, Vec3(0.f, 1.1f, 0.5f));
+        return w;
+    }
+    w.workerType = EnumWorkerType::Wroker_Extra1;
+    SceneNode& characters = point(scene, "Characters", root, Vec3(0.f));
+    for (int i = 0; i < kExtraCharacterCount; ++i) {
+        SceneNode& character = point(scene, ("Character" + std::to_string(i)).c_str(), characters, Vec3(0.f));
+        character.addComponent<Renderer>();
+        SceneNode& rig = point(scene, "metarig", character, Vec3(0.f));
+        SceneNode& pelvis = point(scene, "pelvis", rig, Vec3(0.f, 0.9f, 0.f));
+        SceneNode& spine1 = point(scene, "spine.001", pelvis, Vec3(0.f, 0.15f, 0.f));
+        SceneNode& spine2 = point(scene, "spine.002", spine1, Vec3(0.f, 0.15f, 0.f));
+        SceneNode& carry = point(scene, "PicieParent", spine2, Vec3(0.f, 0.f, 0.5f));
+        character.setActive(i == 0);
+        w.characters.push_back(&character);
+        if (i == 0) w.parentPicieNode = &carry;
+    }
+    return w;
+}
+
+}  // namespace
+
+void buildCrewContent(Engine& engine, LevelControl& lc) {
+    Scene& scene = engine.scene();
+    SceneNode& pool = *lc.gamePooling;
+
+    MachineLayout normal;
+    normal.start = Vec3(0.f, 2.2f, 1.2f);
+    normal.end = Vec3(0.f, 1.35f, -1.3f);
+    normal.load = Vec3(0.f, 1.35f, -2.4f);
+    normal.outputStand = Vec3(0.f, 0.f, -2.4f);
+    normal.inputStand = normal.outputStand;
+    normal.input = Vec3(0.f, 1.35f, 1.2f);
+    normal.inner1 = Vec3(0.f, 2.4f, 0.f);
+    normal.inner2 = Vec3(0.f, 2.4f, -0.8f);
+
+    // Input on the left, output on the right; the output stack sits above where workers stand,
+    // so a worker sent to either tranformPiciesLoad or targetEnd stops inside the output volume.
+    MachineLayout twin;
+    twin.start = Vec3(-1.6f, 2.2f, 1.2f);
+    twin.end = Vec3(1.6f, 1.35f, -1.3f);
+    twin.load = Vec3(1.6f, 1.35f, -2.4f);
+    twin.outputStand = Vec3(1.6f, 0.f, -2.4f);
+    twin.inputStand = Vec3(-1.6f, 0.f, -2.4f);
+    twin.input = Vec3(-1.6f, 1.35f, -2.4f);
+    twin.inner1 = Vec3(-1.2f, 2.4f, 0.f);
+    twin.inner2 = Vec3(1.2f, 2.4f, 0.f);
+
+    lc.sampleMachines = {&buildMachine(scene, pool, "SampleMachine", normal, false),
+                         &buildMachine(scene, pool, "SampleMachine2", twin, true)};
+    lc.sampleWorker = &buildWorker(scene, pool, "SampleWorker", false);
+    lc.sampleWorker2 = &buildWorker(scene, pool, "SampleWorker2", true);
+}
+
+}  // namespace pel
