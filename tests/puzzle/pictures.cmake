@@ -1,0 +1,3 @@
+target_sources(pelmora_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/PaletteTableTest.cpp
+)
