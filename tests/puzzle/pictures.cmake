@@ -1,3 +1,4 @@
 target_sources(pelmora_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/PaletteTableTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/PuzzlePictureTest.cpp
 )
