@@ -1,5 +1,7 @@
 #include "content/GameScene.h"
 
+#include <string>
+
 #include "content/PuzzleContent.h"
 
 #include "camera/MotionControl.h"
@@ -49,13 +51,40 @@ void buildInterface(Scene& scene, MainControl& mc) {
     pm.goldUI = &bar;
     auto& panelGame = pm.gameUI->addComponent<PanelGame>();
     panelGame.levelEndPanel = &uiNode(scene, "LevelEndUI", &canvas, false);
-    auto& next = *uiNode(scene, "NextButton", panelGame.levelEndPanel).getComponent<UiElement>();
+    SceneNode& top = uiNode(scene, "Top", panelGame.levelEndPanel);
+    uiNode(scene, "Text1", &top);
+    uiNode(scene, "Text2", &top);
+    SceneNode& nextNode = uiNode(scene, "NextButton", panelGame.levelEndPanel);
+    uiNode(scene, "Text", &nextNode);
+    auto& next = *nextNode.getComponent<UiElement>();
     next.clickHandler = "LevelControl.nextGame";
     next.clickIndex = 0;
     next.onClick = [&mc] { mc.levelControl->nextGame(0); };
     pm.panelGame = &panelGame;
+    pm.gameEndUI = panelGame.levelEndPanel;
     mc.zBRateUs = &uiNode(scene, "RateUs", &canvas, false).addComponent<ZBRateUs>();
     mc.panelAdmin = &uiNode(scene, "AdminPanel", &canvas, false).addComponent<PanelAdmin>();
+}
+
+// The room around the puzzle: surfaces tinted from the picture's palette and the table under the
+// puzzle. Kept out of GameGround, whose children go with every level.
+void buildStage(Engine& engine, PanelMain& pm) {
+    Scene& scene = engine.scene();
+    SceneNode& stage = scene.createNode("Stage");
+    auto surface = [&](const char* name, std::vector<Material*>& group) {
+        group.push_back(&scene.createNode(name, &stage).addComponent<Renderer>().material(0));
+    };
+    surface("Floor", pm.materials_ColorIndex1);
+    surface("Walls", pm.materials_ColorIndex1);
+    surface("Frame", pm.materials_ColorIndex2);
+    surface("FrameEdge", pm.materials_ColorIndex2);
+    surface("Backdrop", pm.materials_ColorIndex3);
+    surface("Horizon", pm.materials_ColorIndex3);
+    surface("FloorShade", pm.materials_ColorIndex4);
+    surface("FrameShade", pm.materials_ColorIndex4);
+    pm.tableMaterial = &scene.createNode("Table", &stage).addComponent<Renderer>().material(0);
+    for (int i = 0; i < PanelMain::kTableTextureCount; ++i)
+        pm.tableTextures.push_back(engine.resources().loadTexture("table/table_" + std::to_string(i)));
 }
 
 void buildTemplates(Scene& scene, LevelControl& lc) {
@@ -106,6 +135,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     lc.puzzleMaterial = &scene.createNode("PuzzleMaterial", &root).addComponent<Renderer>().material(0);
 
     buildInterface(scene, mc);
+    buildStage(engine, *mc.pm);
     buildTemplates(scene, lc);
     buildPuzzleContent(engine, lc);
     return mc;
