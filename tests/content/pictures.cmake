@@ -1,6 +1,7 @@
 target_sources(pelmora_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/PicturePainterTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/PanelMainTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/LevelControlPaletteTest.cpp
 )
 target_link_libraries(pelmora_tests PRIVATE pelmora_painter)
 # The sweep reads the painted assets, so they must exist before the tests do.
