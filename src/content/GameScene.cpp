@@ -66,23 +66,23 @@ void buildInterface(Scene& scene, MainControl& mc) {
     mc.panelAdmin = &uiNode(scene, "AdminPanel", &canvas, false).addComponent<PanelAdmin>();
 }
 
+// A surface of the room around the puzzle: its own node and renderer, one material.
+Material* addSurface(Scene& scene, SceneNode& stage, const char* name) {
+    Renderer& renderer = scene.createNode(name, &stage).addComponent<Renderer>();
+    return &renderer.material(0);
+}
+
 // The room around the puzzle: surfaces tinted from the picture's palette and the table under the
 // puzzle. Kept out of GameGround, whose children go with every level.
 void buildStage(Engine& engine, PanelMain& pm) {
     Scene& scene = engine.scene();
     SceneNode& stage = scene.createNode("Stage");
-    auto surface = [&](const char* name, std::vector<Material*>& group) {
-        group.push_back(&scene.createNode(name, &stage).addComponent<Renderer>().material(0));
-    };
-    surface("Floor", pm.materials_ColorIndex1);
-    surface("Walls", pm.materials_ColorIndex1);
-    surface("Frame", pm.materials_ColorIndex2);
-    surface("FrameEdge", pm.materials_ColorIndex2);
-    surface("Backdrop", pm.materials_ColorIndex3);
-    surface("Horizon", pm.materials_ColorIndex3);
-    surface("FloorShade", pm.materials_ColorIndex4);
-    surface("FrameShade", pm.materials_ColorIndex4);
-    pm.tableMaterial = &scene.createNode("Table", &stage).addComponent<Renderer>().material(0);
+    for (const char* name : {"Floor", "Walls"}) pm.materials_ColorIndex1.push_back(addSurface(scene, stage, name));
+    for (const char* name : {"Frame", "FrameEdge"}) pm.materials_ColorIndex2.push_back(addSurface(scene, stage, name));
+    for (const char* name : {"Backdrop", "Horizon"}) pm.materials_ColorIndex3.push_back(addSurface(scene, stage, name));
+    for (const char* name : {"FloorShade", "FrameShade"})
+        pm.materials_ColorIndex4.push_back(addSurface(scene, stage, name));
+    pm.tableMaterial = addSurface(scene, stage, "Table");
     for (int i = 0; i < PanelMain::kTableTextureCount; ++i)
         pm.tableTextures.push_back(engine.resources().loadTexture("table/table_" + std::to_string(i)));
 }
