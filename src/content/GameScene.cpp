@@ -1,5 +1,7 @@
 #include "content/GameScene.h"
 
+#include <string>
+
 #include "content/LevelContent.h"
 #include "content/CrewContent.h"
 #include "content/PuzzleContent.h"
@@ -51,13 +53,40 @@ void buildInterface(Scene& scene, MainControl& mc) {
     pm.goldUI = &bar;
     auto& panelGame = pm.gameUI->addComponent<PanelGame>();
     panelGame.levelEndPanel = &uiNode(scene, "LevelEndUI", &canvas, false);
-    auto& next = *uiNode(scene, "NextButton", panelGame.levelEndPanel).getComponent<UiElement>();
+    SceneNode& top = uiNode(scene, "Top", panelGame.levelEndPanel);
+    uiNode(scene, "Text1", &top);
+    uiNode(scene, "Text2", &top);
+    SceneNode& nextNode = uiNode(scene, "NextButton", panelGame.levelEndPanel);
+    uiNode(scene, "Text", &nextNode);
+    auto& next = *nextNode.getComponent<UiElement>();
     next.clickHandler = "LevelControl.nextGame";
     next.clickIndex = 0;
     next.onClick = [&mc] { mc.levelControl->nextGame(0); };
     pm.panelGame = &panelGame;
+    pm.gameEndUI = panelGame.levelEndPanel;
     mc.zBRateUs = &uiNode(scene, "RateUs", &canvas, false).addComponent<ZBRateUs>();
     mc.panelAdmin = &uiNode(scene, "AdminPanel", &canvas, false).addComponent<PanelAdmin>();
+}
+
+// A surface of the room around the puzzle: its own node and renderer, one material.
+Material* addSurface(Scene& scene, SceneNode& stage, const char* name) {
+    Renderer& renderer = scene.createNode(name, &stage).addComponent<Renderer>();
+    return &renderer.material(0);
+}
+
+// The room around the puzzle: surfaces tinted from the picture's palette and the table under the
+// puzzle. Kept out of GameGround, whose children go with every level.
+void buildStage(Engine& engine, PanelMain& pm) {
+    Scene& scene = engine.scene();
+    SceneNode& stage = scene.createNode("Stage");
+    for (const char* name : {"Floor", "Walls"}) pm.materials_ColorIndex1.push_back(addSurface(scene, stage, name));
+    for (const char* name : {"Frame", "FrameEdge"}) pm.materials_ColorIndex2.push_back(addSurface(scene, stage, name));
+    for (const char* name : {"Backdrop", "Horizon"}) pm.materials_ColorIndex3.push_back(addSurface(scene, stage, name));
+    for (const char* name : {"FloorShade", "FrameShade"})
+        pm.materials_ColorIndex4.push_back(addSurface(scene, stage, name));
+    pm.tableMaterial = addSurface(scene, stage, "Table");
+    for (int i = 0; i < PanelMain::kTableTextureCount; ++i)
+        pm.tableTextures.push_back(engine.resources().loadTexture("table/table_" + std::to_string(i)));
 }
 
 void buildTemplates(Scene& scene, LevelControl& lc) {
@@ -102,6 +131,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     lc.puzzleMaterial = &scene.createNode("PuzzleMaterial", &root).addComponent<Renderer>().material(0);
 
     buildInterface(scene, mc);
+    buildStage(engine, *mc.pm);
     buildTemplates(scene, lc);
     buildCrewContent(engine, lc);
     buildPuzzleContent(engine, lc);

@@ -28,7 +28,25 @@ namespace pel {
 
 namespace {
 constexpr int kRandomLevelCount = 33;  // rastgeleLevel picks among the first 33 levels
+constexpr std::size_t kPaletteSize = 5;
+
+// The interface reads five palette colours. A picture without a row (a player's own) gets them
+// from its pixels; without the picture too, a quiet neutral palette keeps the level playable.
+void ensurePalette(PuzzlePicture& picture, Engine& e) {
+    if (picture.colors.size() >= kPaletteSize) return;
+    const std::string& name = picture.pictureName;
+    e.log().info("no palette row for " + name + ", taking the colours from its picture");
+    if (const Texture* texture = e.resources().loadTexture("puzzle_img/" + name)) picture.extractColorsFrom(*texture);
+    if (picture.colors.size() >= kPaletteSize) {
+        e.log().info("palette of " + name + " taken from its picture");
+        return;
+    }
+    e.log().warn("no picture for " + name + " either, using the neutral palette");
+    picture.colors.clear();
+    for (const char* hex : {"#8C8C8C", "#D9D9D9", "#595959", "#BFBFBF", "#404040"})
+        picture.colors.push_back(ZbFunc::stringToColor(hex));
 }
+}  // namespace
 
 LevelControl::LevelControl() = default;
 LevelControl::~LevelControl() = default;
@@ -64,6 +82,7 @@ void LevelControl::newGamePhase0() {
     if (auto record = JsonLevelPuzzleSave::getJson(e.prefs(), e.log())) currentJsonLevelPuzzle = std::move(*record);
     currentPuzzlePicture = std::make_unique<PuzzlePicture>();
     currentPuzzlePicture->setPictureColors(currentJsonLevelPuzzle.puzzleName);
+    ensurePalette(*currentPuzzlePicture, e);
     camereParentRotationX = 60.f;
     if (mc->zBCamera) cameraFieldOfView = mc->zBCamera->fieldOfView();
     setMaterialCustomize();

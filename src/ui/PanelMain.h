@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -6,22 +8,38 @@ namespace pel {
 class MainControl;
 class PanelGame;
 class SceneNode;
+class Texture;
+struct Material;
 
 // Root of the screen-space interface and keeper of the two currencies on screen. Every change of
 // gold or gems goes through addGold and addGem, which update the settings record and save it.
 class PanelMain : public Component {
 public:
+    static constexpr int kTableTextureCount = 9;  // "table/table_0" to "table/table_8"
+
     MainControl* mc = nullptr;
     SceneNode* loadingUI = nullptr;  // the loading cover, visible when the scene starts
     SceneNode* gameUI = nullptr;     // the in-play panel
-    SceneNode* goldUI = nullptr;     // the currency bar
     PanelGame* panelGame = nullptr;
+    SceneNode* goldUI = nullptr;     // the currency bar
+    SceneNode* gameEndUI = nullptr;  // the level-end panel
+    // Scene materials tinted from the picture's palette: group 1 takes colour 0, group 2 colour 1,
+    // group 3 colour 3 and group 4 colour 4 at a tenth of its opacity.
+    std::vector<Material*> materials_ColorIndex3;
+    std::vector<Material*> materials_ColorIndex1;
+    std::vector<Material*> materials_ColorIndex2;
+    std::vector<Material*> materials_ColorIndex4;
+    Material* tableMaterial = nullptr;          // the table surface under the puzzle
+    std::vector<const Texture*> tableTextures;  // by the level's backgroundTexture
 
     void firstSetting(MainControl* mc_);
     void addGold(int gold, bool isAnimation);
     void addGem(int gem, bool isAnimation);
     // Recolours the interface after the current picture's palette.
     void puzzleRengineGoreUIElemanlarininRenkleriniAyarla();
+
+private:
+    const Texture* tableTextureFor(int backgroundTexture) const;
 };
 
 }  // namespace pel

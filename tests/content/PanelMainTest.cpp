@@ -1,0 +1,125 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "camera/ZBCamera.h"
+#include "core/ZbFunc.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Renderer.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/UiElement.h"
+#include "puzzle/PuzzlePicture.h"
+#include "ui/PanelGame.h"
+#include "ui/PanelMain.h"
+
+namespace pel::test {
+namespace {
+
+class PanelMainTest : public GameFixture {
+protected:
+    PanelMain& pm() { return *mc().pm; }
+    const std::vector<Color>& palette() { return lc().currentPuzzlePicture->colors; }
+    Color cameraBackground() { return mc().zBCamera->cam->backgroundColor; }
+    Color elementColor(SceneNode* node) {
+        if (!node) {
+            ADD_FAILURE() << "missing node";
+            return {};
+        }
+        return node->getComponent<UiElement>()->color;
+    }
+    Color endPanelColor(const char* path) { return elementColor(pm().gameEndUI->findPath(path)); }
+    void recolour() { pm().puzzleRengineGoreUIElemanlarininRenkleriniAyarla(); }
+};
+
+TEST_F(PanelMainTest, StartedGameWearsThePicturesPalette) {
+    startGame();
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "cadi");
+    PuzzlePicture cadi;
+    cadi.setPictureColors("cadi");
+    ASSERT_EQ(palette(), cadi.colors);
+    const std::vector<Color>& c = palette();
+
+    EXPECT_EQ(elementColor(pm().loadingUI), c[3]);
+    EXPECT_EQ(cameraBackground(), c[3]);
+    const struct {
+        const std::vector<Material*>& group;
+        Color expected;
+    } groups[] = {{pm().materials_ColorIndex1, c[0]},
+                  {pm().materials_ColorIndex2, c[1]},
+                  {pm().materials_ColorIndex3, c[3]},
+                  {pm().materials_ColorIndex4, Color::rgba(c[4].r, c[4].g, c[4].b, 0.1f)}};
+    for (const auto& g : groups) {
+        ASSERT_FALSE(g.group.empty());
+        for (const Material* m : g.group) EXPECT_EQ(m->color, g.expected);
+    }
+
+    ASSERT_NE(pm().tableMaterial, nullptr);
+    const int table = lc().currentJsonLevelPuzzle.backgroundTexture;
+    ASSERT_EQ(pm().tableTextures.size(), 9u);
+    EXPECT_EQ(pm().tableMaterial->mainTexture, pm().tableTextures[static_cast<std::size_t>(table)]);
+    EXPECT_NE(pm().tableMaterial->mainTexture, nullptr);
+
+    ASSERT_NE(pm().gameEndUI, nullptr);
+    EXPECT_EQ(pm().gameEndUI, pm().panelGame->levelEndPanel);
+    EXPECT_EQ(endPanelColor("Top"), c[4]);
+    EXPECT_EQ(endPanelColor("Top/Text1"), c[3]);
+    EXPECT_EQ(endPanelColor("Top/Text2"), c[3]);
+    EXPECT_EQ(endPanelColor("NextButton"), c[4]);
+    EXPECT_EQ(endPanelColor("NextButton/Text"), c[3]);
+}
+
+TEST_F(PanelMainTest, Araba1PutsItsFourthColourBehindTheScene) {
+    startGame();
+    lc().currentPuzzlePicture->setPictureColors("araba1");
+    recolour();
+    EXPECT_EQ(cameraBackground(), ZbFunc::stringToColor("#F2A099"));
+    EXPECT_EQ(elementColor(pm().loadingUI), ZbFunc::stringToColor("#F2A099"));
+    EXPECT_EQ(endPanelColor("NextButton"), ZbFunc::stringToColor("#BF6A4B"));
+}
+
+TEST_F(PanelMainTest, NextLevelTakesItsOwnPalette) {
+    startGame();
+    gameJson().level = 1;
+    lc().nextGame(0);
+    stepFrames(2);
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "kirmizi_cicek");
+    EXPECT_EQ(cameraBackground(), ZbFunc::stringToColor("#FBE3E8"));
+    EXPECT_EQ(endPanelColor("Top"), ZbFunc::stringToColor("#6B0F1A"));
+}
+
+TEST_F(PanelMainTest, TableTextureIndexOutsideTheNineIsClampedWithALogLine) {
+    struct Case {
+        int index;
+        std::size_t used;
+        bool logged;
+    };
+    startGame();
+    std::set<const Texture*> distinct(pm().tableTextures.begin(), pm().tableTextures.end());
+    EXPECT_EQ(distinct.size(), 9u);
+    EXPECT_FALSE(distinct.count(nullptr));
+    for (const Case& c : {Case{-3, 0, true}, Case{0, 0, false}, Case{5, 5, false}, Case{8, 8, false}, Case{9, 8, true},
+                          Case{12, 8, true}}) {
+        SCOPED_TRACE(c.index);
+        engine().log().takeNew();
+        lc().currentJsonLevelPuzzle.backgroundTexture = c.index;
+        recolour();
+        EXPECT_EQ(pm().tableMaterial->mainTexture, pm().tableTextures[c.used]);
+        bool logged = false;
+        for (const LogLine& line : engine().log().takeNew())
+            logged = logged || line.text.find("table texture " + std::to_string(c.index)) != std::string::npos;
+        EXPECT_EQ(logged, c.logged);
+    }
+}
+
+TEST_F(PanelMainTest, ShortPaletteLeavesTheColoursAsTheyAre) {
+    startGame();
+    const Color before = cameraBackground();
+    lc().currentPuzzlePicture->colors.resize(3);
+    recolour();
+    EXPECT_EQ(cameraBackground(), before);
+    EXPECT_TRUE(logHas("fewer than five colours"));
+}
+
+}  // namespace
+}  // namespace pel::test
