@@ -10,7 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Autoplay.h"
 #include "core/MainControl.h"
+#include "factory/LevelPC.h"
+#include "factory/MachinePC.h"
+#include "factory/PicieGold.h"
+#include "factory/WorkerPC.h"
+#include "platform/scene/Camera.h"
+#include "camera/ZBCamera.h"
+#include "puzzle/PiciePC.h"
+#include "puzzle/PuzzlePC.h"
 #include "core/ZbPrefs.h"
 #include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelControl.h"
@@ -108,6 +117,8 @@ Json parsedObjectOrNull(const PrefsStore& store, std::string_view key) {
 
 HeadlessDriver::HeadlessDriver(const GameOptions& options) : session_(options) {}
 
+HeadlessDriver::~HeadlessDriver() = default;
+
 std::pair<std::int64_t, double> HeadlessDriver::splitFrames(double seconds, double dt) {
     if (!(seconds > 0.0) || !(dt > 0.0)) return {0, 0.0};
     // Quotients a hair off a whole number (1.0 / (1/60.0)) count as that whole number, so a step
@@ -163,6 +174,8 @@ HeadlessDriver::Json HeadlessDriver::dispatch(const Json& command) {
     if (name == "pause" || name == "resume" || name == "quit") return cmdLoop(name);
     if (name == "prefs") return cmdPrefs(command);
     if (name == "state") return cmdState();
+    if (name == "tapGold") return cmdTapGold();
+    if (name == "autoplay") return cmdAutoplay(command);
     throw Malformed("unknown cmd \"" + name + "\"");
 }
 
@@ -200,6 +213,12 @@ HeadlessDriver::Json HeadlessDriver::cmdStep(const Json& command) {
 
 void HeadlessDriver::frame(float dtSeconds) {
     session_.step(dtSeconds);
+    if (releasePointerAfterFrame_) {
+        releasePointerAfterFrame_ = false;
+        Input& input = session_.engine().input();
+        input.setPointer(input.pointerPosition(), false);
+    }
+    if (autoplay_) autoplay_->afterFrame();
     if (releaseAfterFrame_.empty()) return;
     Input& input = session_.engine().input();
     for (Key key : releaseAfterFrame_) input.releaseKey(key);
@@ -312,8 +331,122 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     answer["prefs"] = statePrefs();
     answer["levelControl"] = stateLevelControl();
     answer["levelProperties"] = stateLevelProperties();
+    answer["puzzle"] = statePuzzle();
+    answer["level"] = stateLevel();
+    answer["machines"] = stateMachines();
+    answer["workers"] = stateWorkers();
+    answer["gold"] = stateGold();
     answer["log"] = stateLog();
     return answer;
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdTapGold() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    const PicieGold* gold = lc && lc->currentLevel ? lc->currentLevel->currentPicieGold : nullptr;
+    if (!gold || !gold->isShown()) return refused("the gold piece is not showing");
+    const ZBCamera* rig = session_.mainControl().zBCamera;
+    if (!rig || !rig->cam) return refused("no camera");
+    const Vec3 screen = rig->cam->worldToScreenPoint(gold->node().position());
+    if (screen.z <= 0.f) return refused("the gold piece is behind the camera");
+    // A real tap: the pointer goes down for one frame where the piece is on screen.
+    session_.engine().input().setPointer(Vec2(screen.x, screen.y), true);
+    releasePointerAfterFrame_ = true;
+    return Json{{"ok", true}, {"x", screen.x}, {"y", screen.y}};
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdAutoplay(const Json& command) {
+    const auto on = command.find("on");
+    if (on == command.end() || !on->is_boolean()) throw Malformed("\"on\" must be true or false");
+    if (on->get<bool>()) {
+        if (!autoplay_) autoplay_ = std::make_unique<Autoplay>(session_);
+    } else {
+        autoplay_.reset();
+    }
+    return done();
+}
+
+namespace {
+template <class T>
+int indexIn(const std::vector<T*>& list, const T* item) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == item) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+HeadlessDriver::Json HeadlessDriver::statePuzzle() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    if (!lc || !lc->currentPuzzle) return nullptr;
+    const PuzzlePC& p = *lc->currentPuzzle;
+    Json front = Json::array();
+    for (std::size_t i = 0; i < p.piciesGameRandomList.size() && i < 20; ++i) front.push_back(p.piciesGameRandomList[i]->index);
+    Json placed = Json::array();
+    for (const PiciePC* piece : p.piciesGameList)
+        if (piece->piciesStatusType == EnumPiciesStatusType::PiciesEnd) placed.push_back(piece->index);
+    return Json{{"completedPiciesCount", p.completedPiciesCount},
+                {"total_x", p.total_x},
+                {"total_y", p.total_y},
+                {"piciesShortType", static_cast<int>(p.piciesShortType)},
+                {"queueLength", p.piciesGameRandomList.size()},
+                {"queueFront", front},
+                {"placed", placed}};
+}
+
+HeadlessDriver::Json HeadlessDriver::stateLevel() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    if (!lc || !lc->currentLevel) return nullptr;
+    const LevelPC& l = *lc->currentLevel;
+    return Json{{"gameplayingFormat", static_cast<int>(l.gameplayingFormat)},
+                {"piciesShapeType", static_cast<int>(l.piciesShapeType)},
+                {"isPlay", l.isPlay},
+                {"wallPanel", l.duvarPanoTrf ? Json(l.duvarPanoTrf->name()) : Json(nullptr)}};
+}
+
+HeadlessDriver::Json HeadlessDriver::stateMachines() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    Json list = Json::array();
+    if (!lc || !lc->currentLevel) return list;
+    const LevelPC& l = *lc->currentLevel;
+    for (const MachinePC* m : l.currentMachines) {
+        Json workers = Json::array();
+        for (const WorkerPC* w : m->connectedWorkers) workers.push_back(indexIn(l.currentWorkers, w));
+        list.push_back(Json{{"isPlay", m->isPlay},
+                            {"maxPiciesCount", m->maxPiciesCount},
+                            {"ready", m->loadPiciesList.size()},
+                            {"input", m->loadPiciesWaitList.size()},
+                            {"connectedWorkers", workers}});
+    }
+    return list;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateWorkers() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    Json list = Json::array();
+    if (!lc || !lc->currentLevel) return list;
+    const LevelPC& l = *lc->currentLevel;
+    for (const WorkerPC* w : l.currentWorkers) {
+        Json carried = Json::array();
+        for (const PiciePC* p : w->piciesWorkerList) carried.push_back(p->index);
+        const Vec3 at = w->node().position();
+        list.push_back(Json{{"workerType", static_cast<int>(w->workerType)},
+                            {"workerStatusType", static_cast<int>(w->workerStatusType)},
+                            {"workerCapasity", w->workerCapasity},
+                            {"moveSpeed", static_cast<double>(w->moveSpeed)},
+                            {"carried", carried},
+                            {"position", Json::array({at.x, at.y, at.z})},
+                            {"connectedMachine", indexIn(l.currentMachines, w->connectedMachine)}});
+    }
+    return list;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateGold() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    if (!lc || !lc->currentLevel || !lc->currentLevel->currentPicieGold) return nullptr;
+    const PicieGold& g = *lc->currentLevel->currentPicieGold;
+    return Json{{"kacDefaCikacak", g.kacDefaCikacak},
+                {"kacDefaCikti", g.kacDefaCikti},
+                {"schedule", g.kacinciPiciestenSonraCikacak},
+                {"visible", g.isShown()}};
 }
 
 HeadlessDriver::Json HeadlessDriver::stateStoredRecord(std::string_view key) {

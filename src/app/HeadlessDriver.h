@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "platform/base/Key.h"
 
 namespace pel {
+
+class Autoplay;
 
 // Plays one GameSession from JSON lines: one command object in, one answer object out.
 //
@@ -43,6 +46,7 @@ public:
     static constexpr double kMaxFrameSeconds = 1.0;
 
     explicit HeadlessDriver(const GameOptions& options);
+    ~HeadlessDriver();
 
     // The one answer line (no newline) to one command line. Never throws.
     std::string handle(std::string_view line);
@@ -70,6 +74,8 @@ private:
     Json cmdLoop(std::string_view name);
     Json cmdPrefs(const Json& command);
     Json cmdState();
+    Json cmdTapGold();
+    Json cmdAutoplay(const Json& command);
 
     // One function per section of the state answer.
     Json stateStoredRecord(std::string_view key);
@@ -77,11 +83,18 @@ private:
     Json stateLevelControl();
     Json stateLevelProperties();
     Json stateLog();
+    Json statePuzzle();
+    Json stateLevel();
+    Json stateMachines();
+    Json stateWorkers();
+    Json stateGold();
 
     void frame(float dtSeconds);
 
     GameSession session_;
     std::set<Key> releaseAfterFrame_;  // keys given with mode "press"
+    bool releasePointerAfterFrame_ = false;  // a tap given by tapGold
+    std::unique_ptr<Autoplay> autoplay_;
     bool finished_ = false;
 };
 

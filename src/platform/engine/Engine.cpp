@@ -9,6 +9,7 @@ Engine::Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
     scene_.setEngine(this);
     resources_.setLog([this](std::string_view line) { log_.warn(line); });
     scene_.addDestroyListener([this](SceneNode& node) { nodeDestroyed(node); });
+    scene_.addDoomListener([this](SceneNode& node) { nodeDestroyed(node); });
     loop_.setLogHook([this](std::string line) { log_.error(line); });
     loop_.setPhysicsHook([this](float) { physics_.step(); });
     loop_.setAnimationHook([this](float dt) { animator_.update(dt); });

@@ -71,6 +71,16 @@ SceneNode& Scene::createNode(std::string_view name, SceneNode* parent) {
     return *n;
 }
 
+void Scene::queueDestroy(SceneNode* node) {
+    pendingDestroy_.push_back(node);
+    if (!doomListeners_.empty()) tellDoomed(*node);
+}
+
+void Scene::tellDoomed(SceneNode& node) {
+    for (auto& l : doomListeners_) l(node);
+    for (SceneNode* c : node.children_) tellDoomed(*c);
+}
+
 void Scene::componentAdded(Component& c) {
     if (!c.wantsAttachNotice()) return;
     for (auto& l : componentListeners_) l(c);

@@ -37,6 +37,9 @@ public:
     // Told about every node just before it is freed (animations, timers and volumes drop it).
     using NodeListener = std::function<void(SceneNode&)>;
     void addDestroyListener(NodeListener listener) { destroyListeners_.push_back(std::move(listener)); }
+    // Told about every node of a subtree the moment destroy() marks it, so the doomed objects stop
+    // acting (timers, tasks, animations) for the rest of the frame instead of touching live ones.
+    void addDoomListener(NodeListener listener) { doomListeners_.push_back(std::move(listener)); }
     // Told about every component attached to a node of this scene (volumes register themselves).
     using ComponentListener = std::function<void(Component&)>;
     void addComponentListener(ComponentListener listener) { componentListeners_.push_back(std::move(listener)); }
@@ -49,7 +52,8 @@ private:
     SceneNode* allocate();
     void release(SceneNode* node);
     void freeSubtree(SceneNode* node);
-    void queueDestroy(SceneNode* node) { pendingDestroy_.push_back(node); }
+    void queueDestroy(SceneNode* node);
+    void tellDoomed(SceneNode& node);
     void componentAdded(Component& c);
     SceneNode& copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map,
                         std::vector<Component*>& copied);
@@ -61,6 +65,7 @@ private:
     SceneNode* root_ = nullptr;
     std::vector<SceneNode*> pendingDestroy_;
     std::vector<NodeListener> destroyListeners_;
+    std::vector<NodeListener> doomListeners_;
     std::vector<ComponentListener> componentListeners_;
     bool tearingDown_ = false;
     Engine* engine_ = nullptr;

@@ -110,3 +110,19 @@ TEST(Engine, TearsDownWithRunningTasksAnimationsAndNodes) {
     engine.reset();
     EXPECT_TRUE(released);
 }
+
+TEST(Engine, ANodeMarkedForDestructionStopsActingAtOnce) {
+    // A level replaced by the next one lives until the end of the frame; its machines must not
+    // take pieces from the new level's queue meanwhile.
+    auto engine = makeEngine();
+    SceneNode& level = engine->scene().createNode("level");
+    SceneNode& machine = engine->scene().createNode("machine", &level);
+    int loads = 0;
+    engine->loop().addFrameCallback(0, &machine, [&](float) { ++loads; });
+    engine->loop().invoke(&machine, "piciesLoad", 0.f, [&] { ++loads; });
+    engine->loop().addFrameCallback(1, nullptr, [&](float) {});
+    level.destroy();
+    engine->step(1.f / 60.f);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(engine->scene().root().find("level"), nullptr);
+}
