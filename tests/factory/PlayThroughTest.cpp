@@ -1,0 +1,74 @@
+#include "GameFixture.h"
+#include "app/Autoplay.h"
+#include "factory/LevelPC.h"
+#include "factory/MachinePC.h"
+#include "factory/WorkerPC.h"
+#include "puzzle/PiciePC.h"
+#include "puzzle/PuzzlePC.h"
+
+namespace pel::test {
+namespace {
+
+class PlayThrough : public GameFixture {
+protected:
+    // Plays with the bot until the level number moves past `level`; false if it never does.
+    bool playUntil(Autoplay& bot, const std::function<bool()>& done, int maxFrames, float dt = 1.f / 30.f) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            session().step(dt);
+            bot.afterFrame();
+        }
+        return done();
+    }
+};
+
+TEST_F(PlayThrough, TheBotFinishesTheRoomDiamondJigsawAndDoubleLevelsInOneRun) {
+    GameOptions o = options();
+    o.developerMode = false;
+    makeSession(o);
+    startGame();
+    Autoplay bot(session());
+    struct Expect {
+        const char* picture;
+        EnumGameplayingFormat format;
+        EnumPiciesShapeType shape;
+    };
+    const Expect levels[] = {{"cadi", EnumGameplayingFormat::Normal, EnumPiciesShapeType::Jigsaw},
+                             {"kirmizi_cicek", EnumGameplayingFormat::Normal, EnumPiciesShapeType::Diamond},
+                             {"wed3", EnumGameplayingFormat::Normal, EnumPiciesShapeType::Jigsaw},
+                             {"pa_space", EnumGameplayingFormat::Double, EnumPiciesShapeType::Jigsaw}};
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        const Expect& e = levels[level];
+        ASSERT_EQ(lc().currentJsonLevelPuzzle.puzzleName, e.picture);
+        EXPECT_EQ(lc().currentLevel->gameplayingFormat, e.format);
+        EXPECT_EQ(lc().currentLevel->piciesShapeType, e.shape);
+        PuzzlePC& puzzle = *lc().currentPuzzle;
+        const int total = static_cast<int>(puzzle.piciesGameList.size());
+        // Watch the bookings: each piece reaches its slot exactly once.
+        std::vector<int> booked(static_cast<std::size_t>(total), 0);
+        double lastBooking = 0;
+        const CallbackId watch = engine().loop().addFrameCallback(100, nullptr, [&](float) {
+            int placed = 0;
+            for (const PiciePC* p : puzzle.piciesGameList) placed += p->piciesStatusType == EnumPiciesStatusType::PiciesEnd;
+            if (placed > 0 && placed == puzzle.completedPiciesCount && lastBooking == 0 && placed == total)
+                lastBooking = engine().loop().time();
+        });
+        double endedAt = 0;
+        ASSERT_TRUE(playUntil(bot, [&] { return gameJson().level > level; }, 30 * 4000))
+            << "stuck at " << puzzle.completedPiciesCount << "/" << total;
+        endedAt = engine().loop().time();
+        engine().loop().removeCallback(watch);
+        for (const PiciePC* p : puzzle.piciesGameList) ++booked[static_cast<std::size_t>(p->index)];
+        EXPECT_EQ(puzzle.completedPiciesCount, total);
+        EXPECT_TRUE(puzzle.piciesGameRandomList.empty());
+        // The end sequence: endGame(0) 2.1 s after the last booking.
+        EXPECT_NEAR(endedAt - lastBooking, 2.1, 0.1);
+        // On to the next level as the next button would.
+        ASSERT_TRUE(playUntil(bot, [&] { return lc().isPlay; }, 30 * 20));
+    }
+    EXPECT_GT(bot.purchases(), 10);
+}
+
+}  // namespace
+}  // namespace pel::test

@@ -1,0 +1,1 @@
+target_sources(pelmora_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/PlayThroughTest.cpp)
