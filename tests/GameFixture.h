@@ -46,6 +46,8 @@ protected:
         const double end = engine().loop().time() + seconds;
         while (engine().loop().time() + 1e-6 < end) session_->step(dt);
     }
+    // A placed piece is booked when its drop ends, about 1.3 s after it leaves the queue.
+    void settlePlacements() { stepSeconds(1.5f); }
     bool runUntil(const std::function<bool()>& done, int maxFrames, float dt = kFrame) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;

@@ -28,6 +28,8 @@ TEST(GameSession, StartsUpPlaysALevelWithTheShortcutAndMovesOn) {
     s.engine().input().pressKey(Key::Digit6);
     for (int i = 0; i < 10; ++i) s.step(1.f / 60.f);
     s.engine().input().releaseKey(Key::Digit6);
+    EXPECT_TRUE(lc.currentPuzzle->piciesGameRandomList.empty());
+    for (int i = 0; i < 90; ++i) s.step(1.f / 60.f);  // each piece is booked when its drop ends
     EXPECT_EQ(lc.currentPuzzle->completedPiciesCount, 625);
     int gold = 0;  // a gem piece pays three times the usual 5
     for (const PiciePC* p : lc.currentPuzzle->piciesGameList) gold += p->isGem ? 15 : 5;

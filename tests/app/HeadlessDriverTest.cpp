@@ -322,6 +322,7 @@ TEST(HeadlessDriver, ClickTapsOnlyAShownButtonAndSaysWhyNot) {
     expectOk(ask(driver, R"({"cmd":"key","key":"6","mode":"hold"})"));
     ask(driver, R"({"cmd":"step","seconds":0.16666666666666666})");
     expectOk(ask(driver, R"({"cmd":"key","key":"6","mode":"release"})"));
+    ask(driver, R"({"cmd":"step","seconds":1.5})");  // the last drops land and are booked
     ask(driver, R"({"cmd":"step","seconds":9})");
     EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["levelControl"]["isPlay"], false);
     expectOk(ask(driver, R"({"cmd":"click","handler":"LevelControl.nextGame"})"));

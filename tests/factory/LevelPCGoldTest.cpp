@@ -2,6 +2,7 @@
 
 #include "GameFixture.h"
 #include "factory/LevelPC.h"
+#include "factory/MachinePC.h"
 #include "factory/PicieGold.h"
 #include "factory/WorkerPC.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +18,13 @@ class LevelPCGoldTest : public GameFixture {
 protected:
     LevelPC& level() { return *lc().currentLevel; }
     PuzzlePC& puzzle() { return *lc().currentPuzzle; }
+    // Keeps the queue to what the rewards take: a running machine would take from it too.
+    void stopMachines() {
+        for (MachinePC* m : level().currentMachines) {
+            engine().loop().cancelOwner(m);
+            m->isPlay = false;
+        }
+    }
 };
 
 TEST_F(LevelPCGoldTest, GoldRewardPlacesUpToWhatIsLeftInTheQueue) {
@@ -31,31 +39,37 @@ TEST_F(LevelPCGoldTest, GoldRewardPlacesUpToWhatIsLeftInTheQueue) {
         SCOPED_TRACE(c.name);
         makeSession();
         startGame();
+        stopMachines();
         for (PiciePC* p : puzzle().piciesGameList) p->isGem = false;  // one price per piece here
         auto& queue = puzzle().piciesGameRandomList;
         level().extraPicieGoldAnimation(level().currentPicieGold, 625 - c.leftInQueue);
         ASSERT_EQ(static_cast<int>(queue.size()), c.leftInQueue);
+        settlePlacements();
         const int placedBefore = puzzle().completedPiciesCount;
         const int goldBefore = gameJson().goldChain;
         const std::vector<PiciePC*> front(queue.begin(), queue.begin() + c.placed);
 
         level().extraPicieGoldAnimation(level().currentPicieGold, c.reward);
 
-        EXPECT_EQ(puzzle().completedPiciesCount - placedBefore, c.placed);
+        // Taken from the queue at once, booked as each drop ends.
         EXPECT_EQ(static_cast<int>(queue.size()), c.leftInQueue - c.placed);
+        EXPECT_TRUE(level().animationWorker->piciesWorkerList.empty());
+        settlePlacements();
+        EXPECT_EQ(puzzle().completedPiciesCount - placedBefore, c.placed);
         EXPECT_EQ(gameJson().goldChain - goldBefore, 5 * c.placed);
         EXPECT_EQ(mc().pm->panelGame->completedShown, puzzle().completedPiciesCount);
-        EXPECT_TRUE(level().animationWorker->piciesWorkerList.empty());
-        // The front of the queue, in its own slots at the slots' size.
+        // The front of the queue, in its own slots (the drop ends just above the slot) at the slots' size.
         for (PiciePC* piece : front) {
             const PiciePC* slot = puzzle().piciesGroundList[static_cast<std::size_t>(piece->index)];
             ASSERT_EQ(piece->piciesStatusType, EnumPiciesStatusType::PiciesEnd);
             ASSERT_EQ(piece->node().parent(), slot->node().parent());
-            ASSERT_EQ(piece->node().localPosition(), slot->node().localPosition());
+            ASSERT_LT(glm::distance(piece->node().localPosition(), slot->node().localPosition() + Vec3(0.f, 0.1f, 0.f)),
+                      1e-5f);
             ASSERT_EQ(piece->node().localScale(), slot->node().localScale());
         }
-        // A reward that takes the last piece ends the puzzle as usual.
-        EXPECT_EQ(engine().loop().isInvoking(&level(), "completionPuzzle1"), queue.empty());
+        // A reward that takes the last piece ends the puzzle as usual (the second step is due 2.1 s
+        // after the last booking).
+        EXPECT_EQ(engine().loop().isInvoking(&level(), "completionPuzzle2"), queue.empty());
     }
 }
 
@@ -65,6 +79,8 @@ TEST_F(LevelPCGoldTest, EveryPlacementRunsTheGoldCheck) {
     const int first = gold.kacinciPiciestenSonraCikacak.at(0);
     // Reward pieces count like any other: a burst that ends on the scheduled count releases the piece.
     level().extraPicieGoldAnimation(&gold, first);
+    EXPECT_EQ(gold.kacDefaCikti, 0);  // the check runs as each piece is booked
+    settlePlacements();
     EXPECT_EQ(gold.kacDefaCikti, 1);
     EXPECT_TRUE(gold.isShown());
 }

@@ -408,6 +408,11 @@ TEST_F(LevelPCTest, WallMoveOnKeyHEndsWithThePictureUnderItsPanel) {
         begin(developer);
         LevelPC& l = level();
         ASSERT_NE(l.duvarPanoTrf, nullptr);
+        // Only the move handles the pieces here: a running machine would take some from the queue.
+        for (MachinePC* m : l.currentMachines) {
+            engine().loop().cancelOwner(m);
+            m->isPlay = false;
+        }
         engine().input().pressKey(Key::H);
         stepFrames(1);
         engine().input().releaseKey(Key::H);

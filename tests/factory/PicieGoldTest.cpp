@@ -28,7 +28,7 @@ protected:
         gold().firstSetting(&mc(), 0);
         puzzle().piciesGameList = std::move(real);
     }
-    // Places the front of the dispatch queue as a worker would.
+    // Places the front of the dispatch queue as a worker would, and waits until the drops are booked.
     void place(int count) {
         WorkerPC& worker = *lc().currentLevel->animationWorker;
         for (int i = 0; i < count; ++i) {
@@ -37,6 +37,7 @@ protected:
             worker.piciesWorkerList.push_back(piece);
             worker.gotoPicieGroundToplace(puzzle().piciesGroundList[static_cast<std::size_t>(piece->index)]);
         }
+        settlePlacements();
     }
     const Camera& camera() { return *mc().zBCamera->cam; }
     Vec3 screenOfGold() { return camera().worldToScreenPoint(gold().node().position()); }
@@ -245,6 +246,7 @@ TEST_F(PicieGoldTest, TapOnTheFlyingPiecePaysOneBurstOnce) {
         input.setPointer(at, false);
         input.setTouches({});
         stepFrames(1);
+        settlePlacements();
         const int placed = puzzle().completedPiciesCount - placedBefore;
         if (!c.pays) {
             EXPECT_EQ(placed, 0);
@@ -270,6 +272,8 @@ TEST_F(PicieGoldTest, RewardSizeCoversFifteenToNinetyNine) {
         gold().addPicie();
         sizes.insert(gold().picieCount);
     }
+    EXPECT_TRUE(puzzle().piciesGameRandomList.empty());
+    settlePlacements();
     EXPECT_EQ(*sizes.begin(), 15);
     EXPECT_EQ(*sizes.rbegin(), 99);
     EXPECT_EQ(sizes.size(), 85u);
@@ -294,6 +298,7 @@ TEST_F(PicieGoldTest, DestroyedLevelsFlightAndTapTestNeverFireInTheNextLevel) {
     stepFrames(1);
     engine().input().setPointer(Vec2(s.x, s.y), false);
     EXPECT_EQ(logCount("heyyoPicieGoldTag"), 1);
+    settlePlacements();
     EXPECT_EQ(puzzle().completedPiciesCount, gold().picieCount);
     // Long past both flights' ends: nothing of the old level wakes up.
     stepSeconds(35.f);

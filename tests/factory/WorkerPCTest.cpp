@@ -195,8 +195,12 @@ TEST_F(WorkerPCTest, CrossingAnOpenSlotThatIsNotItsNextKeepsItWalking) {
         },
         600));
     EXPECT_TRUE(crossed);
-    // It drops on touching the slot's volume, so within reach of B's slot and well past A's.
-    EXPECT_LT(glm::distance(w.node().position(), slotOf(b)->node().position()), 0.7f);
+    // It drops on touching the slot's volume, so within reach of B's slot and well past A's. The
+    // reach is the worker's ball plus the half depth of the slot's box at the slot's scale.
+    const SceneNode& slotVolume = slotOf(b)->zBCatch->node();
+    const float reach = w.zBCatch->node().getComponent<TriggerVolume>()->radius +
+                        slotVolume.getComponent<TriggerVolume>()->halfExtents.z * slotVolume.lossyScale().z;
+    EXPECT_LE(glm::distance(w.node().position(), slotOf(b)->node().position()), reach + 1e-4f);
     ASSERT_TRUE(runUntil([&] { return a->piciesStatusType == EnumPiciesStatusType::PiciesEnd; }, 600));
     EXPECT_EQ(b->piciesStatusType, EnumPiciesStatusType::PiciesEnd);
 }

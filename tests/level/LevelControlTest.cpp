@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <numeric>
 
 #include "GameFixture.h"
@@ -270,6 +271,7 @@ TEST_F(LevelControlTest, NextRestartAndRandomLevelChooseTheirLevels) {
     EXPECT_FALSE(mc().pm->panelGame->isLevelEndShown());
 
     holdKey(Key::Digit7, 3);
+    settlePlacements();
     ASSERT_GT(lc().currentPuzzle->completedPiciesCount, 0);
     lc().restartGame();
     EXPECT_EQ(lc().currentJsonLevelPuzzle.level, 1);
@@ -303,6 +305,7 @@ TEST_F(LevelControlTest, UnknownIndexesDoNothingAndNewGameFiveOnlyMarksPlaying) 
 TEST_F(LevelControlTest, PauseAndResumeSaveTheLevel) {
     startGame();
     holdKey(Key::Digit8, 5);
+    settlePlacements();
     lc().currentLevelProperties->cr_SpeedIndex = 4;
     session().pause();
     auto r = stored();
@@ -343,15 +346,36 @@ TEST_F(LevelControlTest, ShortcutsThatChangeTheGameNeedDeveloperMode) {
 
 TEST_F(LevelControlTest, FourFingersPlace110PiecesAFrame) {
     startGame();
-    engine().input().setTouches({Vec2(1, 1), Vec2(2, 2), Vec2(3, 3), Vec2(4, 4)});
+    const std::vector<Vec2> fourFingers{Vec2(1, 1), Vec2(2, 2), Vec2(3, 3), Vec2(4, 4)};
+    const auto& queue = lc().currentPuzzle->piciesGameRandomList;
+    engine().input().setTouches(fourFingers);
     stepFrames(1);
-    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 110);
+    EXPECT_EQ(queue.size(), 625u - 110u);
+    stepFrames(1);
+    EXPECT_EQ(queue.size(), 625u - 220u);
+    // Lifted fingers still count on the frame they end.
+    engine().input().setTouches({});
+    stepFrames(1);
+    ASSERT_EQ(queue.size(), 625u - 330u);
+    // Every piece the shortcut took is booked when its drop ends (the machines go on taking their own).
+    std::vector<const PiciePC*> taken;
+    for (const PiciePC* p : lc().currentPuzzle->piciesGameList)
+        if (std::find(queue.begin(), queue.end(), p) == queue.end()) taken.push_back(p);
+    settlePlacements();
+    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 330);
+    for (const PiciePC* p : taken) EXPECT_EQ(p->piciesStatusType, EnumPiciesStatusType::PiciesEnd) << p->index;
     int gold = 0;  // a gem piece pays three times the usual 5
     for (const PiciePC* p : lc().currentPuzzle->piciesGameList)
         if (p->piciesStatusType == EnumPiciesStatusType::PiciesEnd) gold += p->isGem ? 15 : 5;
     EXPECT_EQ(gameJson().goldChain, gold);
+    // The rest of the queue goes the same way; a piece a machine took meanwhile waits for a worker.
+    const std::vector<PiciePC*> rest = queue;
+    engine().input().setTouches(fourFingers);
     stepFrames(10);
-    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 625);
+    EXPECT_TRUE(queue.empty());
+    settlePlacements();
+    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 330 + static_cast<int>(rest.size()));
+    for (const PiciePC* p : rest) EXPECT_EQ(p->piciesStatusType, EnumPiciesStatusType::PiciesEnd) << p->index;
 }
 
 }  // namespace
