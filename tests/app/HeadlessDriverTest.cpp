@@ -1,3 +1,7 @@
+#include <unistd.h>
+#include <sys/stat.h>
+#include <signal.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -401,4 +405,93 @@ TEST(HeadlessDriver, RelaunchedGameKeepsTheLaunchCountUserIdAndAMarkerPref) {
     EXPECT_EQ(after["gameJson"]["userLocalID"], before["gameJson"]["userLocalID"]);
     EXPECT_EQ(after["prefs"]["marker"], 42);
     EXPECT_EQ(after["lastPuzzle"]["puzzleName"], "cadi");
+}
+
+namespace {
+
+// Like runGame, but the process is killed (SIGKILL) as soon as it has answered every command, with
+// its input still open: no pause, no quit, nothing stored but what the frames committed.
+std::vector<std::string> runGameKilled(const pel::test::TempDir& dir, const std::string& name,
+                                       const std::vector<std::string>& commands) {
+    const auto fifo = dir / (name + ".fifo");
+    if (::mkfifo(fifo.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "mkfifo failed";
+        return {};
+    }
+    // The shell prints its pid and becomes the game, so the pid is the game's.
+    const std::string command = std::string("echo $$; exec '") + PELMORA_BINARY + "' --headless --prefs '" +
+                                (dir / "p.db").string() + "' --seed 3 < '" + fifo.string() + "' 2> '" +
+                                (dir / (name + ".err")).string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "popen failed";
+        return {};
+    }
+    const int input = ::open(fifo.c_str(), O_WRONLY);
+    for (const std::string& c : commands) {
+        const std::string line = c + "\n";
+        if (::write(input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ADD_FAILURE() << "write failed";
+    }
+    std::vector<std::string> lines;
+    char buf[1 << 16];
+    pid_t pid = 0;
+    while (lines.size() < commands.size() && std::fgets(buf, sizeof buf, pipe)) {
+        std::string line(buf);
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        if (pid == 0)
+            pid = static_cast<pid_t>(std::stol(line));
+        else
+            lines.push_back(line);
+    }
+    if (pid > 0) ::kill(pid, SIGKILL);
+    ::close(input);
+    ::pclose(pipe);
+    return lines;
+}
+
+}  // namespace
+
+TEST(HeadlessDriver, RelaunchInTheMiddleOfALevelRestoresWhatWasSaved) {
+    const std::vector<std::string> play = {
+        R"({"cmd":"start"})",
+        R"({"cmd":"autoplay","on":true})",
+        R"({"cmd":"step","seconds":90,"dt":0.0333})",
+    };
+    const std::vector<std::string> relaunch = {R"({"cmd":"start"})", R"({"cmd":"state"})", R"({"cmd":"quit"})"};
+    for (const bool paused : {true, false}) {
+        SCOPED_TRACE(paused ? "paused, then closed" : "killed without a pause");
+        pel::test::TempDir dir;
+        std::vector<std::string> first = play;
+        if (paused) {
+            first.push_back(R"({"cmd":"pause"})");
+            first.push_back(R"({"cmd":"state"})");
+            first.push_back(R"({"cmd":"quit"})");
+        } else {
+            first.push_back(R"({"cmd":"state"})");
+        }
+        const std::vector<std::string> out1 = paused ? runGame(dir, "first", first) : runGameKilled(dir, "first", first);
+        ASSERT_EQ(out1.size(), first.size()) << "the first run did not answer every command";
+        const Json before = Json::parse(paused ? out1[4] : out1[3]);
+        const Json& saved = before["lastPuzzle"];
+        ASSERT_TRUE(saved.is_object());
+        const auto savedPieces = saved["sv_completed_picies"].size();
+        ASSERT_GT(savedPieces, 0u);
+        if (paused) {
+            // The pause saved the level exactly as it stood.
+            EXPECT_EQ(savedPieces, before["puzzle"]["placed"].size());
+            EXPECT_EQ(saved["sv_gold"], before["gameJson"]["goldChain"]);
+        }
+
+        const std::vector<std::string> out2 = runGame(dir, "second", relaunch);
+        ASSERT_EQ(out2.size(), relaunch.size());
+        const Json after = Json::parse(out2[1]);
+        EXPECT_TRUE(after["lastPuzzle"]["isLevelKayittanmiAcildi"].get<bool>());
+        EXPECT_EQ(after["puzzle"]["completedPiciesCount"].get<std::size_t>(), savedPieces);
+        EXPECT_EQ(after["puzzle"]["placed"], saved["sv_completed_picies"]);
+        EXPECT_EQ(after["levelProperties"]["cr_WorkerCountIndex"], saved["sv_workerCount"]);
+        EXPECT_EQ(after["levelProperties"]["cr_SpeedIndex"], saved["sv_speed"]);
+        EXPECT_EQ(after["gameJson"]["goldChain"], saved["sv_gold"]);
+        EXPECT_EQ(after["workers"].size(), saved["sv_workerCount"].get<std::size_t>());
+        EXPECT_EQ(after["machines"].size(), saved["sv_machineCount"].get<std::size_t>());
+    }
 }
