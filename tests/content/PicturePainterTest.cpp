@@ -66,11 +66,11 @@ TEST(PicturePainter, OutputIsPinnedAcrossBuilds) {
 }
 
 TEST(TablePainter, NineDifferentPatternsAndClampedIndexes) {
-    std::set<std::vector<std::uint8_t>> seen;
+    std::set<std::uint64_t> seen;
     for (int i = 0; i < TablePainter::kCount; ++i) {
         const Texture t = TablePainter::paint(i);
         EXPECT_EQ(t.width(), TablePainter::kSize);
-        seen.insert(t.rgba());
+        seen.insert(digest(t));
     }
     EXPECT_EQ(seen.size(), 9u);
     EXPECT_EQ(TablePainter::paint(-1).rgba(), TablePainter::paint(0).rgba());
