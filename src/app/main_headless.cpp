@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
 #include "core/MainControl.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr double kProgressEverySeconds = 5.0;
+constexpr double kProgressEverySeconds = 30.0;
 
 // $XDG_DATA_HOME/pelmora/prefs.db, else ~/.local/share/pelmora/prefs.db; empty (a store in memory)
 // when neither is known. XDG asks for relative values to be ignored.
@@ -47,7 +48,8 @@ void printProgress(pel::GameSession& session, double playedSeconds) {
     const pel::PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
     const int placed = puzzle ? puzzle->completedPiciesCount : 0;
     const auto total = puzzle ? puzzle->piciesGameList.size() : 0u;
-    std::printf("pelmora: %.1f s, %d of %zu pieces placed, gold %d\n", playedSeconds, placed, total,
+    std::printf("pelmora: %.1f s, level %d (%s), %d of %zu pieces placed, gold %d\n", playedSeconds,
+                mc.zbPrefs->gameJson.level, lc ? lc->currentJsonLevelPuzzle.puzzleName.c_str() : "-", placed, total,
                 mc.zbPrefs->gameJson.goldChain);
 }
 
@@ -63,7 +65,10 @@ int play(const pel::GameOptions& options, double seconds) {
         return 1;
     }
     const pel::LevelControl& lc = *mc.levelControl;
-    std::printf("pelmora: no window yet, playing headless; level %d, picture \"%s\", %d x %d pieces\n",
+    // Nobody can tap the buttons without a window, so the bot plays: it buys upgrades as they become
+    // affordable and moves on at each level end.
+    pel::Autoplay bot(session);
+    std::printf("pelmora: no window yet, the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
                 mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
                 lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
     std::fflush(stdout);
@@ -72,6 +77,7 @@ int play(const pel::GameOptions& options, double seconds) {
     const auto framesPerReport = static_cast<std::int64_t>(std::llround(kProgressEverySeconds / kFrameSeconds));
     for (std::int64_t f = 1; f <= whole; ++f) {
         session.step(static_cast<float>(kFrameSeconds));
+        bot.afterFrame();
         if (f % framesPerReport == 0) printProgress(session, static_cast<double>(f) * kFrameSeconds);
     }
     if (last > 0.0) session.step(static_cast<float>(last));
@@ -112,7 +118,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     bool dev = false;
     int version = PELMORA_BUILD_VERSION;
-    double seconds = 20.0;
+    double seconds = 900.0;
     auto* headlessFlag = app.add_flag("--headless", headless,
                                       "Drive the game with JSON lines: one command per line on stdin, one answer "
                                       "per line on stdout");
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
                            ->check(seedText);
     app.add_flag("--dev", dev, "Developer mode: the keyboard shortcuts that change the game");
     app.add_option("--version", version, "Build version the game believes it is (at least 1)");
-    app.add_option("--seconds", seconds, "Simulated seconds to play (default 20)")
+    app.add_option("--seconds", seconds, "Simulated seconds to play (default 900)")
         ->check(CLI::Range(0.0, 86400.0))
         ->excludes(headlessFlag);
     CLI11_PARSE(app, argc, argv);
