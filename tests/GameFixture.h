@@ -9,6 +9,7 @@
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/store/RecordJson.h"
 
 namespace pel::test {
 
@@ -54,6 +55,16 @@ protected:
             session_->step(dt);
         }
         return done();
+    }
+    // A settings record of this build at `level`, stored as a relaunch would find it (before start).
+    void storeSettings(int level) {
+        GameJson g;
+        g.firstSettings();
+        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
+        g.userLocalID = "1700000000123456";
+        g.level = level;
+        prefs().setInt("isMyPrefs", 1);
+        prefs().setText("gameStr", toJson(g));
     }
     bool logHas(std::string_view text) const {
         for (const auto& line : session_->engine().log().lines())

@@ -22,13 +22,7 @@ class LevelControlPaletteTest : public GameFixture {
 protected:
     // Level 0 half played on `picture`, so the start resumes it instead of taking the catalogue's.
     void resumeLevelOn(const std::string& picture) {
-        GameJson g;
-        g.firstSettings();
-        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-        g.userLocalID = "1700000000123456";
-        g.level = 0;
-        prefs().setInt("isMyPrefs", 1);
-        prefs().setText("gameStr", toJson(g));
+        storeSettings(0);
         Log log;
         Random random(3);
         JsonLevelPuzzleSave r;

@@ -26,16 +26,6 @@ std::string catalogueEntry(int index) {
 
 class LevelControlTest : public GameFixture {
 protected:
-    // A settings record of this build at `level`, stored as a relaunch would find it.
-    void storeSettings(int level) {
-        GameJson g;
-        g.firstSettings();
-        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-        g.userLocalID = "1700000000123456";
-        g.level = level;
-        prefs().setInt("isMyPrefs", 1);
-        prefs().setText("gameStr", toJson(g));
-    }
     // A saved level of catalogue entry `entry` made at `level`, with `completed` pieces placed.
     void storeLevel(int entry, int level, int completed) {
         Log log;

@@ -26,13 +26,7 @@ protected:
     // Settings at `level` and a saved level of the catalogue entry of the same number, as a
     // relaunch finds them.
     void storeResumable(int level, const Steps& s, int gold, int completed) {
-        GameJson g;
-        g.firstSettings();
-        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-        g.userLocalID = "1700000000123456";
-        g.level = level;
-        prefs().setInt("isMyPrefs", 1);
-        prefs().setText("gameStr", toJson(g));
+        storeSettings(level);
         Log log;
         Random random(3);
         JsonLevelPuzzleSave r;

@@ -22,13 +22,7 @@ class PuzzlePCLevelTest : public GameFixture {
 protected:
     // A relaunch that finds level 0 ("cadi", 25 x 25 jigsaw) in progress with `completed` placed.
     void storeLevelZeroInProgress(const std::vector<int>& completed) {
-        GameJson g;
-        g.firstSettings();
-        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-        g.userLocalID = "1700000000123456";
-        g.level = 0;
-        prefs().setInt("isMyPrefs", 1);
-        prefs().setText("gameStr", toJson(g));
+        storeSettings(0);
         Log log;
         Random random(3);
         JsonLevelPuzzleSave r;
