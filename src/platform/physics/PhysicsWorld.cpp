@@ -23,7 +23,7 @@ bool takesPart(const TriggerVolume& v, const SceneNode* node) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : self_(std::make_shared<PhysicsWorld*>(this)) {
+PhysicsWorld::PhysicsWorld(Scene& scene) : self_(std::make_shared<PhysicsWorld*>(this)), scene_(&scene) {
     // The scene cannot forget listeners, so they hold the shared pointer and go quiet once it is cleared.
     scene.addComponentListener([self = self_](Component& c) {
         if (!*self) return;
@@ -59,6 +59,7 @@ void PhysicsWorld::add(TriggerVolume& volume) {
         shapes_.emplace_back();
     }
     Entry& e = entries_[slot];
+    added_ = true;
     e.volume = &volume;
     e.node = &volume.node();
     e.serial = nextSerial_++;
@@ -124,11 +125,20 @@ void PhysicsWorld::step() {
 
     moved_.clear();
     left_.clear();
+    // Between changes of activity a volume that sat out the last step sits out this one too, unless
+    // its own flags changed: thousands of closed slot volumes then cost one look each.
+    const bool activityChanged = added_ || regrid_ || scene_->activityEpoch() != seenActivity_;
+    seenActivity_ = scene_->activityEpoch();
+    added_ = false;
     const auto slots = static_cast<std::uint32_t>(entries_.size());
     for (std::uint32_t slot = 0; slot < slots; ++slot) {
         Entry& e = entries_[slot];
         if (!e.volume) continue;
         const TriggerVolume& v = *e.volume;
+        if (!activityChanged && !e.overlapping && v.enabled == e.lastEnabled && v.raycastOnly == e.lastRaycastOnly)
+            continue;
+        e.lastEnabled = v.enabled;
+        e.lastRaycastOnly = v.raycastOnly;
         bool part = !v.raycastOnly && takesPart(v, e.node);
         if (part) {
             const SceneNode& n = *e.node;

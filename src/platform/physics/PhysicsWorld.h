@@ -88,6 +88,8 @@ private:
         const SceneNode* node = nullptr;  // the volume's; loading it from here saves a dependent load
         std::uint64_t serial = 0;         // registration order; 0 for a free slot
         bool overlapping = false;  // took part in the last step's overlap pass (and sits in the grid)
+        bool lastEnabled = false;     // the volume's flags as last seen, so a change is noticed
+        bool lastRaycastOnly = false;  // without a change of scene activity
         Placement placement;
     };
     struct Event {
@@ -116,6 +118,9 @@ private:
     std::uint32_t stamp_ = 0;
     bool stepping_ = false;
     bool regrid_ = false;  // the grid was emptied: place every volume again
+    Scene* scene_ = nullptr;
+    std::uint64_t seenActivity_ = ~std::uint64_t{0};  // the scene's activity epoch at the last step
+    bool added_ = true;  // a volume joined since the last step
     SpatialHash grid_;
     PairCache pairs_;
     std::vector<std::uint32_t> moved_;  // changed or joined this step

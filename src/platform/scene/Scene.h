@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -45,6 +46,10 @@ public:
     void addComponentListener(ComponentListener listener) { componentListeners_.push_back(std::move(listener)); }
 
     std::size_t liveNodeCount() const { return live_; }
+    // Changes whenever some node's activity in the hierarchy may have changed (activation,
+    // reparenting, destruction marked): lets the physics skip idle volumes between such changes.
+    std::uint64_t activityEpoch() const { return activityEpoch_; }
+    void bumpActivity() { ++activityEpoch_; }
     void reserveNodes(std::size_t count);
 
 private:
@@ -69,6 +74,7 @@ private:
     std::vector<ComponentListener> componentListeners_;
     bool tearingDown_ = false;
     Engine* engine_ = nullptr;
+    std::uint64_t activityEpoch_ = 0;
 };
 
 }  // namespace pel

@@ -59,6 +59,7 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorld) {
     }
     parent_ = newParent;
     newParent->children_.push_back(this);
+    scene_->bumpActivity();  // a new chain of ancestors may be active or not
     if (keepWorld) {
         const Vec3 ps = newParent->lossyScale();
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0.f, ps.y != 0 ? ws.y / ps.y : 0.f,
@@ -143,6 +144,12 @@ Vec3 SceneNode::inverseTransformPoint(const Vec3& world) const {
 
 void SceneNode::lookAt(const Vec3& target, const Vec3& worldUp) {
     setRotation(lookRotation(target - position(), worldUp));
+}
+
+void SceneNode::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    scene_->bumpActivity();
 }
 
 bool SceneNode::activeInHierarchy() const {

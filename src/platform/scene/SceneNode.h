@@ -67,7 +67,7 @@ public:
     // Activity
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
-    void setActive(bool active) { activeSelf_ = active; }
+    void setActive(bool active);
 
     // Components
     template <class T, class... Args>
