@@ -23,7 +23,7 @@ bool takesPart(const TriggerVolume& v, const SceneNode* node) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : self_(std::make_shared<PhysicsWorld*>(this)), scene_(&scene) {
+PhysicsWorld::PhysicsWorld(Scene& scene) : self_(std::make_shared<PhysicsWorld*>(this)) {
     // The scene cannot forget listeners, so they hold the shared pointer and go quiet once it is cleared.
     scene.addComponentListener([self = self_](Component& c) {
         if (!*self) return;
@@ -127,8 +127,17 @@ void PhysicsWorld::step() {
     left_.clear();
     // Between changes of activity a volume that sat out the last step sits out this one too, unless
     // its own flags changed: thousands of closed slot volumes then cost one look each.
-    const bool activityChanged = added_ || regrid_ || scene_->activityEpoch() != seenActivity_;
-    seenActivity_ = scene_->activityEpoch();
+    // The scene is reached through a registered volume: the world may outlive the scene, and then
+    // it has no volumes left.
+    const Scene* scene = nullptr;
+    for (const Entry& e : entries_)
+        if (e.volume) {
+            scene = &e.node->scene();
+            break;
+        }
+    const std::uint64_t epoch = scene ? scene->activityEpoch() : 0;
+    const bool activityChanged = added_ || regrid_ || epoch != seenActivity_;
+    seenActivity_ = epoch;
     added_ = false;
     const auto slots = static_cast<std::uint32_t>(entries_.size());
     for (std::uint32_t slot = 0; slot < slots; ++slot) {

@@ -118,7 +118,6 @@ private:
     std::uint32_t stamp_ = 0;
     bool stepping_ = false;
     bool regrid_ = false;  // the grid was emptied: place every volume again
-    Scene* scene_ = nullptr;
     std::uint64_t seenActivity_ = ~std::uint64_t{0};  // the scene's activity epoch at the last step
     bool added_ = true;  // a volume joined since the last step
     SpatialHash grid_;
