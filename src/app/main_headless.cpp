@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
         options.prefsPath = prefsPath;
     else if (!headless)
         options.prefsPath = defaultPrefsPath();
+    // The player's own pictures: <data folder>/pelmora/puzzle_img/*.png, beside the preference file.
+    if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
+        options.extraAssetRoots.push_back(user.parent_path());
     if (!headless && options.prefsPath.empty())
         std::fprintf(stderr, "pelmora: neither XDG_DATA_HOME nor HOME is set; progress is kept in memory only\n");
 
