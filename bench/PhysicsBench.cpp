@@ -66,7 +66,9 @@ BENCHMARK(BM_StepPileApart)->Unit(benchmark::kMicrosecond)->Repetitions(7)->Repo
 BENCHMARK(BM_StepPileTouching)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StepPileApartPlus4000Inactive)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-static void BM_RaycastAmong4500(benchmark::State& state) {
+namespace {
+// 4500 pieces in a grid, every tenth tagged as the gold piece; one ray down into them per iteration.
+void runRaycast(benchmark::State& state, bool filterByTag) {
     Scene scene;
     PhysicsWorld world(scene);
     for (int i = 0; i < 4500; ++i) {
@@ -77,20 +79,13 @@ static void BM_RaycastAmong4500(benchmark::State& state) {
         v.tag = i % 10 ? "Piece" : "PicieGoldTag";
     }
     const Ray ray{{50, 10, 40}, glm::normalize(Vec3(0.1f, -1, 0.05f))};
-    for (auto _ : state) benchmark::DoNotOptimize(world.raycast(ray, 100.f, "PicieGoldTag"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(filterByTag ? world.raycast(ray, 100.f, "PicieGoldTag") : world.raycast(ray, 100.f));
 }
+}  // namespace
+
+static void BM_RaycastAmong4500(benchmark::State& state) { runRaycast(state, true); }
 BENCHMARK(BM_RaycastAmong4500)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-static void BM_RaycastAmong4500Untagged(benchmark::State& state) {
-    Scene scene;
-    PhysicsWorld world(scene);
-    for (int i = 0; i < 4500; ++i) {
-        SceneNode& n = scene.createNode("piece");
-        n.setLocalPosition({float(i % 75) * 1.5f, 0.f, float(i / 75) * 1.5f});
-        auto& v = n.addComponent<TriggerVolume>();
-        if (i % 2) v.setBox({0.5f, 0.5f, 0.5f}); else v.setSphere(0.5f);
-    }
-    const Ray ray{{50, 10, 40}, glm::normalize(Vec3(0.1f, -1, 0.05f))};
-    for (auto _ : state) benchmark::DoNotOptimize(world.raycast(ray, 100.f));
-}
+static void BM_RaycastAmong4500Untagged(benchmark::State& state) { runRaycast(state, false); }
 BENCHMARK(BM_RaycastAmong4500Untagged)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);

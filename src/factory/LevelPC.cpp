@@ -249,21 +249,6 @@ void LevelPC::createPropertiesButton(int buttonIndex, int buttonStatus, bool isg
     if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(&props);
 }
 
-void LevelPC::picieCompleted(PiciePC* piece, PiciePC* slot) {
-    PuzzlePC& puzzle = *mc->levelControl->currentPuzzle;
-    piece->piciesStatusType = EnumPiciesStatusType::PiciesEnd;
-    if (slot) {
-        piece->node().setParent(slot->node().parent(), false);
-        piece->node().setLocalPosition(slot->node().localPosition());
-        // Pieces arrive at other sizes (the gold reward's are doubled); in the frame they take the slot's.
-        piece->node().setLocalScale(slot->node().localScale());
-        piece->node().setLocalRotation(slot->node().localRotation());
-    }
-    ++puzzle.completedPiciesCount;
-    picieGroundAlaninaYerlesti(piece);
-    if (puzzle.completedPiciesCount == static_cast<int>(puzzle.piciesGameList.size())) completionPuzzle();
-}
-
 void LevelPC::picieGroundAlaninaYerlesti(PiciePC* picie) {
     const LevelControl& lc = *mc->levelControl;
     const PuzzlePC& puzzle = *lc.currentPuzzle;

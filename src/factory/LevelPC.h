@@ -46,8 +46,6 @@ public:
     void onCloned(const CloneMap& map) override;
     void firstSetting(MainControl* mc_);
     void createMachine(int capacity);
-    // Books a piece that reached its slot: placed state, counter, gold, and the end of the puzzle.
-    void picieCompleted(PiciePC* piece, PiciePC* slot);
     // A piece has settled in its slot: pays for it, updates the counter and runs the gold check.
     void picieGroundAlaninaYerlesti(PiciePC* picie);
     // The reward of a tapped gold piece: up to picieCount pieces from the front of the dispatch queue

@@ -173,12 +173,7 @@ void PuzzlePC::createPicies(int x_, int y_) {
             cellName(name, EnumPicieGameType::PiciesGame, x, y);
             p.node().setName(name);
             p.firstSetting(this);
-            p.picieGameType = EnumPicieGameType::PiciesGame;
-            p.index = k;
-            p.x = x;
-            p.y = y;
-            p.total_x = total_x;
-            p.total_y = total_y;
+            p.createPicies(k, x, y, total_x, total_y, EnumPicieGameType::PiciesGame);
             piciesGameList.push_back(&p);
             piciesGame(x, y) = &p;
             const Edges e = chooseEdges(piciesGame, x, y, random);
@@ -196,12 +191,7 @@ void PuzzlePC::createPicies(int x_, int y_) {
             cellName(name, EnumPicieGameType::PiciesGround, x, y);
             p.node().setName(name);
             p.firstSetting(this);
-            p.picieGameType = EnumPicieGameType::PiciesGround;
-            p.index = k;
-            p.x = x;
-            p.y = y;
-            p.total_x = total_x;
-            p.total_y = total_y;
+            p.createPicies(k, x, y, total_x, total_y, EnumPicieGameType::PiciesGround);
             piciesGroundList.push_back(&p);
             piciesGround(x, y) = &p;
             const PiciePC& game = *piciesGame(x, y);
