@@ -12,6 +12,7 @@
 #include "factory/LevelPC.h"
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
+#include "platform/base/SmallPool.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/Renderer.h"
@@ -19,7 +20,8 @@
 #include "puzzle/PuzzlePC.h"
 
 // Heap kept while counting is on (blocks and usable bytes, net of frees, so the clone's
-// temporaries do not count): the memory-per-piece figure. Off otherwise, so the other benchmarks
+// temporaries do not count), plus what the small-object pool and the node pool hand out: the
+// memory-per-piece figure. Off otherwise, so the other benchmarks
 // of this binary pay one untaken branch per allocation.
 namespace {
 bool gCountHeap = false;
@@ -142,11 +144,14 @@ void BM_PuzzleBoard47(benchmark::State& state, EnumPiciesShapeType shape, EnumGa
     rig.prepare();
     const std::size_t nodesBefore = rig.scene().liveNodeCount();
     gHeapBytes = gHeapBlocks = 0;
+    const long long pooledBefore = smallpool::bytesInUse();
     gCountHeap = true;
     rig.build();
     gCountHeap = false;
+    const double pooled = static_cast<double>(smallpool::bytesInUse() - pooledBefore);
     const double nodes = static_cast<double>(rig.scene().liveNodeCount() - nodesBefore);
-    const double bytes = static_cast<double>(gHeapBytes) + nodes * static_cast<double>(sizeof(SceneNode));
+    const double bytes =
+        static_cast<double>(gHeapBytes) + pooled + nodes * static_cast<double>(sizeof(SceneNode));
     const double blocks = static_cast<double>(gHeapBlocks);
     rig.tearDown();
 
@@ -162,6 +167,7 @@ void BM_PuzzleBoard47(benchmark::State& state, EnumPiciesShapeType shape, EnumGa
     state.counters["nodesPerPiece"] = nodes / kPieces;
     state.counters["bytesPerPiece"] = bytes / kPieces;
     state.counters["blocksPerPiece"] = blocks / kPieces;
+    state.counters["pooledBytesPerPiece"] = pooled / kPieces;
     state.counters["ownTemplate"] = rig.ownTemplate() ? 1 : 0;
 }
 

@@ -27,7 +27,7 @@ const Material kCheckerLight = plain(Color::rgba(0.86f, 0.84f, 0.8f));
 const Material kCheckerDark = plain(Color::rgba(0.74f, 0.72f, 0.68f));
 const Material kAqua = plain(Color::rgba(0.55f, 0.92f, 0.95f));
 
-Renderer& addRenderer(SceneNode& node, const Mesh* mesh, std::vector<Material> materials) {
+Renderer& addRenderer(SceneNode& node, const Mesh* mesh, MaterialList materials) {
     auto& r = node.addComponent<Renderer>();
     r.mesh = mesh;
     r.materials = std::move(materials);

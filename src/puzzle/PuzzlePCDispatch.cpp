@@ -73,11 +73,15 @@ void PuzzlePC::piciestoGroundPlace(SceneNode* frameTrf) {
     SceneNode& frameParent = *frameTrf->parent();
     const float s = frameTrf->localScale().x * frameParent.localScale().x * (1.f / static_cast<float>(total_x));
 
+    std::vector<SceneNode*> slots;
+    slots.reserve(piciesGroundList.size());
+    for (int x = 0; x < total_x; ++x)
+        for (int y = 0; y < total_y; ++y) slots.push_back(&piciesGround(x, y)->node());
+    frameParent.adoptAll(slots);
     for (int x = 0; x < total_x; ++x) {
         for (int y = 0; y < total_y; ++y) {
             PiciePC& slot = *piciesGround(x, y);
             SceneNode& n = slot.node();
-            n.setParent(&frameParent);
             n.setLocalPosition(Vec3(static_cast<float>(x) * s, 0.f, -static_cast<float>(y) * s));
             n.setLocalScale(Vec3(s, 1.f, s));
             // Slots draw nothing: they are only targets and contact volumes.
@@ -93,12 +97,19 @@ void PuzzlePC::piciestoGroundPlace(SceneNode* frameTrf) {
     const Vec3 p = frameTrf->localPosition();
     const Vec3 f = frameTrf->localScale();
     frameTrf->setLocalPosition(Vec3(f.x * 0.5f - s * 0.5f, 0.f, s * 0.5f - f.z * 0.5f));
-    for (PiciePC* slot : piciesGroundList) slot->node().setParent(frameTrf);
+    slots.clear();
+    for (PiciePC* slot : piciesGroundList) slots.push_back(&slot->node());
+    frameTrf->adoptAll(slots);
     frameTrf->setLocalPosition(p);
 
     randomPuzzleShort();
 
     if (gameplayingFormat != EnumGameplayingFormat::Double) return;
+    // The pieces wait on the frame, each over its own slot.
+    std::vector<SceneNode*> pieces;
+    for (std::size_t k = 0; k < piciesGameList.size() && k < piciesGroundList.size(); ++k)
+        if (piciesGroundList[k]->node().parent() == frameTrf) pieces.push_back(&piciesGameList[k]->node());
+    frameTrf->adoptAll(pieces, false);
     for (std::size_t k = 0; k < piciesGameList.size() && k < piciesGroundList.size(); ++k) {
         PiciePC& piece = *piciesGameList[k];
         const SceneNode& slot = piciesGroundList[k]->node();

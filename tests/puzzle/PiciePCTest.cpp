@@ -36,11 +36,14 @@ std::string describe(const Material& m) {
     return s.str();
 }
 
-std::string describe(const std::vector<Material>& list) {
+template <class List>
+std::string describeList(const List& list) {
     std::string out = "[";
     for (const Material& m : list) out += describe(m);
     return out + "]";
 }
+std::string describe(const MaterialList& list) { return describeList(list); }
+std::string describe(const std::vector<Material>& list) { return describeList(list); }
 
 // Everything a look can change, as text, so a failed comparison shows what moved.
 std::string looks(const PiciePC& p) {

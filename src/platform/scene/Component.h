@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/SmallPool.h"
+
 namespace pel {
 
 class SceneNode;
@@ -24,6 +26,10 @@ private:
 class Component {
 public:
     virtual ~Component() = default;
+
+    // Boards attach components by the ten thousand; they come from the small-object pool.
+    static void* operator new(std::size_t bytes) { return smallpool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { smallpool::deallocate(p, bytes); }
 
     SceneNode& node() const { return *node_; }
 

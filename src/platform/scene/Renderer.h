@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/base/Color.h"
+#include "platform/base/SmallPool.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -19,12 +20,14 @@ struct Material {
     Vec2 textureOffset{0.f, 0.f};
 };
 
+using MaterialList = std::vector<Material, PoolAllocator<Material>>;
+
 // Draws a mesh on its node with per-renderer material slots. The renderer back-end reads it; the
 // game sets the mesh, the materials and the enabled flag.
 class Renderer : public ClonableComponent<Renderer> {
 public:
     const Mesh* mesh = nullptr;  // owned by the content that made it
-    std::vector<Material> materials = std::vector<Material>(1);
+    MaterialList materials = MaterialList(1);
     bool enabled = true;
 
     Material& material(int slot = 0) { return materials.at(static_cast<std::size_t>(slot)); }

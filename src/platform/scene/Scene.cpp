@@ -48,6 +48,12 @@ SceneNode* Scene::allocate() {
     if (!freeList_) reserveNodes(1);
     SceneNode* n = freeList_;
     freeList_ = n->nextFree_;
+    // Boards take nodes by the thousand from a pool far larger than the cache: start fetching the
+    // next one while this one is filled.
+    if (freeList_) {
+        const char* next = reinterpret_cast<const char*>(freeList_);
+        for (std::size_t at = 0; at < sizeof(SceneNode); at += 64) __builtin_prefetch(next + at, 1);
+    }
     n->nextFree_ = nullptr;
     n->alive_ = true;
     ++live_;
@@ -158,7 +164,23 @@ void Scene::flushDestroyed() {
             for (const SceneNode* p = n->parent_; p && !covered; p = p->parent_) covered = p->destroyPending_;
             if (!covered) tops.push_back(n);
         }
-        for (SceneNode* n : tops) freeSubtree(n);
+        // Detach the tops with one pass per parent: a level often drops thousands of siblings at once.
+        std::vector<SceneNode*> parents;
+        for (SceneNode* n : tops) {
+            SceneNode* p = n->parent_;
+            if (p && !p->leaving_) {
+                p->leaving_ = true;
+                parents.push_back(p);
+            }
+        }
+        for (SceneNode* p : parents) {
+            p->leaving_ = false;
+            std::erase_if(p->children_, [](const SceneNode* c) { return c->destroyPending_; });
+        }
+        for (SceneNode* n : tops) {
+            n->parent_ = nullptr;
+            freeSubtree(n);
+        }
     }
 }
 

@@ -70,6 +70,49 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorld) {
     markWorldDirty();
 }
 
+void SceneNode::adoptAll(const std::vector<SceneNode*>& nodes, bool keepWorld) {
+    struct Move {
+        SceneNode* node;
+        Vec3 position, scale;
+        Quat rotation;
+    };
+    std::vector<Move> moves;
+    moves.reserve(nodes.size());
+    std::vector<SceneNode*> oldParents;
+    for (SceneNode* n : nodes) {
+        if (!n || n->leaving_ || n->parent_ == this || n == this || isChildOf(n)) continue;
+        Move m{n, {}, {}, {}};
+        if (keepWorld) {
+            m.position = n->position();
+            m.rotation = n->rotation();
+            m.scale = n->lossyScale();
+        }
+        n->leaving_ = true;
+        if (n->parent_ && std::find(oldParents.begin(), oldParents.end(), n->parent_) == oldParents.end())
+            oldParents.push_back(n->parent_);
+        moves.push_back(m);
+    }
+    if (moves.empty()) return;
+    for (SceneNode* p : oldParents) std::erase_if(p->children_, [](const SceneNode* c) { return c->leaving_; });
+    const Vec3 ps = lossyScale();
+    const Quat inv = glm::inverse(rotation());
+    children_.reserve(children_.size() + moves.size());
+    for (Move& m : moves) {
+        SceneNode& n = *m.node;
+        n.leaving_ = false;
+        n.parent_ = this;
+        children_.push_back(&n);
+        if (keepWorld) {
+            n.localScale_ = Vec3(ps.x != 0 ? m.scale.x / ps.x : 0.f, ps.y != 0 ? m.scale.y / ps.y : 0.f,
+                                 ps.z != 0 ? m.scale.z / ps.z : 0.f);
+            n.localRotation_ = glm::normalize(inv * m.rotation);
+            n.localPosition_ = inverseTransformPoint(m.position);
+        }
+        n.markWorldDirty();
+    }
+    scene_->bumpActivity();
+}
+
 void SceneNode::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
     markWorldDirty();

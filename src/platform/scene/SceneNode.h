@@ -10,6 +10,10 @@
 namespace pel {
 
 class Scene;
+class SceneNode;
+
+using NodeList = std::vector<SceneNode*, PoolAllocator<SceneNode*>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
 // A transform in the scene tree: parent, children, local placement, active flag and components.
 // Nodes are owned by their Scene and live in its pool; game code holds plain pointers and must not
@@ -25,7 +29,7 @@ public:
 
     // Hierarchy
     SceneNode* parent() const { return parent_; }
-    const std::vector<SceneNode*>& children() const { return children_; }
+    const NodeList& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     SceneNode* child(int index) const { return children_.at(index); }
     // Direct child by name, or nullptr.
@@ -35,6 +39,9 @@ public:
     // Moves the node under `newParent` (nullptr: the scene root). keepWorld keeps the world placement,
     // otherwise the local placement stays as it is.
     void setParent(SceneNode* newParent, bool keepWorld = true);
+    // setParent(this, keepWorld) for each node in turn, with one pass over each old parent's
+    // children instead of one per node: a frame of thousands of slots moves in linear time.
+    void adoptAll(const std::vector<SceneNode*>& nodes, bool keepWorld = true);
     int siblingIndex() const;
     bool isChildOf(const SceneNode* ancestor) const;
 
@@ -90,7 +97,7 @@ public:
             if (auto* t = c->getComponentInChildren<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Marks the node and its subtree for destruction at the end of the frame.
     void destroy();
@@ -106,8 +113,8 @@ private:
 
     Scene* scene_;
     SceneNode* parent_ = nullptr;
-    std::vector<SceneNode*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    NodeList children_;
+    ComponentList components_;
     std::string name_;
 
     Vec3 localPosition_{0.f};
@@ -122,6 +129,7 @@ private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool alive_ = false;
+    bool leaving_ = false;  // scratch mark for batch moves and removals among children
     SceneNode* nextFree_ = nullptr;  // pool free list
 };
 
