@@ -84,7 +84,7 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
     gold.gmGold->addComponent<Renderer>().material().color = Color::rgba(1.f, 0.84f, 0.f);
     gold.gmGold->setActive(false);
     auto& goldCollider = scene.createNode("Collider", &goldNode).addComponent<TriggerVolume>();
-    goldCollider.raycastOnly = true;
+    goldCollider.setRaycastOnly(true);
     goldCollider.setSphere(1.5f);
     goldCollider.tag = PicieGold::kTag;
     goldCollider.node().setActive(false);

@@ -15,7 +15,7 @@ namespace {
 
 // Enabled, active up the chain from `node` (the volume's) and not about to be destroyed.
 bool takesPart(const TriggerVolume& v, const SceneNode* node) {
-    if (!v.enabled) return false;
+    if (!v.enabled()) return false;
     for (const SceneNode* n = node; n; n = n->parent())
         if (!n->activeSelf() || n->isDestroyPending()) return false;
     return true;
@@ -31,6 +31,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : self_(std::make_shared<PhysicsWorld*>
     });
     scene.addDestroyListener([self = self_](SceneNode& node) {
         if (*self) (*self)->nodeFreed(node);
+    });
+    scene.addActivationListener([self = self_](SceneNode& node) {
+        if (*self) (*self)->subtreeMayHaveActivated(node);
     });
     registerSubtree(scene.root());
 }
@@ -59,7 +62,6 @@ void PhysicsWorld::add(TriggerVolume& volume) {
         shapes_.emplace_back();
     }
     Entry& e = entries_[slot];
-    added_ = true;
     e.volume = &volume;
     e.node = &volume.node();
     e.serial = nextSerial_++;
@@ -67,13 +69,44 @@ void PhysicsWorld::add(TriggerVolume& volume) {
     volume.link_.world = this;
     volume.link_.slot = slot;
     ++volumeCount_;
+    markDirty(slot);
+}
+
+void PhysicsWorld::markDirty(std::uint32_t slot) {
+    // Stamp stepping_ + 1 marks "queued for the coming step"; one entry per slot and step.
+    Entry& e = entries_[slot];
+    const std::uint32_t next = stamp_ + 1;
+    if (e.lookStamp == next) return;
+    e.lookStamp = next;
+    dirty_.push_back(slot);
+}
+
+void PhysicsWorld::subtreeMayHaveActivated(const SceneNode& node) {
+    if (volumeCount_ == 0) return;
+    for (const SceneNode* n = &node; n; n = n->parent())
+        if (!n->activeSelf() || n->isDestroyPending()) return;
+    markSubtree(node);
+}
+
+void PhysicsWorld::markSubtree(const SceneNode& node) {
+    if (!node.activeSelf() || node.isDestroyPending()) return;
+    if (node.hasTrackedComponents())
+        for (const auto& c : node.components()) {
+            auto* v = dynamic_cast<TriggerVolume*>(c.get());
+            if (v && v->link_.world == this && !entries_[v->link_.slot].watched) markDirty(v->link_.slot);
+        }
+    for (const SceneNode* child : node.children()) markSubtree(*child);
 }
 
 void PhysicsWorld::drop(TriggerVolume& volume) {
     const std::uint32_t slot = volume.link_.slot;
     pairs_.removeSlot(slot);
     grid_.remove(slot);
+    // Queued looks at the slot find it empty (or taken by a newer volume, which wants one anyway).
+    if (entries_[slot].watched) std::erase(watch_, slot);
+    const std::uint32_t queued = entries_[slot].lookStamp;
     entries_[slot] = Entry{};
+    entries_[slot].lookStamp = queued;
     freeSlots_.push_back(slot);
     volume.link_.world = nullptr;
     --volumeCount_;
@@ -112,6 +145,31 @@ bool PhysicsWorld::setCellSize(float size) {
     return true;
 }
 
+void PhysicsWorld::look(std::uint32_t slot, bool everything) {
+    Entry& e = entries_[slot];
+    if (!e.volume) return;
+    const TriggerVolume& v = *e.volume;
+    bool part = !v.raycastOnly() && takesPart(v, e.node);
+    e.watched = part;
+    if (part) {
+        const SceneNode& n = *e.node;
+        const Placement now{n.position(), n.rotation(), n.lossyScale(), v.center, v.halfExtents, v.radius, v.shape};
+        if (e.overlapping && !everything && now == e.placement) return;
+        e.placement = now;
+        shapes_[slot] = v.shapeAt(now.position, now.rotation, now.scale);
+        part = shapes_[slot].isFinite();
+    }
+    if (part) {
+        e.overlapping = true;
+        grid_.place(slot, shapes_[slot].boundsMin, shapes_[slot].boundsMax);
+        moved_.push_back(slot);
+    } else if (e.overlapping) {
+        e.overlapping = false;
+        grid_.remove(slot);
+        left_.push_back(slot);
+    }
+}
+
 // Only volumes that moved, changed shape, joined or left are tested: a pair of two untouched
 // volumes overlaps exactly as it did, so thousands of resting pieces cost one placement check each.
 void PhysicsWorld::step() {
@@ -125,48 +183,27 @@ void PhysicsWorld::step() {
 
     moved_.clear();
     left_.clear();
-    // Between changes of activity a volume that sat out the last step sits out this one too, unless
-    // its own flags changed: thousands of closed slot volumes then cost one look each.
-    // The scene is reached through a registered volume: the world may outlive the scene, and then
-    // it has no volumes left.
-    const Scene* scene = nullptr;
-    for (const Entry& e : entries_)
-        if (e.volume) {
-            scene = &e.node->scene();
-            break;
+    looks_.clear();
+    if (regrid_) {
+        for (std::uint32_t slot = 0; slot < entries_.size(); ++slot)
+            if (entries_[slot].volume) looks_.push_back(slot);
+    } else {
+        // The watched ones and the queued ones, each once, in slot order.
+        looks_.reserve(watch_.size() + dirty_.size());
+        for (const std::uint32_t slot : watch_) {
+            entries_[slot].lookStamp = stamp_;
+            looks_.push_back(slot);
         }
-    const std::uint64_t epoch = scene ? scene->activityEpoch() : 0;
-    const bool activityChanged = added_ || regrid_ || epoch != seenActivity_;
-    seenActivity_ = epoch;
-    added_ = false;
-    const auto slots = static_cast<std::uint32_t>(entries_.size());
-    for (std::uint32_t slot = 0; slot < slots; ++slot) {
-        Entry& e = entries_[slot];
-        if (!e.volume) continue;
-        const TriggerVolume& v = *e.volume;
-        if (!activityChanged && !e.overlapping && v.enabled == e.lastEnabled && v.raycastOnly == e.lastRaycastOnly)
-            continue;
-        e.lastEnabled = v.enabled;
-        e.lastRaycastOnly = v.raycastOnly;
-        bool part = !v.raycastOnly && takesPart(v, e.node);
-        if (part) {
-            const SceneNode& n = *e.node;
-            const Placement now{n.position(), n.rotation(), n.lossyScale(), v.center, v.halfExtents, v.radius, v.shape};
-            if (e.overlapping && !regrid_ && now == e.placement) continue;
-            e.placement = now;
-            shapes_[slot] = v.shapeAt(now.position, now.rotation, now.scale);
-            part = shapes_[slot].isFinite();
-        }
-        if (part) {
-            e.overlapping = true;
-            grid_.place(slot, shapes_[slot].boundsMin, shapes_[slot].boundsMax);
-            moved_.push_back(slot);
-        } else if (e.overlapping) {
-            e.overlapping = false;
-            grid_.remove(slot);
-            left_.push_back(slot);
-        }
+        for (const std::uint32_t slot : dirty_)
+            if (entries_[slot].lookStamp == stamp_ && entries_[slot].volume && !entries_[slot].watched)
+                looks_.push_back(slot);
+        std::sort(looks_.begin(), looks_.end());
     }
+    dirty_.clear();
+    for (const std::uint32_t slot : looks_) look(slot, regrid_);
+    watch_.clear();
+    for (const std::uint32_t slot : looks_)
+        if (entries_[slot].watched) watch_.push_back(slot);
     regrid_ = false;
 
     events_.clear();
@@ -220,7 +257,7 @@ std::optional<RaycastHit> PhysicsWorld::cast(const Ray& ray, float maxDistance, 
         if (!e.volume) continue;
         TriggerVolume& v = *e.volume;
         if (tag && v.tag != *tag) continue;
-        if (!v.enabled) continue;
+        if (!v.enabled()) continue;
         const SceneNode& n = *e.node;
         const Vec3 position = n.position(), scale = n.lossyScale();
         const Quat rotation = n.rotation();

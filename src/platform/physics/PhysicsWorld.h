@@ -31,8 +31,10 @@ class TriggerVolume;
 // the earlier volume first. Listeners may move, deactivate, add or destroy nodes while handling them;
 // events of volumes freed meanwhile are dropped and volumes added meanwhile join the next step.
 //
-// A step reads every volume's activity and placement, but only volumes that moved, changed shape,
-// joined or left are tested against the broad phase, so resting pieces cost little.
+// A step looks only at the volumes that took part in the last one and at those that may have
+// joined since (added, their flags changed, or a node above them was switched on or moved); of
+// those, only volumes that moved, changed shape, joined or left are tested against the broad phase.
+// Thousands of idle or resting volumes then cost nothing or one placement check each.
 //
 // Lifetime: the world may be destroyed before or after its Scene. Destroyed first, it leaves the
 // scene's listeners inert and its volumes unregistered; destroyed last, the volumes have already
@@ -88,8 +90,8 @@ private:
         const SceneNode* node = nullptr;  // the volume's; loading it from here saves a dependent load
         std::uint64_t serial = 0;         // registration order; 0 for a free slot
         bool overlapping = false;  // took part in the last step's overlap pass (and sits in the grid)
-        bool lastEnabled = false;     // the volume's flags as last seen, so a change is noticed
-        bool lastRaycastOnly = false;  // without a change of scene activity
+        bool watched = false;      // looked at every step: took part, or would but for its shape
+        std::uint32_t lookStamp = 0;  // the step that last queued it for a look
         Placement placement;
     };
     struct Event {
@@ -101,6 +103,10 @@ private:
     void add(TriggerVolume& volume);
     void drop(TriggerVolume& volume);
     void nodeFreed(SceneNode& node);
+    void markDirty(std::uint32_t slot);
+    void subtreeMayHaveActivated(const SceneNode& node);
+    void markSubtree(const SceneNode& node);
+    void look(std::uint32_t slot, bool everything);
     void registerSubtree(SceneNode& node);
     void pushEvent(bool enter, std::uint32_t a, std::uint32_t b);
     void dispatch();
@@ -118,8 +124,9 @@ private:
     std::uint32_t stamp_ = 0;
     bool stepping_ = false;
     bool regrid_ = false;  // the grid was emptied: place every volume again
-    std::uint64_t seenActivity_ = ~std::uint64_t{0};  // the scene's activity epoch at the last step
-    bool added_ = true;  // a volume joined since the last step
+    std::vector<std::uint32_t> watch_;  // slots of watched entries
+    std::vector<std::uint32_t> dirty_;  // slots that may join at the next step
+    std::vector<std::uint32_t> looks_;  // this step's slots to look at
     SpatialHash grid_;
     PairCache pairs_;
     std::vector<std::uint32_t> moved_;  // changed or joined this step

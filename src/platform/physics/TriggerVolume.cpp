@@ -15,6 +15,18 @@ TriggerVolume::~TriggerVolume() {
     if (link_.world) link_.world->drop(*this);
 }
 
+void TriggerVolume::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (link_.world) link_.world->markDirty(link_.slot);
+}
+
+void TriggerVolume::setRaycastOnly(bool on) {
+    if (raycastOnly_ == on) return;
+    raycastOnly_ = on;
+    if (link_.world) link_.world->markDirty(link_.slot);
+}
+
 void TriggerVolume::setSphere(float sphereRadius, const Vec3& localCenter) {
     shape = TriggerShape::Sphere;
     radius = sphereRadius;

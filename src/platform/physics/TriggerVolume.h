@@ -23,9 +23,13 @@ public:
     Vec3 halfExtents{0.5f};        // box, local units; scaled per axis
     Vec3 center{0.f};              // local offset from the node
     std::string tag;               // what ray casts filter on
-    bool enabled = true;
-    bool raycastOnly = false;      // a ray-cast target that never overlaps anything
     TriggerListener* listener = nullptr;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // A ray-cast target that never overlaps anything.
+    bool raycastOnly() const { return raycastOnly_; }
+    void setRaycastOnly(bool on);
 
     TriggerVolume() = default;
     // A copy starts unregistered; the copy's own attachment registers it.
@@ -55,6 +59,8 @@ private:
         Link& operator=(const Link&) { return *this; }
     };
     Link link_;
+    bool enabled_ = true;
+    bool raycastOnly_ = false;
 };
 
 }  // namespace pel

@@ -79,7 +79,6 @@ SceneNode& Scene::createNode(std::string_view name, SceneNode* parent) {
 
 void Scene::queueDestroy(SceneNode* node) {
     pendingDestroy_.push_back(node);
-    bumpActivity();
     if (!doomListeners_.empty()) tellDoomed(*node);
 }
 

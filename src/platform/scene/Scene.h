@@ -45,11 +45,12 @@ public:
     using ComponentListener = std::function<void(Component&)>;
     void addComponentListener(ComponentListener listener) { componentListeners_.push_back(std::move(listener)); }
 
+    // Told about a node whose subtree may just have become active in the hierarchy: it was switched
+    // on, or moved under another parent. Switching off and destruction are not told; whoever keeps
+    // track of active nodes sees those when it next looks at what it tracks.
+    void addActivationListener(NodeListener listener) { activationListeners_.push_back(std::move(listener)); }
+
     std::size_t liveNodeCount() const { return live_; }
-    // Changes whenever some node's activity in the hierarchy may have changed (activation,
-    // reparenting, destruction marked): lets the physics skip idle volumes between such changes.
-    std::uint64_t activityEpoch() const { return activityEpoch_; }
-    void bumpActivity() { ++activityEpoch_; }
     void reserveNodes(std::size_t count);
 
 private:
@@ -60,6 +61,9 @@ private:
     void queueDestroy(SceneNode* node);
     void tellDoomed(SceneNode& node);
     void componentAdded(Component& c);
+    void mayHaveActivated(SceneNode& node) {
+        for (auto& l : activationListeners_) l(node);
+    }
     SceneNode& copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map,
                         std::vector<Component*>& copied);
 
@@ -72,9 +76,9 @@ private:
     std::vector<NodeListener> destroyListeners_;
     std::vector<NodeListener> doomListeners_;
     std::vector<ComponentListener> componentListeners_;
+    std::vector<NodeListener> activationListeners_;
     bool tearingDown_ = false;
     Engine* engine_ = nullptr;
-    std::uint64_t activityEpoch_ = 0;
 };
 
 }  // namespace pel

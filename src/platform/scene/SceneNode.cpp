@@ -59,7 +59,6 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorld) {
     }
     parent_ = newParent;
     newParent->children_.push_back(this);
-    scene_->bumpActivity();  // a new chain of ancestors may be active or not
     if (keepWorld) {
         const Vec3 ps = newParent->lossyScale();
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0.f, ps.y != 0 ? ws.y / ps.y : 0.f,
@@ -68,6 +67,7 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorld) {
         localPosition_ = newParent->inverseTransformPoint(wp);
     }
     markWorldDirty();
+    scene_->mayHaveActivated(*this);  // a new chain of ancestors may be active
 }
 
 void SceneNode::adoptAll(const std::vector<SceneNode*>& nodes, bool keepWorld) {
@@ -110,7 +110,7 @@ void SceneNode::adoptAll(const std::vector<SceneNode*>& nodes, bool keepWorld) {
         }
         n.markWorldDirty();
     }
-    scene_->bumpActivity();
+    for (Move& m : moves) scene_->mayHaveActivated(*m.node);
 }
 
 void SceneNode::setLocalPosition(const Vec3& p) {
@@ -192,7 +192,7 @@ void SceneNode::lookAt(const Vec3& target, const Vec3& worldUp) {
 void SceneNode::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    scene_->bumpActivity();
+    if (active) scene_->mayHaveActivated(*this);
 }
 
 bool SceneNode::activeInHierarchy() const {
@@ -205,6 +205,7 @@ void SceneNode::attach(std::unique_ptr<Component> c) {
     c->node_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    if (ref.wantsAttachNotice()) tracked_ = true;
     scene_->componentAdded(ref);
 }
 
@@ -218,6 +219,7 @@ void SceneNode::reset() {
     parent_ = nullptr;
     children_.clear();
     components_.clear();
+    tracked_ = false;
     name_.clear();
     localPosition_ = Vec3(0.f);
     localRotation_ = Quat(1.f, 0.f, 0.f, 0.f);

@@ -98,6 +98,9 @@ public:
         return nullptr;
     }
     const ComponentList& components() const { return components_; }
+    // Some component here asked to be announced to the scene's component listeners (volumes do):
+    // lets those listeners skip the plain nodes of a subtree.
+    bool hasTrackedComponents() const { return tracked_; }
 
     // Marks the node and its subtree for destruction at the end of the frame.
     void destroy();
@@ -129,6 +132,7 @@ private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool alive_ = false;
+    bool tracked_ = false;
     bool leaving_ = false;  // scratch mark for batch moves and removals among children
     SceneNode* nextFree_ = nullptr;  // pool free list
 };

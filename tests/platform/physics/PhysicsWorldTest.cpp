@@ -105,8 +105,8 @@ TEST(PhysicsWorld, SwitchingOffEndsOverlapSilentlyAndSwitchingOnEntersAgain) {
     const Case cases[] = {
         {"node active flag", [](TriggerVolume& v, bool on) { v.node().setActive(on); }},
         {"parent active flag", [](TriggerVolume& v, bool on) { v.node().parent()->setActive(on); }},
-        {"volume enabled flag", [](TriggerVolume& v, bool on) { v.enabled = on; }},
-        {"ray-cast only flag", [](TriggerVolume& v, bool on) { v.raycastOnly = !on; }},
+        {"volume enabled flag", [](TriggerVolume& v, bool on) { v.setEnabled(on); }},
+        {"ray-cast only flag", [](TriggerVolume& v, bool on) { v.setRaycastOnly(!on); }},
     };
     const Log entered{"enter slot w", "enter w slot"};
     for (const Case& c : cases) {
@@ -212,7 +212,7 @@ TEST(PhysicsWorld, RaycastReturnsNearestActiveVolumeAndFiltersByTag) {
         const char* expected;  // node name of the hit, nullptr for none
     };
     const Case cases[] = {
-        {"near disabled", [](TriggerVolume& n, TriggerVolume&) { n.enabled = false; }, "far"},
+        {"near disabled", [](TriggerVolume& n, TriggerVolume&) { n.setEnabled(false); }, "far"},
         {"near deactivated", [](TriggerVolume& n, TriggerVolume&) { n.node().setActive(false); }, "far"},
         {"near waiting for destruction", [](TriggerVolume& n, TriggerVolume&) { n.node().destroy(); }, "far"},
         {"both deactivated",
@@ -221,7 +221,7 @@ TEST(PhysicsWorld, RaycastReturnsNearestActiveVolumeAndFiltersByTag) {
              f.node().setActive(false);
          },
          nullptr},
-        {"near ray-cast only", [](TriggerVolume& n, TriggerVolume&) { n.raycastOnly = true; }, "near"},
+        {"near ray-cast only", [](TriggerVolume& n, TriggerVolume&) { n.setRaycastOnly(true); }, "near"},
         {"near moved aside", [](TriggerVolume& n, TriggerVolume&) { n.node().setPosition({0, 0.6f, 5}); }, "far"},
     };
     for (const Case& c : cases) {
@@ -485,6 +485,12 @@ TEST(PhysicsWorld, OverlapsMatchBruteForceAcrossRandomMoves) {
         p.setLocalScale(scale);
         parents.push_back(&p);
     }
+    // A chain two deep whose top goes on and off: switching it on must bring back volumes that sat
+    // out meanwhile, including those moved in while it was off.
+    SceneNode& grand = rig.scene.createNode("grand");
+    SceneNode& nested = rig.scene.createNode("nested", &grand);
+    nested.setLocalPosition({1.f, 0.f, -1.f});
+    parents.push_back(&nested);
     std::vector<TriggerVolume*> volumes;
     for (int i = 0; i < 250; ++i) {
         SceneNode* parent = parents[i % parents.size()];
@@ -496,7 +502,7 @@ TEST(PhysicsWorld, OverlapsMatchBruteForceAcrossRandomMoves) {
         v.listener = nullptr;
         volumes.push_back(&v);
     }
-    auto takesPart = [](const TriggerVolume& v) { return v.enabled && v.node().activeInHierarchy(); };
+    auto takesPart = [](const TriggerVolume& v) { return v.enabled() && v.node().activeInHierarchy(); };
     for (int s = 0; s < 20; ++s) {
         SCOPED_TRACE(s);
         // Most volumes stay put, as resting pieces do; their pairs must carry over unchanged.
@@ -505,13 +511,18 @@ TEST(PhysicsWorld, OverlapsMatchBruteForceAcrossRandomMoves) {
             if (roll < 0.2f) {
                 v->node().setPosition(v->node().position() + Vec3(unit(rng), unit(rng), unit(rng)) - 0.5f);
             } else if (roll < 0.23f) {
-                v->enabled = !v->enabled;
+                v->setEnabled(!v->enabled());
             } else if (roll < 0.26f) {
                 v->radius *= 1.5f;  // reshaped in place
                 v->halfExtents *= 0.7f;
+            } else if (roll < 0.29f) {
+                v->node().setParent(parents[static_cast<std::size_t>(unit(rng) * 4.99f)], unit(rng) < 0.5f);
+            } else if (roll < 0.31f) {
+                v->node().setActive(!v->node().activeSelf());
             }
         }
         if (s % 5 == 4) parents[1]->setActive(!parents[1]->activeSelf());
+        if (s % 3 == 1) grand.setActive(!grand.activeSelf());
         if (s == 7) parents[2]->setLocalEulerAngles({0, 30.f, 0});  // moves its children only
         if (s == 12) {
             ASSERT_TRUE(rig.world.setCellSize(2.f));
