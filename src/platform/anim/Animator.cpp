@@ -506,11 +506,24 @@ void Animator::finishSequence(std::uint32_t index) {
         if (action) action();
 }
 
-void Animator::addTargetRef(const void* target) { ++targetRefs_[target]; }
+void Animator::addTargetRef(const void* target) {
+    targetFilter_.add(target);
+    ++targetRefs_[target];
+}
 
 void Animator::dropTargetRef(const void* target) {
     auto it = targetRefs_.find(target);
-    if (it != targetRefs_.end() && --it->second <= 0) targetRefs_.erase(it);
+    if (it == targetRefs_.end() || --it->second > 0) return;
+    targetRefs_.erase(it);
+    if (++targetsErased_ > 4096 && targetsErased_ > targetRefs_.size()) {
+        targetFilter_.clear();
+        for (const auto& [t, count] : targetRefs_) targetFilter_.add(t);
+        targetsErased_ = 0;
+    }
+}
+
+bool Animator::hasTarget(const void* target) const {
+    return targetFilter_.mayContain(target) && targetRefs_.contains(target);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -799,7 +812,7 @@ float Animator::sequenceDuration(std::uint32_t index, std::uint32_t generation) 
 
 std::vector<Animator::RunEntry> Animator::entriesFor(const void* target) const {
     std::vector<RunEntry> found;
-    if (!targetRefs_.contains(target)) return found;
+    if (!hasTarget(target)) return found;
     for (const auto* list : {&running_, &pending_})
         for (const RunEntry& e : *list) {
             if (!entryLive(e)) continue;
@@ -836,7 +849,7 @@ int Animator::killAll(const void* target) {
 }
 
 bool Animator::isTweening(const void* target) const {
-    if (!targetRefs_.contains(target)) return false;
+    if (!hasTarget(target)) return false;
     for (const auto* list : {&running_, &pending_})
         for (const RunEntry& e : *list) {
             if (!entryLive(e)) continue;
@@ -847,7 +860,7 @@ bool Animator::isTweening(const void* target) const {
 }
 
 int Animator::forget(const void* target) {
-    if (!targetRefs_.contains(target)) return 0;
+    if (!hasTarget(target)) return 0;
     std::vector<RunEntry> doomed;
     for (const auto* list : {&running_, &pending_})
         for (const RunEntry& e : *list) {

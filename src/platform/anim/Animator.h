@@ -10,6 +10,7 @@
 #include "platform/anim/BezierSegment.h"
 #include "platform/anim/Ease.h"
 #include "platform/anim/Sequence.h"
+#include "platform/base/PointerSet.h"
 #include "platform/anim/Tween.h"
 #include "platform/scene/Math.h"
 
@@ -203,6 +204,7 @@ private:
     void releaseSequence(std::uint32_t index);
     void addTargetRef(const void* target);
     void dropTargetRef(const void* target);
+    bool hasTarget(const void* target) const;
 
     void advanceTween(std::uint32_t index, std::uint32_t generation, float dtSeconds);
     void advanceSequence(std::uint32_t index, std::uint32_t generation, float dtSeconds);
@@ -229,6 +231,8 @@ private:
     std::vector<RunEntry> pending_;
     // Live animations per target (nested tweens included), so forget() on an untouched node is cheap.
     std::unordered_map<const void*, int> targetRefs_;
+    PointerFilter targetFilter_;  // over targetRefs_' keys, with stale bits of erased ones
+    std::size_t targetsErased_ = 0;
     int liveTweens_ = 0;
     int liveSequences_ = 0;
     bool updating_ = false;

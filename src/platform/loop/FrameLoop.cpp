@@ -128,7 +128,7 @@ std::size_t FrameLoop::removeCallbacks(const void* owner) {
 }
 
 void FrameLoop::cancelOwner(const void* owner) {
-    if (!owner || owners_.erase(owner) == 0) return;
+    if (!owner || !owners_.erase(owner)) return;
     removeCallbacks(owner);
     scheduler_.cancelOwner(owner);
     tasks_.cancelOwner(owner);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+
+#include "platform/base/PointerSet.h"
 #include <vector>
 
 #include "platform/loop/CallbackList.h"
@@ -112,7 +114,7 @@ private:
     TaskRunner tasks_;
     // Everyone who ever registered something and was not cancelled since: destroying the thousands
     // of nodes that never did costs one lookup each.
-    std::unordered_set<const void*> owners_;
+    PointerSet owners_;  // everything that ever registered and was not cancelled since
     bool stepping_ = false;
     bool paused_ = false;
     bool quitting_ = false;

@@ -1,0 +1,67 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+
+namespace pel {
+
+// Bits over hashed pointers: "certainly not added" in one bit test. Erasing is not possible; the
+// owner clears it and adds its members again once enough stale bits have piled up.
+class PointerFilter {
+public:
+    void add(const void* p) {
+        const std::size_t b = bitOf(p);
+        bits_[b >> 6] |= std::uint64_t{1} << (b & 63);
+    }
+    bool mayContain(const void* p) const {
+        const std::size_t b = bitOf(p);
+        return (bits_[b >> 6] >> (b & 63)) & 1u;
+    }
+    void clear() { bits_.fill(0); }
+
+private:
+    static constexpr int kBitsLog2 = 16;  // 8 KB of bits
+
+    static std::size_t bitOf(const void* p) {
+        auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+        v ^= v >> 29;
+        v *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(v >> (64 - kBitsLog2));
+    }
+
+    std::array<std::uint64_t, (std::size_t{1} << kBitsLog2) / 64> bits_{};
+};
+
+// A set of pointers with a filter in front, for sets asked far more often about pointers they
+// lack than about members: a level going away asks about each of its tens of thousands of nodes
+// and components, of which a few hundred own timers or animations. A miss then costs one bit test.
+class PointerSet {
+public:
+    bool insert(const void* p) {
+        filter_.add(p);
+        return set_.insert(p).second;
+    }
+    bool contains(const void* p) const { return filter_.mayContain(p) && set_.contains(p); }
+    bool erase(const void* p) {
+        if (!filter_.mayContain(p) || set_.erase(p) == 0) return false;
+        // Stale bits only cost false alarms; clear them once erased members outnumber live ones.
+        if (++erased_ > kRebuildAfter && erased_ > set_.size()) {
+            filter_.clear();
+            for (const void* q : set_) filter_.add(q);
+            erased_ = 0;
+        }
+        return true;
+    }
+    std::size_t size() const { return set_.size(); }
+    bool empty() const { return set_.empty(); }
+
+private:
+    static constexpr std::size_t kRebuildAfter = 4096;
+
+    std::unordered_set<const void*> set_;
+    PointerFilter filter_;
+    std::size_t erased_ = 0;
+};
+
+}  // namespace pel
