@@ -82,10 +82,25 @@ void PhysicsWorld::markDirty(std::uint32_t slot) {
 }
 
 void PhysicsWorld::subtreeMayHaveActivated(const SceneNode& node) {
-    if (volumeCount_ == 0) return;
-    for (const SceneNode* n = &node; n; n = n->parent())
-        if (!n->activeSelf() || n->isDestroyPending()) return;
-    markSubtree(node);
+    if (volumeCount_ == 0 || lookAtAll_) return;
+    if (activated_.size() >= std::max<std::size_t>(64, volumeCount_ / 8)) {
+        lookAtAll_ = true;
+        activated_.clear();
+        return;
+    }
+    activated_.push_back({&node, node.generation()});
+}
+
+void PhysicsWorld::takeActivations() {
+    for (const Activated& a : activated_) {
+        const SceneNode& node = *a.node;
+        if (node.generation() != a.generation) continue;  // freed since
+        bool active = true;
+        for (const SceneNode* n = &node; n && active; n = n->parent())
+            active = n->activeSelf() && !n->isDestroyPending();
+        if (active) markSubtree(node);
+    }
+    activated_.clear();
 }
 
 void PhysicsWorld::markSubtree(const SceneNode& node) {
@@ -109,7 +124,8 @@ void PhysicsWorld::drop(TriggerVolume& volume) {
     entries_[slot].lookStamp = queued;
     freeSlots_.push_back(slot);
     volume.link_.world = nullptr;
-    --volumeCount_;
+    // The last volume gone (the scene may be going): the queued nodes need not stay readable.
+    if (--volumeCount_ == 0) activated_.clear();
 }
 
 void PhysicsWorld::nodeFreed(SceneNode& node) {
@@ -179,12 +195,14 @@ void PhysicsWorld::step() {
         ~Guard() { flag = false; }
     } guard{stepping_};
     stepping_ = true;
+    takeActivations();  // queues for the coming stamp
     ++stamp_;
 
     moved_.clear();
     left_.clear();
     looks_.clear();
-    if (regrid_) {
+    const bool everything = regrid_;
+    if (regrid_ || lookAtAll_) {
         for (std::uint32_t slot = 0; slot < entries_.size(); ++slot)
             if (entries_[slot].volume) looks_.push_back(slot);
     } else {
@@ -200,7 +218,8 @@ void PhysicsWorld::step() {
         std::sort(looks_.begin(), looks_.end());
     }
     dirty_.clear();
-    for (const std::uint32_t slot : looks_) look(slot, regrid_);
+    lookAtAll_ = false;
+    for (const std::uint32_t slot : looks_) look(slot, everything);
     watch_.clear();
     for (const std::uint32_t slot : looks_)
         if (entries_[slot].watched) watch_.push_back(slot);

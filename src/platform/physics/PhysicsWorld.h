@@ -106,6 +106,7 @@ private:
     void markDirty(std::uint32_t slot);
     void subtreeMayHaveActivated(const SceneNode& node);
     void markSubtree(const SceneNode& node);
+    void takeActivations();
     void look(std::uint32_t slot, bool everything);
     void registerSubtree(SceneNode& node);
     void pushEvent(bool enter, std::uint32_t a, std::uint32_t b);
@@ -127,6 +128,14 @@ private:
     std::vector<std::uint32_t> watch_;  // slots of watched entries
     std::vector<std::uint32_t> dirty_;  // slots that may join at the next step
     std::vector<std::uint32_t> looks_;  // this step's slots to look at
+    // Nodes switched on or moved since the last step, with their generations; walked at the step,
+    // or, when they are many (a board being laid out), replaced by one look at every volume.
+    struct Activated {
+        const SceneNode* node;
+        std::uint32_t generation;
+    };
+    std::vector<Activated> activated_;
+    bool lookAtAll_ = false;
     SpatialHash grid_;
     PairCache pairs_;
     std::vector<std::uint32_t> moved_;  // changed or joined this step

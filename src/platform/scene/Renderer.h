@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/base/Color.h"
-#include "platform/base/SmallPool.h"
+#include "platform/base/InlineVec.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -20,7 +20,8 @@ struct Material {
     Vec2 textureOffset{0.f, 0.f};
 };
 
-using MaterialList = std::vector<Material, PoolAllocator<Material>>;
+// Most renderers have one to three slots.
+using MaterialList = InlineVec<Material, 3>;
 
 // Draws a mesh on its node with per-renderer material slots. The renderer back-end reads it; the
 // game sets the mesh, the materials and the enabled flag.

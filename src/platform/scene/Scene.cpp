@@ -63,6 +63,7 @@ SceneNode* Scene::allocate() {
 void Scene::release(SceneNode* node) {
     node->reset();
     node->alive_ = false;
+    ++node->generation_;
     node->nextFree_ = freeList_;
     freeList_ = node;
     --live_;
@@ -174,7 +175,7 @@ void Scene::flushDestroyed() {
         }
         for (SceneNode* p : parents) {
             p->leaving_ = false;
-            std::erase_if(p->children_, [](const SceneNode* c) { return c->destroyPending_; });
+            p->children_.eraseIf([](const SceneNode* c) { return c->destroyPending_; });
         }
         for (SceneNode* n : tops) {
             n->parent_ = nullptr;

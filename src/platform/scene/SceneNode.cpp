@@ -93,7 +93,7 @@ void SceneNode::adoptAll(const std::vector<SceneNode*>& nodes, bool keepWorld) {
         moves.push_back(m);
     }
     if (moves.empty()) return;
-    for (SceneNode* p : oldParents) std::erase_if(p->children_, [](const SceneNode* c) { return c->leaving_; });
+    for (SceneNode* p : oldParents) p->children_.eraseIf([](const SceneNode* c) { return c->leaving_; });
     const Vec3 ps = lossyScale();
     const Quat inv = glm::inverse(rotation());
     children_.reserve(children_.size() + moves.size());

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/InlineVec.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -12,8 +14,8 @@ namespace pel {
 class Scene;
 class SceneNode;
 
-using NodeList = std::vector<SceneNode*, PoolAllocator<SceneNode*>>;
-using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+using NodeList = InlineVec<SceneNode*, 2>;
+using ComponentList = InlineVec<std::unique_ptr<Component>, 2>;
 
 // A transform in the scene tree: parent, children, local placement, active flag and components.
 // Nodes are owned by their Scene and live in its pool; game code holds plain pointers and must not
@@ -105,6 +107,9 @@ public:
     // Marks the node and its subtree for destruction at the end of the frame.
     void destroy();
     bool isDestroyPending() const { return destroyPending_; }
+    // Changes each time the node's pool slot is freed: a pointer kept with the generation it saw
+    // tells whether it still names the same node (the pool's memory lives as long as the scene).
+    std::uint32_t generation() const { return generation_; }
 
 private:
     friend class Scene;
@@ -132,6 +137,7 @@ private:
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool alive_ = false;
+    std::uint32_t generation_ = 0;
     bool tracked_ = false;
     bool leaving_ = false;  // scratch mark for batch moves and removals among children
     SceneNode* nextFree_ = nullptr;  // pool free list

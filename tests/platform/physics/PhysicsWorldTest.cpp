@@ -523,6 +523,8 @@ TEST(PhysicsWorld, OverlapsMatchBruteForceAcrossRandomMoves) {
         }
         if (s % 5 == 4) parents[1]->setActive(!parents[1]->activeSelf());
         if (s % 3 == 1) grand.setActive(!grand.activeSelf());
+        if (s == 9)  // a whole pile moved at once, as when a board is laid out
+            for (TriggerVolume* v : volumes) v->node().setParent(parents[static_cast<std::size_t>(unit(rng) * 4.99f)]);
         if (s == 7) parents[2]->setLocalEulerAngles({0, 30.f, 0});  // moves its children only
         if (s == 12) {
             ASSERT_TRUE(rig.world.setCellSize(2.f));
