@@ -129,6 +129,7 @@ void PhysicsWorld::drop(TriggerVolume& volume) {
 }
 
 void PhysicsWorld::nodeFreed(SceneNode& node) {
+    if (!node.hasTrackedComponents()) return;
     for (const auto& c : node.components()) {
         auto* v = dynamic_cast<TriggerVolume*>(c.get());
         if (v && v->link_.world == this) drop(*v);

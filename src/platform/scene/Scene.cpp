@@ -44,16 +44,18 @@ void Scene::reserveNodes(std::size_t count) {
     }
 }
 
+void Scene::prefetchNode(const SceneNode* node) {
+    const char* at = reinterpret_cast<const char*>(node);
+    for (std::size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset, 1);
+}
+
 SceneNode* Scene::allocate() {
     if (!freeList_) reserveNodes(1);
     SceneNode* n = freeList_;
     freeList_ = n->nextFree_;
     // Boards take nodes by the thousand from a pool far larger than the cache: start fetching the
     // next one while this one is filled.
-    if (freeList_) {
-        const char* next = reinterpret_cast<const char*>(freeList_);
-        for (std::size_t at = 0; at < sizeof(SceneNode); at += 64) __builtin_prefetch(next + at, 1);
-    }
+    if (freeList_) prefetchNode(freeList_);
     n->nextFree_ = nullptr;
     n->alive_ = true;
     ++live_;
@@ -85,7 +87,15 @@ void Scene::queueDestroy(SceneNode* node) {
 
 void Scene::tellDoomed(SceneNode& node) {
     for (auto& l : doomListeners_) l(node);
-    for (SceneNode* c : node.children_) tellDoomed(*c);
+    // A level going away walks tens of thousands of nodes nobody touched for a while: fetch a few
+    // siblings ahead.
+    const auto& kids = node.children_;
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < kids.size() && i < kAhead; ++i) prefetchNode(kids[i]);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        if (i + kAhead < kids.size()) prefetchNode(kids[i + kAhead]);
+        tellDoomed(*kids[i]);
+    }
 }
 
 void Scene::componentAdded(Component& c) {
@@ -133,9 +143,13 @@ SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
 }
 
 void Scene::freeSubtree(SceneNode* node) {
-    for (SceneNode* c : node->children_) {
-        c->parent_ = nullptr;  // detached by the parent's own release
-        freeSubtree(c);
+    const auto& kids = node->children_;
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < kids.size() && i < kAhead; ++i) prefetchNode(kids[i]);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        if (i + kAhead < kids.size()) prefetchNode(kids[i + kAhead]);
+        kids[i]->parent_ = nullptr;  // detached by the parent's own release
+        freeSubtree(kids[i]);
     }
     node->children_.clear();
     for (auto& c : node->components_) c->onDestroy();

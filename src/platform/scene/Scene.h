@@ -55,6 +55,7 @@ public:
 
 private:
     friend class SceneNode;
+    static void prefetchNode(const SceneNode* node);
     SceneNode* allocate();
     void release(SceneNode* node);
     void freeSubtree(SceneNode* node);

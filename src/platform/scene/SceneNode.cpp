@@ -129,16 +129,21 @@ void SceneNode::setLocalScale(const Vec3& s) {
 }
 
 void SceneNode::markWorldDirty() {
-    // A dirty node's descendants are dirty too, so the walk can stop there.
+    // A dirty node's descendants are dirty too, so the walk can stop there; and it need not start
+    // when no child has had its placement computed since the last walk (pieces freshly cloned and
+    // moved about are like that).
     if (worldDirty_) return;
     worldDirty_ = true;
+    if (childrenDirty_) return;
     for (SceneNode* c : children_) c->markWorldDirty();
+    childrenDirty_ = true;
 }
 
 void SceneNode::updateWorld() const {
     if (!worldDirty_) return;
     if (parent_) {
         parent_->updateWorld();
+        parent_->childrenDirty_ = false;
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
         worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
@@ -225,6 +230,7 @@ void SceneNode::reset() {
     localRotation_ = Quat(1.f, 0.f, 0.f, 0.f);
     localScale_ = Vec3(1.f);
     worldDirty_ = true;
+    childrenDirty_ = true;
     activeSelf_ = true;
     destroyPending_ = false;
 }

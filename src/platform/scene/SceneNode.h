@@ -133,6 +133,7 @@ private:
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable Vec3 worldScale_{1.f};
     mutable bool worldDirty_ = true;
+    mutable bool childrenDirty_ = true;  // every descendant is known to be dirty
 
     bool activeSelf_ = true;
     bool destroyPending_ = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "platform/scene/Scene.h"
 
 using namespace pel;
@@ -90,6 +93,79 @@ TEST(SceneNode, ReparentKeepsOrResetsWorldPlacement) {
     // A node cannot become its own descendant's child.
     p1.setParent(&n);
     EXPECT_EQ(p1.parent(), &scene.root());
+}
+
+// The cached world placement against one composed from scratch, over random edits, reads and
+// moves in a small forest: the cache skips walks it believes needless, and this is where a wrong
+// belief would show.
+TEST(SceneNode, CachedWorldPlacementMatchesAFreshComposition) {
+    Scene scene;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-2.f, 2.f);
+    std::uniform_int_distribution<int> op(0, 5);
+    std::vector<SceneNode*> nodes;
+    for (int i = 0; i < 40; ++i) {
+        SceneNode* parent = nodes.empty() || i % 7 == 0 ? nullptr : nodes[rng() % nodes.size()];
+        nodes.push_back(&scene.createNode("n", parent));
+    }
+    auto composed = [](const SceneNode& n) {
+        Vec3 p = n.localPosition();
+        for (const SceneNode* a = n.parent(); a; a = a->parent())
+            p = a->localPosition() + a->localRotation() * (a->localScale() * p);
+        return p;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        SceneNode& n = *nodes[rng() % nodes.size()];
+        const int o = op(rng);
+        switch (o) {
+            case 0: n.setLocalPosition({u(rng), u(rng), u(rng)}); break;
+            case 1: n.setLocalEulerAngles({u(rng) * 90.f, u(rng) * 90.f, u(rng) * 90.f}); break;
+            case 2: n.setLocalScale(Vec3(1.f + 0.2f * u(rng))); break;
+            // Moves keep local placements: keeping world ones compounds scales until floats give out.
+            case 3: n.setParent(nodes[rng() % nodes.size()], false); break;
+            case 4: {
+                std::vector<SceneNode*> some{nodes[rng() % nodes.size()], nodes[rng() % nodes.size()]};
+                n.adoptAll(some, false);
+                break;
+            }
+            default: break;  // a read only
+        }
+        const SceneNode& probe = *nodes[rng() % nodes.size()];
+        const Vec3 expected = composed(probe);
+        ASSERT_NEAR(glm::length(probe.position() - expected), 0.f, 1e-3f * (1.f + glm::length(expected)))
+            << "round " << round << " op " << o;
+    }
+}
+
+TEST(SceneNode, AdoptAllMatchesOneMoveAtATime) {
+    Scene scene;
+    SceneNode& from = scene.createNode("from");
+    SceneNode& other = scene.createNode("other");
+    from.setLocalPosition({1, 2, 3});
+    other.setLocalEulerAngles({0, 45, 0});
+    SceneNode& to = scene.createNode("to");
+    to.setLocalScale({2, 2, 2});
+    to.setLocalEulerAngles({0, 0, 30});
+    std::vector<SceneNode*> moving;
+    std::vector<Vec3> world;
+    for (int i = 0; i < 6; ++i) {
+        SceneNode& n = scene.createNode(i % 2 ? "odd" : "even", i % 2 ? &other : &from);
+        n.setLocalPosition({static_cast<float>(i), 0, 1});
+        moving.push_back(&n);
+        world.push_back(n.position());
+    }
+    SceneNode& stays = scene.createNode("stays", &from);
+    moving.push_back(&to);  // never its own child: skipped
+    to.adoptAll(moving);
+    ASSERT_EQ(to.childCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(to.child(i), moving[static_cast<std::size_t>(i)]);
+        expectVecNear(moving[static_cast<std::size_t>(i)]->position(), world[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(from.childCount(), 1);
+    EXPECT_EQ(from.child(0), &stays);
+    EXPECT_EQ(other.childCount(), 0);
+    EXPECT_EQ(to.parent(), &scene.root());
 }
 
 TEST(SceneNode, FindsChildrenByNameAndPath) {
