@@ -6,6 +6,7 @@
 #include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelProperties.h"
 #include "platform/scene/Component.h"
+#include "puzzle/ShapeMemo.h"
 
 namespace pel {
 
@@ -34,6 +35,7 @@ public:
     SceneNode* gameGround = nullptr;
     SceneNode* gamePooling = nullptr;
     SceneNode* samplePiciesType1Parent = nullptr;
+    mutable ShapeMemo shapeMemo;  // lookups among samplePiciesType1Parent's children
     SceneNode* samplePiciesType2Parent = nullptr;
     LevelPC* sampleLevel = nullptr;
     PuzzlePC* samplePuzzle = nullptr;

@@ -49,6 +49,27 @@ SceneNode* findTemplate(const SceneNode* parent, std::string_view name) {
     return parent->find(name);
 }
 
+// The shape template for edge codes (left, up, right, down). A remembered node must still be the
+// parent's child of that name, so renaming or removing templates is noticed.
+SceneNode* findShape(const SceneNode* parent, ShapeMemo& memo, int left, int up, int right, int down) {
+    if (!parent) return nullptr;
+    const bool plain = left >= 0 && left <= 2 && up >= 0 && up <= 2 && right >= 0 && right <= 2 && down >= 0 && down <= 2;
+    if (!plain) {
+        const std::string text = std::to_string(left) + std::to_string(up) + std::to_string(right) + std::to_string(down);
+        return findTemplate(parent, text);
+    }
+    const char name[5] = {static_cast<char>('0' + left), static_cast<char>('0' + up), static_cast<char>('0' + right),
+                          static_cast<char>('0' + down), '\0'};
+    if (memo.parent != parent) memo = ShapeMemo{parent, {}, {}};
+    const auto code = static_cast<std::size_t>(((left * 3 + up) * 3 + right) * 3 + down);
+    SceneNode*& hit = memo.byCode[code];
+    if (memo.known[code] && (hit ? hit->parent() == parent && hit->name() == name : !findTemplate(parent, name)))
+        return hit;
+    hit = findTemplate(parent, name);
+    memo.known[code] = true;
+    return hit;
+}
+
 LevelControl* levelControlOf(const PuzzlePC* puzzle) {
     return puzzle && puzzle->mc ? puzzle->mc->levelControl : nullptr;
 }
@@ -116,11 +137,11 @@ void PiciePC::indentationsSetting(int left_, int right_, int up_, int down_) {
     right = right_;
     up = up_;
     down = down_;
-    std::string name;
-    for (const int code : {left, up, right, down}) name += std::to_string(code);
     const LevelControl* lc = levelControlOf(puzzlePC);
-    const SceneNode* shape = lc ? findTemplate(lc->samplePiciesType1Parent, name) : nullptr;
+    const SceneNode* shape = lc ? findShape(lc->samplePiciesType1Parent, lc->shapeMemo, left, up, right, down) : nullptr;
     if (!shape) {
+        std::string name;
+        for (const int code : {left, up, right, down}) name += std::to_string(code);
         engineOf(*this).log().error("shape template missing: " + name);
         return;
     }

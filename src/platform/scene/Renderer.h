@@ -20,8 +20,8 @@ struct Material {
     Vec2 textureOffset{0.f, 0.f};
 };
 
-// Most renderers have one to three slots.
-using MaterialList = InlineVec<Material, 3>;
+// Most renderers have one slot; the jigsaw shapes have three and keep them in the pool.
+using MaterialList = InlineVec<Material, 1>;
 
 // Draws a mesh on its node with per-renderer material slots. The renderer back-end reads it; the
 // game sets the mesh, the materials and the enabled flag.
