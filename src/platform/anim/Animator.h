@@ -87,6 +87,8 @@ public:
     // Kills, without any action, every animation that would touch `target`, including whole sequences
     // holding a tween of it. For objects about to be freed; returns how many animations it stopped.
     int forget(const void* target);
+    // False when `target` certainly has no animation (one bit test, for callers asking about many).
+    bool mayHaveTarget(const void* target) const { return targetFilter_.mayContain(target); }
     // Forgets each node of `scene` as it is destroyed. Safe if this animator goes away first. A scene
     // being torn down reports nothing, so drop the animator (or its animations) before the scene.
     void forgetNodesDestroyedIn(Scene& scene);

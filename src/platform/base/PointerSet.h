@@ -43,6 +43,7 @@ public:
         return set_.insert(p).second;
     }
     bool contains(const void* p) const { return filter_.mayContain(p) && set_.contains(p); }
+    bool mayContain(const void* p) const { return filter_.mayContain(p); }
     bool erase(const void* p) {
         if (!filter_.mayContain(p) || set_.erase(p) == 0) return false;
         // Stale bits only cost false alarms; clear them once erased members outnumber live ones.

@@ -31,12 +31,13 @@ Engine::~Engine() {
 Engine& engineOf(const Component& component) { return *component.node().scene().engine(); }
 
 void Engine::nodeDestroyed(SceneNode& node) {
-    animator_.forget(&node);
-    loop_.cancelOwner(&node);
-    for (const auto& c : node.components()) {
-        animator_.forget(c.get());
-        loop_.cancelOwner(c.get());
-    }
+    // Called for every node of a level going away; nearly all of them own nothing.
+    auto drop = [this](const void* p) {
+        if (animator_.mayHaveTarget(p)) animator_.forget(p);
+        if (loop_.mayOwn(p)) loop_.cancelOwner(p);
+    };
+    drop(&node);
+    for (const auto& c : node.components()) drop(c.get());
 }
 
 }  // namespace pel

@@ -56,6 +56,8 @@ public:
     // scene calls it for a destroyed node or component. A null owner is left alone, since it
     // stands for "owned by nobody" and cannot be destroyed.
     void cancelOwner(const void* owner);
+    // False when `owner` certainly registered nothing (one bit test, for callers asking about many).
+    bool mayOwn(const void* owner) const { return owners_.mayContain(owner); }
 
     // Due at the first frame whose time reaches now + delaySeconds (negative or NaN: 0). One
     // made before the deferred phase of a frame with no delay fires in that phase; one made
