@@ -9,7 +9,7 @@ class SceneNode;
 class ZbCatchReceiver;
 
 // Sits beside a trigger volume and forwards its events, with both parties' kinds, to a receiver.
-class ZBCatch : public ClonableComponent<ZBCatch>, public TriggerListener {
+class ZBCatch final : public ClonableComponent<ZBCatch>, public TriggerListener {
 public:
     EnumCatchType catchType = EnumCatchType::Blank;
     EnumCatchType catchTypeOther = EnumCatchType::Blank;  // kind of the other party in the latest event

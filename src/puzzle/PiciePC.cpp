@@ -31,10 +31,10 @@ T* mapComponent(const CloneMap& map, T* c) {
     int rank = 0;
     for (const auto& k : from.components()) {
         if (k.get() == c) break;
-        if (dynamic_cast<T*>(k.get())) ++rank;
+        if (componentAs<T>(k.get())) ++rank;
     }
     for (const auto& k : to->components())
-        if (auto* t = dynamic_cast<T*>(k.get()); t && rank-- == 0) return t;
+        if (auto* t = componentAs<T>(k.get()); t && rank-- == 0) return t;
     return nullptr;
 }
 

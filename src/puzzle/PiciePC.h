@@ -13,7 +13,7 @@ class ZBCatch;
 // One puzzle piece: a game piece on its way to the frame, or a frame slot. It builds its shape from
 // the template named by its edge codes, shows its own window of the picture, and changes its look
 // by state. Diamond levels use gem meshes and flat colours instead.
-class PiciePC : public ClonableComponent<PiciePC, ZbCatchReceiver> {
+class PiciePC final : public ClonableComponent<PiciePC, ZbCatchReceiver> {
 public:
     int index = 0;  // x * total_y + y, its position in the puzzle's lists
     int x = 0, y = 0;  // column from the left, row from the top of the frame

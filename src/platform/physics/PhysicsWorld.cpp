@@ -27,7 +27,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : self_(std::make_shared<PhysicsWorld*>
     // The scene cannot forget listeners, so they hold the shared pointer and go quiet once it is cleared.
     scene.addComponentListener([self = self_](Component& c) {
         if (!*self) return;
-        if (auto* v = dynamic_cast<TriggerVolume*>(&c)) (*self)->add(*v);
+        if (auto* v = componentAs<TriggerVolume>(&c)) (*self)->add(*v);
     });
     scene.addDestroyListener([self = self_](SceneNode& node) {
         if (*self) (*self)->nodeFreed(node);
@@ -46,7 +46,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::registerSubtree(SceneNode& node) {
     for (const auto& c : node.components())
-        if (auto* v = dynamic_cast<TriggerVolume*>(c.get())) add(*v);
+        if (auto* v = componentAs<TriggerVolume>(c.get())) add(*v);
     for (SceneNode* child : node.children()) registerSubtree(*child);
 }
 
@@ -107,7 +107,7 @@ void PhysicsWorld::markSubtree(const SceneNode& node) {
     if (!node.activeSelf() || node.isDestroyPending()) return;
     if (node.hasTrackedComponents())
         for (const auto& c : node.components()) {
-            auto* v = dynamic_cast<TriggerVolume*>(c.get());
+            auto* v = componentAs<TriggerVolume>(c.get());
             if (v && v->link_.world == this && !entries_[v->link_.slot].watched) markDirty(v->link_.slot);
         }
     for (const SceneNode* child : node.children()) markSubtree(*child);
@@ -131,7 +131,7 @@ void PhysicsWorld::drop(TriggerVolume& volume) {
 void PhysicsWorld::nodeFreed(SceneNode& node) {
     if (!node.hasTrackedComponents()) return;
     for (const auto& c : node.components()) {
-        auto* v = dynamic_cast<TriggerVolume*>(c.get());
+        auto* v = componentAs<TriggerVolume>(c.get());
         if (v && v->link_.world == this) drop(*v);
     }
 }

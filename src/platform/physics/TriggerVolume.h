@@ -15,7 +15,7 @@ class TriggerListener;
 // A contact volume on a node: a sphere or a box around a local offset, placed by the node's world
 // position, rotation and lossy scale. A PhysicsWorld on the node's scene picks it up when it is
 // attached (clones included) and reports overlaps to its listener.
-class TriggerVolume : public ClonableComponent<TriggerVolume> {
+class TriggerVolume final : public ClonableComponent<TriggerVolume> {
 public:
     bool wantsAttachNotice() const override { return true; }  // the physics world registers it
     TriggerShape shape = TriggerShape::Sphere;

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/base/SmallPool.h"
@@ -47,6 +49,22 @@ private:
     friend class SceneNode;
     SceneNode* node_ = nullptr;
 };
+
+// `c` as a T, or nullptr. Final types (the common components are) are told by their exact type,
+// which is much cheaper than a cast through the hierarchy; boards ask this by the ten thousand.
+template <class T>
+T* componentAs(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+template <class T>
+const T* componentAs(const Component* c) {
+    return componentAs<T>(const_cast<Component*>(c));
+}
 
 // Copy-constructs the derived type on clone.
 template <class Derived, class Base = Component>
