@@ -73,7 +73,7 @@ void PhysicsWorld::add(TriggerVolume& volume) {
 }
 
 void PhysicsWorld::markDirty(std::uint32_t slot) {
-    // Stamp stepping_ + 1 marks "queued for the coming step"; one entry per slot and step.
+    // A look stamp of stamp_ + 1 means "queued for the coming step": one queue entry per slot and step.
     Entry& e = entries_[slot];
     const std::uint32_t next = stamp_ + 1;
     if (e.lookStamp == next) return;
