@@ -25,6 +25,8 @@ public:
     static std::vector<int> middleOut(int count);
     // Shrinking-stride walk: steps of 7 that shrink by one (down to 1) at every wrap.
     static std::vector<int> strideWalk(int count);
+    // Positions 0..count-1, each drawn at random among those left (one draw per position).
+    static std::vector<int> randomTakes(int count, Random& random);
     // Class values, most numerous first. The exchange rule is not stable, and empty classes end
     // up in the order it leaves them, so it is kept exactly as it is.
     static std::array<int, kColorClassCounters> colorGroupOrder(std::array<int, kColorClassCounters> counts);

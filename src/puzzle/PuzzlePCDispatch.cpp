@@ -169,12 +169,8 @@ void PuzzlePC::randomPuzzleShort() {
         }
         case EnumPiciesShortType::Color_Groups: appendByColorGroups(queue, bottomUpRows(grid)); break;
         case EnumPiciesShortType::Random_All: {
-            auto list = leftRightColumns(grid);
-            while (!list.empty()) {
-                const auto at = list.begin() + random.range(0, static_cast<int>(list.size()));
-                queue.push_back(*at);
-                list.erase(at);
-            }
+            const auto list = leftRightColumns(grid);
+            appendAt(queue, list, PuzzleDispatch::randomTakes(static_cast<int>(list.size()), random));
             break;
         }
         case EnumPiciesShortType::Random_All2: {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Random.h"
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace pel {
@@ -37,6 +40,38 @@ TEST(PuzzleDispatchTest, StrideWalkVisitsEveryPositionOnceOnLargeLists) {
     for (const int p : order) ++seen.at(static_cast<std::size_t>(p));
     EXPECT_EQ(order.size(), 2209u);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 2209);
+}
+
+// The orders take "the k-th of what is left" without erasing from a list; they must match the
+// list they stand for at every size, including the jumps of the stride walk around its wraps.
+TEST(PuzzleDispatchTest, OrdersMatchTakingFromAShrinkingList) {
+    auto fromList = [](int count, auto pick) {
+        std::vector<int> left(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) left[static_cast<std::size_t>(i)] = i;
+        std::vector<int> order;
+        while (!left.empty()) {
+            const auto at = static_cast<std::size_t>(pick(static_cast<int>(left.size())));
+            order.push_back(left[at]);
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        return order;
+    };
+    for (int count = 0; count <= 140; ++count) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(PuzzleDispatch::middleOut(count), fromList(count, [](int size) { return size / 2; }));
+        int p = 0, d = PuzzleDispatch::kStrideStart;
+        EXPECT_EQ(PuzzleDispatch::strideWalk(count), fromList(count, [&](int size) {
+                      while (p >= size) {
+                          p -= size;
+                          d = std::max(d - 1, 1);
+                      }
+                      const int at = p;
+                      p += d;
+                      return at;
+                  }));
+        Random a(static_cast<std::uint64_t>(count)), b(static_cast<std::uint64_t>(count));
+        EXPECT_EQ(PuzzleDispatch::randomTakes(count, a), fromList(count, [&](int size) { return b.range(0, size); }));
+    }
 }
 
 TEST(PuzzleDispatchTest, ColorGroupOrderKeepsTheUnstableExchangeRule) {
