@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
@@ -72,6 +73,18 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
     PuzzlePC& puzzle = *lc.currentPuzzle;
     engineOf(*this).log().info(" Kayıtlı bölümü oluşturalım : worker count " + std::to_string(r.sv_workerCount) +
                               " mahine : " + std::to_string(r.sv_machineCount));
+    // Placed pieces move onto the frame in one go (one pass over the pile's children instead of
+    // one per piece); the loop below then finds each already there.
+    std::vector<SceneNode*> onFrame;
+    SceneNode* frame = puzzle.piciesGroundList.empty() ? nullptr : puzzle.piciesGroundList.front()->node().parent();
+    for (const int i : r.sv_completed_picies) {
+        const auto at = static_cast<std::size_t>(i);
+        if (i >= 0 && at < puzzle.piciesGameList.size() && at < puzzle.piciesGroundList.size() &&
+            puzzle.piciesGroundList[at]->node().parent() == frame)
+            onFrame.push_back(&puzzle.piciesGameList[at]->node());
+    }
+    if (frame) frame->adoptAll(onFrame, false);
+    std::vector<char> placed(puzzle.piciesGameList.size(), 0);
     for (const int i : r.sv_completed_picies) {
         PiciePC* piece = puzzle.piciesGameList.at(static_cast<std::size_t>(i));
         PiciePC* slot = puzzle.piciesGroundList.at(static_cast<std::size_t>(i));
@@ -85,10 +98,17 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
         const int around[9][2] = {{x, y},         {x + 1, y},     {x - 1, y},     {x, y + 1},    {x, y - 1},
                                   {x + 1, y + 1}, {x - 1, y - 1}, {x - 1, y + 1}, {x + 1, y - 1}};
         for (const auto& c : around) puzzle.optimizePicies(c[0], c[1]);
-        auto& queue = puzzle.piciesGameRandomList;
-        queue.erase(std::remove_if(queue.begin(), queue.end(), [&](PiciePC* p) { return p->index == piece->index; }),
-                    queue.end());
+        if (piece->index >= 0 && static_cast<std::size_t>(piece->index) < placed.size())
+            placed[static_cast<std::size_t>(piece->index)] = 1;
     }
+    // Placed pieces leave the dispatch queue, in one pass.
+    auto& queue = puzzle.piciesGameRandomList;
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [&](const PiciePC* p) {
+                                   return p->index >= 0 && static_cast<std::size_t>(p->index) < placed.size() &&
+                                          placed[static_cast<std::size_t>(p->index)];
+                               }),
+                queue.end());
     LevelProperties& props = *lc.currentLevelProperties;
     // The starting steps, read before the restore overwrites them: a factor whose step is still
     // there stays at 1, as on a fresh level.
