@@ -7,6 +7,8 @@ scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build build/release --target pelmora_bench
 echo "cores: $(nproc)"
-# Pinned to one core: the goals are per core.
-exec taskset -c 0 build/release/bench/pelmora_bench --benchmark_repetitions=7 \
+# Pinned to one core: the goals are per core. The last core, since core 0 takes most interrupts.
+core=$(( $(nproc) - 1 ))
+echo "pinned to core: ${core}"
+exec taskset -c "${core}" build/release/bench/pelmora_bench --benchmark_repetitions=7 \
   --benchmark_report_aggregates_only=true "$@"
