@@ -23,7 +23,7 @@ Scene::~Scene() {
     freeSubtree(root_);
     // Every node constructed in a chunk was destroyed by freeSubtree or still sits on the free list.
     for (SceneNode* n = freeList_; n;) {
-        SceneNode* next = n->nextFree_;
+        SceneNode* next = n->parent_;
         n->~SceneNode();
         n = next;
     }
@@ -31,12 +31,12 @@ Scene::~Scene() {
 
 void Scene::reserveNodes(std::size_t count) {
     std::size_t have = 0;
-    for (SceneNode* n = freeList_; n; n = n->nextFree_) ++have;
+    for (SceneNode* n = freeList_; n; n = n->parent_) ++have;
     while (have < count) {
         auto chunk = std::make_unique<Chunk>();
         for (std::size_t i = kChunkNodes; i-- > 0;) {
             SceneNode* n = new (chunk->at(i)) SceneNode(*this);
-            n->nextFree_ = freeList_;
+            n->parent_ = freeList_;
             freeList_ = n;
         }
         chunks_.push_back(std::move(chunk));
@@ -52,11 +52,11 @@ void Scene::prefetchNode(const SceneNode* node) {
 SceneNode* Scene::allocate() {
     if (!freeList_) reserveNodes(1);
     SceneNode* n = freeList_;
-    freeList_ = n->nextFree_;
+    freeList_ = n->parent_;
     // Boards take nodes by the thousand from a pool far larger than the cache: start fetching the
     // next one while this one is filled.
     if (freeList_) prefetchNode(freeList_);
-    n->nextFree_ = nullptr;
+    n->parent_ = nullptr;
     n->alive_ = true;
     ++live_;
     return n;
@@ -66,7 +66,7 @@ void Scene::release(SceneNode* node) {
     node->reset();
     node->alive_ = false;
     ++node->generation_;
-    node->nextFree_ = freeList_;
+    node->parent_ = freeList_;
     freeList_ = node;
     --live_;
 }
@@ -174,6 +174,9 @@ void Scene::flushDestroyed() {
         std::vector<SceneNode*> tops;
         tops.reserve(batch.size());
         for (SceneNode* n : batch) {
+            // Queued in the last pass by an onDestroy while its subtree was going anyway: already
+            // freed (perhaps even handed out again as a new node), so nothing to do.
+            if (!n->alive_ || !n->destroyPending_) continue;
             bool covered = false;
             for (const SceneNode* p = n->parent_; p && !covered; p = p->parent_) covered = p->destroyPending_;
             if (!covered) tops.push_back(n);

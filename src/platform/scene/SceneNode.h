@@ -14,13 +14,14 @@ namespace pel {
 class Scene;
 class SceneNode;
 
-using NodeList = InlineVec<SceneNode*, 2>;
-using ComponentList = InlineVec<std::unique_ptr<Component>, 2>;
+// Most nodes have at most one child and one component; a node fits three cache lines so.
+using NodeList = InlineVec<SceneNode*, 1>;
+using ComponentList = InlineVec<std::unique_ptr<Component>, 1>;
 
 // A transform in the scene tree: parent, children, local placement, active flag and components.
 // Nodes are owned by their Scene and live in its pool; game code holds plain pointers and must not
 // keep them past the node's destruction (end of the frame in which destroy() was called).
-class SceneNode {
+class alignas(64) SceneNode {
 public:
     SceneNode(const SceneNode&) = delete;
     SceneNode& operator=(const SceneNode&) = delete;
@@ -120,7 +121,7 @@ private:
     void reset();
 
     Scene* scene_;
-    SceneNode* parent_ = nullptr;
+    SceneNode* parent_ = nullptr;  // while the node sits in the pool's free list: the next free node
     NodeList children_;
     ComponentList components_;
     std::string name_;
@@ -141,7 +142,6 @@ private:
     std::uint32_t generation_ = 0;
     bool tracked_ = false;
     bool leaving_ = false;  // scratch mark for batch moves and removals among children
-    SceneNode* nextFree_ = nullptr;  // pool free list
 };
 
 }  // namespace pel

@@ -25,6 +25,14 @@ struct Tagged : ClonableComponent<Tagged> {
     }
 };
 
+// Destroys another node when its own goes.
+struct Destroyer : ClonableComponent<Destroyer> {
+    SceneNode* victim = nullptr;
+    void onDestroy() override {
+        if (victim) victim->destroy();
+    }
+};
+
 }  // namespace
 
 TEST(Euler, RoundTripsAndReadsBackInZeroTo360) {
@@ -283,4 +291,26 @@ TEST(Scene, DestroyCalledFromOnDestroyIsCarriedOutInTheSameFlush) {
     scene.flushDestroyed();
     EXPECT_EQ(scene.root().childCount(), 0);
     EXPECT_FALSE(scene.hasPendingDestroys());
+}
+
+// A sibling destroyed from an onDestroy while their parent is going anyway is freed with the parent
+// and must not be freed a second time in the next pass, nor take a node handed out meanwhile.
+TEST(Scene, ANodeDestroyedWhileItsSubtreeGoesIsFreedOnce) {
+    Scene scene;
+    SceneNode& parent = scene.createNode("parent");
+    SceneNode& first = scene.createNode("first", &parent);
+    SceneNode& second = scene.createNode("second", &parent);
+    scene.createNode("grandchild", &second);
+    first.addComponent<Destroyer>().victim = &second;
+    const std::size_t before = scene.liveNodeCount();
+    parent.destroy();
+    scene.flushDestroyed();
+    EXPECT_EQ(scene.liveNodeCount(), before - 4);
+    SceneNode& a = scene.createNode("a");
+    SceneNode& b = scene.createNode("b");
+    SceneNode& c = scene.createNode("c");
+    EXPECT_NE(&a, &b);
+    EXPECT_NE(&b, &c);
+    EXPECT_NE(&a, &c);
+    EXPECT_EQ(scene.liveNodeCount(), before - 1);
 }
