@@ -45,27 +45,9 @@ void ZBCatch::particleTrigger() {
 }
 
 void ZBCatch::onCloned(const CloneMap& map) {
-    // A receiver inside the cloned subtree becomes the copy's receiver of the same type and rank
-    // among that type. Components that do not clone leave gaps, so plain positions cannot be matched.
+    // A receiver inside the cloned subtree becomes the copy's receiver of the same type and rank.
     if (!catchReceiver) return;
-    SceneNode& from = catchReceiver->node();
-    SceneNode* to = map.map(&from);
-    if (to == &from) return;
-    const Component* wanted = catchReceiver;
-    const std::type_info& type = typeid(*wanted);
-    catchReceiver = nullptr;
-    int rank = 0;
-    for (const auto& c : from.components()) {
-        if (c.get() == wanted) break;
-        if (typeid(*c) == type) ++rank;
-    }
-    for (const auto& c : to->components()) {
-        if (typeid(*c) != type) continue;
-        if (rank-- == 0) {
-            catchReceiver = dynamic_cast<ZbCatchReceiver*>(c.get());
-            return;
-        }
-    }
+    catchReceiver = dynamic_cast<ZbCatchReceiver*>(map.map(static_cast<const Component*>(catchReceiver)));
 }
 
 }  // namespace pel

@@ -20,22 +20,10 @@ constexpr float kWindowMargin = -0.2f;    // and starts this fraction of itself 
 const Vec3 kDiamondLift(0.f, 0.4f, 0.f);
 const Color kWhite{1.f, 1.f, 1.f, 1.f};
 
-// The copy of component `c` when it lies in the cloned subtree (the same rank among the components
-// of its kind on the copied node); `c` itself when it lies outside.
+// The copy of component `c` in the cloned subtree, `c` itself when it lies outside.
 template <class T>
 T* mapComponent(const CloneMap& map, T* c) {
-    if (!c) return nullptr;
-    const SceneNode& from = c->node();
-    SceneNode* to = map.map(&from);
-    if (to == &from) return c;
-    int rank = 0;
-    for (const auto& k : from.components()) {
-        if (k.get() == c) break;
-        if (componentAs<T>(k.get())) ++rank;
-    }
-    for (const auto& k : to->components())
-        if (auto* t = componentAs<T>(k.get()); t && rank-- == 0) return t;
-    return nullptr;
+    return componentAs<T>(map.map(static_cast<const Component*>(c)));
 }
 
 // The child named `name`. The template parents hold many children in name order, so a binary search

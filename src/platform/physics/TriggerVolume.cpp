@@ -55,26 +55,11 @@ WorldShape TriggerVolume::shapeAt(const Vec3& position, const Quat& rotation, co
 }
 
 void TriggerVolume::onCloned(const CloneMap& map) {
+    // A listener that is a component inside the cloned subtree moves to its copy; one that is not a
+    // component is shared by every copy.
     auto* source = dynamic_cast<Component*>(listener);
-    if (!source) return;  // not a component: shared by every copy
-    const SceneNode& from = source->node();
-    const SceneNode* to = map.map(&from);
-    if (to == &from) return;  // outside the cloned subtree
-    // Components that do not clone are missing on the copy, so count only those of the listener's type.
-    const std::type_info& type = typeid(*source);
-    int rank = 0;
-    for (const auto& c : from.components()) {
-        if (c.get() == source) break;
-        if (typeid(*c) == type) ++rank;
-    }
-    listener = nullptr;
-    for (const auto& c : to->components()) {
-        if (typeid(*c) != type) continue;
-        if (rank-- == 0) {
-            listener = dynamic_cast<TriggerListener*>(c.get());
-            break;
-        }
-    }
+    if (!source) return;
+    listener = dynamic_cast<TriggerListener*>(map.map(static_cast<const Component*>(source)));
 }
 
 }  // namespace pel

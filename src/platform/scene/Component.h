@@ -9,6 +9,7 @@
 namespace pel {
 
 class SceneNode;
+class Component;
 
 // Source-to-copy pairs of one clone, so a copied component can point at the copies of
 // nodes inside its own subtree instead of the template's.
@@ -18,6 +19,9 @@ public:
     void clear() { pairs_.clear(); }
     // The copy of `from`, or `from` itself (cast away) when it lies outside the cloned subtree.
     SceneNode* map(const SceneNode* from) const;
+    // The copy of component `c` (the one of its type and rank among that type on the copied node),
+    // `c` itself when it lies outside the cloned subtree, nullptr when the copy lacks it.
+    Component* map(const Component* c) const;
 
 private:
     struct Pair { const SceneNode* from; SceneNode* to; };

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneNode.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/scene/Scene.h"
 
@@ -10,6 +11,27 @@ SceneNode* CloneMap::map(const SceneNode* from) const {
     for (const Pair& p : pairs_)
         if (p.from == from) return p.to;
     return const_cast<SceneNode*>(from);
+}
+
+Component* CloneMap::map(const Component* c) const {
+    if (!c) return nullptr;
+    const SceneNode& from = c->node();
+    const SceneNode* to = map(&from);
+    if (to == &from) return const_cast<Component*>(c);
+    const auto& source = from.components();
+    const auto& copy = to->components();
+    const std::type_info& type = typeid(*c);
+    std::size_t at = 0;
+    while (at < source.size() && source[at].get() != c) ++at;
+    // Every component cloned (the usual case): the copy sits at the same place.
+    if (source.size() == copy.size() && at < copy.size() && typeid(*copy[at]) == type) return copy[at].get();
+    // Components that do not clone leave gaps: match by rank among the same type.
+    int rank = 0;
+    for (std::size_t i = 0; i < at && i < source.size(); ++i)
+        if (typeid(*source[i]) == type) ++rank;
+    for (const auto& k : copy)
+        if (typeid(*k) == type && rank-- == 0) return k.get();
+    return nullptr;
 }
 
 SceneNode* SceneNode::find(std::string_view name) const {
