@@ -1,6 +1,5 @@
 #include "factory/ZBCatch.h"
 
-#include <typeinfo>
 
 #include "factory/ZbCatchReceiver.h"
 #include "platform/physics/TriggerVolume.h"

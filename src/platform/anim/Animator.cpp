@@ -515,11 +515,9 @@ void Animator::dropTargetRef(const void* target) {
     auto it = targetRefs_.find(target);
     if (it == targetRefs_.end() || --it->second > 0) return;
     targetRefs_.erase(it);
-    if (++targetsErased_ > 4096 && targetsErased_ > targetRefs_.size()) {
-        targetFilter_.clear();
-        for (const auto& [t, count] : targetRefs_) targetFilter_.add(t);
-        targetsErased_ = 0;
-    }
+    targetFilter_.noteErased(targetRefs_.size(), [this](PointerFilter& f) {
+        for (const auto& [t, count] : targetRefs_) f.add(t);
+    });
 }
 
 bool Animator::hasTarget(const void* target) const {

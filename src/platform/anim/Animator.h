@@ -234,7 +234,6 @@ private:
     // Live animations per target (nested tweens included), so forget() on an untouched node is cheap.
     std::unordered_map<const void*, int> targetRefs_;
     PointerFilter targetFilter_;  // over targetRefs_' keys, with stale bits of erased ones
-    std::size_t targetsErased_ = 0;
     int liveTweens_ = 0;
     int liveSequences_ = 0;
     bool updating_ = false;

@@ -6,8 +6,8 @@
 
 namespace pel {
 
-// Bits over hashed pointers: "certainly not added" in one bit test. Erasing is not possible; the
-// owner clears it and adds its members again once enough stale bits have piled up.
+// Bits over hashed pointers: "certainly not added" in one bit test. Bits cannot be taken back; the
+// owner reports erasures and adds its members again when the filter asks (noteErased).
 class PointerFilter {
 public:
     void add(const void* p) {
@@ -18,10 +18,23 @@ public:
         const std::size_t b = bitOf(p);
         return (bits_[b >> 6] >> (b & 63)) & 1u;
     }
-    void clear() { bits_.fill(0); }
+    void clear() {
+        bits_.fill(0);
+        erased_ = 0;
+    }
+    // Tells the filter that one member is gone and `live` remain. Stale bits only cost false alarms;
+    // once erased members outnumber live ones, the bits are cleared and `addLive(*this)` adds the
+    // live ones again.
+    template <class AddLive>
+    void noteErased(std::size_t live, AddLive addLive) {
+        if (++erased_ <= kRebuildAfter || erased_ <= live) return;
+        clear();
+        addLive(*this);
+    }
 
 private:
     static constexpr int kBitsLog2 = 16;  // 8 KB of bits
+    static constexpr std::size_t kRebuildAfter = 4096;
 
     static std::size_t bitOf(const void* p) {
         auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
@@ -31,6 +44,7 @@ private:
     }
 
     std::array<std::uint64_t, (std::size_t{1} << kBitsLog2) / 64> bits_{};
+    std::size_t erased_ = 0;
 };
 
 // A set of pointers with a filter in front, for sets asked far more often about pointers they
@@ -46,23 +60,17 @@ public:
     bool mayContain(const void* p) const { return filter_.mayContain(p); }
     bool erase(const void* p) {
         if (!filter_.mayContain(p) || set_.erase(p) == 0) return false;
-        // Stale bits only cost false alarms; clear them once erased members outnumber live ones.
-        if (++erased_ > kRebuildAfter && erased_ > set_.size()) {
-            filter_.clear();
-            for (const void* q : set_) filter_.add(q);
-            erased_ = 0;
-        }
+        filter_.noteErased(set_.size(), [this](PointerFilter& f) {
+            for (const void* q : set_) f.add(q);
+        });
         return true;
     }
     std::size_t size() const { return set_.size(); }
     bool empty() const { return set_.empty(); }
 
 private:
-    static constexpr std::size_t kRebuildAfter = 4096;
-
     std::unordered_set<const void*> set_;
     PointerFilter filter_;
-    std::size_t erased_ = 0;
 };
 
 }  // namespace pel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TriggerListener.h"

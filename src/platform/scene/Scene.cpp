@@ -49,6 +49,19 @@ void Scene::prefetchNode(const SceneNode* node) {
     for (std::size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset, 1);
 }
 
+// A level going away walks tens of thousands of nodes nobody touched for a while: fetch a few
+// siblings ahead of the one being visited.
+template <class Visit>
+void Scene::forEachChildAhead(SceneNode& node, Visit visit) {
+    const auto& kids = node.children_;
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < kids.size() && i < kAhead; ++i) prefetchNode(kids[i]);
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        if (i + kAhead < kids.size()) prefetchNode(kids[i + kAhead]);
+        visit(*kids[i]);
+    }
+}
+
 SceneNode* Scene::allocate() {
     if (!freeList_) reserveNodes(1);
     SceneNode* n = freeList_;
@@ -87,15 +100,7 @@ void Scene::queueDestroy(SceneNode* node) {
 
 void Scene::tellDoomed(SceneNode& node) {
     for (auto& l : doomListeners_) l(node);
-    // A level going away walks tens of thousands of nodes nobody touched for a while: fetch a few
-    // siblings ahead.
-    const auto& kids = node.children_;
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t i = 0; i < kids.size() && i < kAhead; ++i) prefetchNode(kids[i]);
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        if (i + kAhead < kids.size()) prefetchNode(kids[i + kAhead]);
-        tellDoomed(*kids[i]);
-    }
+    forEachChildAhead(node, [this](SceneNode& c) { tellDoomed(c); });
 }
 
 void Scene::componentAdded(Component& c) {
@@ -143,14 +148,10 @@ SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
 }
 
 void Scene::freeSubtree(SceneNode* node) {
-    const auto& kids = node->children_;
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t i = 0; i < kids.size() && i < kAhead; ++i) prefetchNode(kids[i]);
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        if (i + kAhead < kids.size()) prefetchNode(kids[i + kAhead]);
-        kids[i]->parent_ = nullptr;  // detached by the parent's own release
-        freeSubtree(kids[i]);
-    }
+    forEachChildAhead(*node, [this](SceneNode& c) {
+        c.parent_ = nullptr;  // detached by the parent's own release
+        freeSubtree(&c);
+    });
     node->children_.clear();
     for (auto& c : node->components_) c->onDestroy();
     if (!tearingDown_)

@@ -56,6 +56,8 @@ public:
 private:
     friend class SceneNode;
     static void prefetchNode(const SceneNode* node);
+    template <class Visit>
+    void forEachChildAhead(SceneNode& node, Visit visit);
     SceneNode* allocate();
     void release(SceneNode* node);
     void freeSubtree(SceneNode* node);
