@@ -62,9 +62,8 @@ PiciePC& buildPieceTemplate(Scene& scene, SceneNode& puzzleNode, const Material&
     auto& piece = root.addComponent<PiciePC>();
     piece.material_aqua = kAqua;
 
-    SceneNode& holder = scene.createNode("PuzzleObj", &root);
-    piece.puzzleObj = &holder;
-    piece.puzzleMesh = &addRenderer(holder, nullptr, {picture});
+    // A bare holder: the shape clone under it brings the mesh and its renderer.
+    piece.puzzleObj = &scene.createNode("PuzzleObj", &root);
 
     auto hiddenQuad = [&](const char* name, float height, const Material& m) -> SceneNode& {
         SceneNode& n = scene.createNode(name, &root);

@@ -46,7 +46,7 @@ void ZBCatch::particleTrigger() {
 void ZBCatch::onCloned(const CloneMap& map) {
     // A receiver inside the cloned subtree becomes the copy's receiver of the same type and rank.
     if (!catchReceiver) return;
-    catchReceiver = dynamic_cast<ZbCatchReceiver*>(map.map(static_cast<const Component*>(catchReceiver)));
+    catchReceiver = map.mapAs(catchReceiver);
 }
 
 }  // namespace pel

@@ -26,6 +26,7 @@ public:
     void particleCollision(SceneNode& other);
     void particleTrigger();
     void onCloned(const CloneMap& map) override;
+    TriggerListener* inClone(const CloneMap& map) override { return map.mapAs(this); }
 };
 
 }  // namespace pel

@@ -20,12 +20,6 @@ constexpr float kWindowMargin = -0.2f;    // and starts this fraction of itself 
 const Vec3 kDiamondLift(0.f, 0.4f, 0.f);
 const Color kWhite{1.f, 1.f, 1.f, 1.f};
 
-// The copy of component `c` in the cloned subtree, `c` itself when it lies outside.
-template <class T>
-T* mapComponent(const CloneMap& map, T* c) {
-    return componentAs<T>(map.map(static_cast<const Component*>(c)));
-}
-
 // The child named `name`. The template parents hold many children in name order, so a binary search
 // usually finds it in a few probes; anything else falls back to the plain scan.
 SceneNode* findTemplate(const SceneNode* parent, std::string_view name) {
@@ -88,13 +82,13 @@ Material& firstSlot(Renderer& r) {
 
 void PiciePC::onCloned(const CloneMap& map) {
     puzzleObj = map.map(puzzleObj);
-    puzzleMesh = mapComponent(map, puzzleMesh);
+    puzzleMesh = map.mapAs(puzzleMesh);
     gameGroundEdges = map.map(gameGroundEdges);
     puzzleObjOptimize = map.map(puzzleObjOptimize);
     puzzleGroundOptimize = map.map(puzzleGroundOptimize);
-    zBCatch = mapComponent(map, zBCatch);
+    zBCatch = map.mapAs(zBCatch);
     picieDiamondBack = map.map(picieDiamondBack);
-    puzzlePC = mapComponent(map, puzzlePC);
+    puzzlePC = map.mapAs(puzzlePC);
     // The copy's own instances, never the source's.
     if (puzzlePicture) puzzlePicture = &pictureInstance_;
     if (matYan) matYan = &sideInstance_;

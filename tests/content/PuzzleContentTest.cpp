@@ -108,7 +108,9 @@ TEST_F(PuzzleContentTest, PieceTemplateIsWiredToItsOwnSevenNodes) {
     ASSERT_NE(p.puzzleObj, nullptr);
     EXPECT_EQ(p.puzzleObj->parent(), &root);
     EXPECT_TRUE(p.puzzleObj->activeSelf());
-    EXPECT_EQ(p.puzzleMesh, p.puzzleObj->getComponent<Renderer>());
+    // The holder is bare: the shape clone under it brings the mesh.
+    EXPECT_EQ(p.puzzleObj->getComponent<Renderer>(), nullptr);
+    EXPECT_EQ(p.puzzleMesh, nullptr);
     for (SceneNode* n : {p.gameGroundEdges, p.puzzleObjOptimize, p.puzzleGroundOptimize, p.picieDiamondBack}) {
         ASSERT_NE(n, nullptr);
         SCOPED_TRACE(n->name());
@@ -155,7 +157,7 @@ TEST_F(PuzzleContentTest, ClonedPuzzleTemplateCarriesItsOwnPieceTemplate) {
     EXPECT_TRUE(puzzle.parentPicieGame->isChildOf(&copy));
     const PiciePC& p = *puzzle.samplePicies;
     for (const SceneNode* n : {p.puzzleObj, p.gameGroundEdges, p.puzzleObjOptimize, p.puzzleGroundOptimize, p.picieDiamondBack,
-                               &p.zBCatch->node(), &p.puzzleMesh->node()})
+                               &p.zBCatch->node()})
         EXPECT_TRUE(n->isChildOf(&p.node())) << n->name();
     EXPECT_EQ(p.zBCatch->catchReceiver, &p);
 }

@@ -483,7 +483,9 @@ TEST_F(PiciePCTest, CloneOfAPiecePointsOnlyIntoItself) {
 }
 
 TEST_F(PiciePCTest, CloneOfTheTemplatePointsOnlyIntoItself) {
-    const PiciePC& tpl = *puzzle->samplePicies;
+    PiciePC& tpl = *puzzle->samplePicies;
+    // The content's holder is bare; one with a mesh of its own must map to the copy's as well.
+    tpl.puzzleMesh = &tpl.puzzleObj->addComponent<Renderer>();
     SceneNode& copyNode = engine().scene().instantiate(tpl.node(), puzzle->parentPicieGame);
     const PiciePC& copy = *copyNode.getComponent<PiciePC>();
     for (const SceneNode* n : {copy.puzzleObj, copy.gameGroundEdges, copy.puzzleObjOptimize, copy.puzzleGroundOptimize, copy.picieDiamondBack,

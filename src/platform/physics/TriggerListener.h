@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scene/Component.h"
 
 namespace pel {
 
@@ -11,6 +12,15 @@ public:
     virtual ~TriggerListener() = default;
     virtual void onTriggerEnter(TriggerVolume& /*self*/, TriggerVolume& /*other*/) {}
     virtual void onTriggerExit(TriggerVolume& /*self*/, TriggerVolume& /*other*/) {}
+
+    // The listener a cloned volume should point at: the copy of this listener when it is a
+    // component inside the cloned subtree, this one (shared by every copy) otherwise. Listener
+    // components override it to skip the cross-casts, which boards would pay per piece.
+    virtual TriggerListener* inClone(const CloneMap& map) {
+        auto* self = dynamic_cast<Component*>(this);
+        if (!self) return this;
+        return dynamic_cast<TriggerListener*>(map.map(self));
+    }
 };
 
 }  // namespace pel

@@ -56,9 +56,7 @@ WorldShape TriggerVolume::shapeAt(const Vec3& position, const Quat& rotation, co
 void TriggerVolume::onCloned(const CloneMap& map) {
     // A listener that is a component inside the cloned subtree moves to its copy; one that is not a
     // component is shared by every copy.
-    auto* source = dynamic_cast<Component*>(listener);
-    if (!source) return;
-    listener = dynamic_cast<TriggerListener*>(map.map(static_cast<const Component*>(source)));
+    if (listener) listener = listener->inClone(map);
 }
 
 }  // namespace pel

@@ -22,6 +22,10 @@ public:
     // The copy of component `c` (the one of its type and rank among that type on the copied node),
     // `c` itself when it lies outside the cloned subtree, nullptr when the copy lacks it.
     Component* map(const Component* c) const;
+    // map(c) as c's own static type. The copy found has the same dynamic type as `c`, so the
+    // cast needs no run-time check.
+    template <class T>
+    T* mapAs(T* c) const;
 
 private:
     struct Pair { const SceneNode* from; SceneNode* to; };
@@ -53,6 +57,12 @@ private:
     friend class SceneNode;
     SceneNode* node_ = nullptr;
 };
+
+template <class T>
+T* CloneMap::mapAs(T* c) const {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T*>(map(static_cast<const Component*>(c)));
+}
 
 // `c` as a T, or nullptr. Final types (the common components are) are told by their exact type,
 // which is much cheaper than a cast through the hierarchy; boards ask this by the ten thousand.

@@ -104,7 +104,6 @@ void Scene::tellDoomed(SceneNode& node) {
 }
 
 void Scene::componentAdded(Component& c) {
-    if (!c.wantsAttachNotice()) return;
     for (auto& l : componentListeners_) l(c);
 }
 

@@ -63,7 +63,7 @@ private:
     void freeSubtree(SceneNode* node);
     void queueDestroy(SceneNode* node);
     void tellDoomed(SceneNode& node);
-    void componentAdded(Component& c);
+    void componentAdded(Component& c);  // c wants the notice
     void mayHaveActivated(SceneNode& node) {
         for (auto& l : activationListeners_) l(node);
     }

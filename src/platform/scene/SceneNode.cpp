@@ -232,8 +232,10 @@ void SceneNode::attach(std::unique_ptr<Component> c) {
     c->node_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
-    if (ref.wantsAttachNotice()) tracked_ = true;
-    scene_->componentAdded(ref);
+    if (ref.wantsAttachNotice()) {
+        tracked_ = true;
+        scene_->componentAdded(ref);
+    }
 }
 
 void SceneNode::destroy() {
