@@ -1,6 +1,8 @@
 #include "puzzle/PuzzlePC.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
@@ -22,15 +24,30 @@ const char* gameTypeName(EnumPicieGameType type) {
     return "Blank";
 }
 
-// "PiciesGame_3x5" for the game piece of cell (3, 5), written into a buffer reused across the
-// board so that each piece costs one name allocation, not two.
-void cellName(std::string& out, EnumPicieGameType type, int x, int y) {
-    out = gameTypeName(type);
-    out += '_';
-    out += std::to_string(x);
-    out += 'x';
-    out += std::to_string(y);
-}
+// "PiciesGame_3x5" for the game piece of cell (3, 5). Written into a stack buffer: a board names
+// thousands of pieces in a row.
+class CellName {
+public:
+    CellName(EnumPicieGameType type, int x, int y) {
+        for (const char c : std::string_view(gameTypeName(type))) put(c);
+        put('_');
+        append(x);
+        put('x');
+        append(y);
+    }
+    std::string_view view() const { return {text_, size_}; }
+
+private:
+    void put(char c) {
+        if (size_ < sizeof text_) text_[size_++] = c;
+    }
+    void append(int v) {
+        const auto [end, ec] = std::to_chars(text_ + size_, text_ + sizeof text_, v);
+        if (ec == std::errc()) size_ = static_cast<std::size_t>(end - text_);
+    }
+    char text_[48];
+    std::size_t size_ = 0;
+};
 
 // The local placement under `parent` that puts a child at the world origin with no rotation.
 // Worked out once per parent: every piece of a board is cloned under one of two parents.
@@ -164,14 +181,12 @@ void PuzzlePC::createPicies(int x_, int y_) {
     SceneNode& gameParent = parentPicieGame ? *parentPicieGame : node();
     SceneNode& groundParent = parentPicieGround ? *parentPicieGround : node();
 
-    std::string name;
     const OriginPlacement gameAt = originUnder(gameParent);
     int k = 0;
     for (int x = 0; x < total_x; ++x) {
         for (int y = 0; y < total_y; ++y) {
             PiciePC& p = clonePicie(scene, samplePicies, gameParent, gameAt);
-            cellName(name, EnumPicieGameType::PiciesGame, x, y);
-            p.node().setName(name);
+            p.node().setName(CellName(EnumPicieGameType::PiciesGame, x, y).view());
             p.firstSetting(this);
             p.createPicies(k, x, y, total_x, total_y, EnumPicieGameType::PiciesGame);
             piciesGameList.push_back(&p);
@@ -188,8 +203,7 @@ void PuzzlePC::createPicies(int x_, int y_) {
     for (int x = 0; x < total_x; ++x) {
         for (int y = 0; y < total_y; ++y) {
             PiciePC& p = clonePicie(scene, samplePicies, groundParent, groundAt);
-            cellName(name, EnumPicieGameType::PiciesGround, x, y);
-            p.node().setName(name);
+            p.node().setName(CellName(EnumPicieGameType::PiciesGround, x, y).view());
             p.firstSetting(this);
             p.createPicies(k, x, y, total_x, total_y, EnumPicieGameType::PiciesGround);
             piciesGroundList.push_back(&p);
