@@ -109,7 +109,10 @@ void Scene::componentAdded(Component& c) {
 
 SceneNode& Scene::copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map,
                            std::vector<Component*>& copied) {
-    SceneNode& n = createNode(source.name_, parent);
+    SceneNode& n = *allocate();
+    n.name_ = source.name_;
+    n.parent_ = parent;
+    parent->children_.push_back(&n);
     n.localPosition_ = source.localPosition_;
     n.localRotation_ = source.localRotation_;
     n.localScale_ = source.localScale_;
@@ -121,7 +124,7 @@ SceneNode& Scene::copyTree(const SceneNode& source, SceneNode* parent, CloneMap&
             n.attach(std::move(copy));
         }
     }
-    n.children_.reserve(source.children_.size());
+    if (source.children_.size() > 1) n.children_.reserve(source.children_.size());
     for (const SceneNode* c : source.children_) copyTree(*c, &n, map, copied);
     return n;
 }
@@ -129,20 +132,17 @@ SceneNode& Scene::copyTree(const SceneNode& source, SceneNode* parent, CloneMap&
 SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
     // Scratch kept between clones: a board clones thousands of small templates in a row. A clone
     // started from an onCloned hook gets its own lists.
-    static thread_local int depth = 0;
-    static thread_local CloneMap sharedMap;
-    static thread_local std::vector<Component*> sharedCopied;
     CloneMap localMap;
     std::vector<Component*> localCopied;
-    const bool outer = depth == 0;
-    CloneMap& map = outer ? sharedMap : localMap;
-    std::vector<Component*>& copied = outer ? sharedCopied : localCopied;
+    const bool outer = cloneDepth_ == 0;
+    CloneMap& map = outer ? cloneMap_ : localMap;
+    std::vector<Component*>& copied = outer ? cloneCopied_ : localCopied;
     map.clear();
     copied.clear();
-    ++depth;
-    SceneNode& top = copyTree(source, parent, map, copied);
+    ++cloneDepth_;
+    SceneNode& top = copyTree(source, parent ? parent : root_, map, copied);
     for (Component* c : copied) c->onCloned(map);
-    --depth;
+    --cloneDepth_;
     return top;
 }
 

@@ -81,6 +81,9 @@ private:
     std::vector<ComponentListener> componentListeners_;
     std::vector<NodeListener> activationListeners_;
     bool tearingDown_ = false;
+    CloneMap cloneMap_;  // scratch of the outermost instantiate
+    std::vector<Component*> cloneCopied_;
+    int cloneDepth_ = 0;
     Engine* engine_ = nullptr;
 };
 
