@@ -53,6 +53,7 @@ namespace {
 
 constexpr int kSide = 47;
 constexpr int kPieces = kSide * kSide * 2;  // game pieces and frame slots
+constexpr int piecesOf(int side) { return side * side * 2; }
 
 // Stands in for the authored piece template while the content is not in the scene: the piece
 // root, the shape holder with one shape clone (three material slots), the frame border, the two
@@ -81,7 +82,8 @@ void addPieceTemplate(Scene& scene, PuzzlePC& puzzle) {
 
 class BoardRig {
 public:
-    BoardRig(EnumPiciesShapeType shape, EnumGameplayingFormat format) : shape_(shape), format_(format) {
+    BoardRig(EnumPiciesShapeType shape, EnumGameplayingFormat format, int side = kSide)
+        : shape_(shape), format_(format), side_(side) {
         GameOptions o;
         o.seed = 1;
         session_ = std::make_unique<GameSession>(o);
@@ -94,7 +96,7 @@ public:
         if (lc_->currentPuzzle) lc_->currentPuzzle->node().destroy();
         lc_->currentPuzzle = nullptr;
         clearFrame();
-        scene().reserveNodes(kPieces * 9);
+        scene().reserveNodes(static_cast<std::size_t>(piecesOf(side_)) * 9);
     }
 
     Scene& scene() { return session_->engine().scene(); }
@@ -112,7 +114,7 @@ public:
         return *puzzle_;
     }
     void build() {
-        puzzle_->createPicies(kSide, kSide);
+        puzzle_->createPicies(side_, side_);
         puzzle_->node().setActive(false);
         puzzle_->piciestoGroundPlace(lc_->currentLevel->puzzleGroundParent);
     }
@@ -130,6 +132,7 @@ private:
 
     EnumPiciesShapeType shape_;
     EnumGameplayingFormat format_;
+    int side_;
     std::unique_ptr<GameSession> session_;
     LevelControl* lc_ = nullptr;
     PuzzlePC* puzzle_ = nullptr;
@@ -185,6 +188,26 @@ void BM_PuzzlePieceClones47(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PuzzlePieceClones47)->Unit(benchmark::kMillisecond);
+
+// The same jigsaw board at other sizes, per piece: a small board stays in the processor's caches,
+// so the rise towards 47 x 47 is the cost of memory traffic rather than of work per piece.
+void BM_PuzzleBoardBySide(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    BoardRig rig(EnumPiciesShapeType::Jigsaw, EnumGameplayingFormat::Normal, side);
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.prepare();
+        state.ResumeTiming();
+        rig.build();
+        state.PauseTiming();
+        rig.tearDown();
+        state.ResumeTiming();
+    }
+    state.counters["timePerPiece"] = benchmark::Counter(static_cast<double>(piecesOf(side)),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PuzzleBoardBySide)->Arg(8)->Arg(28)->Arg(47)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(BM_PuzzleBoard47, jigsaw_normal, EnumPiciesShapeType::Jigsaw, EnumGameplayingFormat::Normal)
     ->Unit(benchmark::kMillisecond);
