@@ -139,6 +139,19 @@ private:
     bool ownTemplate_ = false;
 };
 
+// Only the build is timed: the puzzle's clone before it and the teardown after it are not.
+void timeBoards(benchmark::State& state, BoardRig& rig) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.prepare();
+        state.ResumeTiming();
+        rig.build();
+        state.PauseTiming();
+        rig.tearDown();
+        state.ResumeTiming();
+    }
+}
+
 void BM_PuzzleBoard47(benchmark::State& state, EnumPiciesShapeType shape, EnumGameplayingFormat format) {
     BoardRig rig(shape, format);
 
@@ -158,15 +171,7 @@ void BM_PuzzleBoard47(benchmark::State& state, EnumPiciesShapeType shape, EnumGa
     const double blocks = static_cast<double>(gHeapBlocks);
     rig.tearDown();
 
-    for (auto _ : state) {
-        state.PauseTiming();
-        rig.prepare();
-        state.ResumeTiming();
-        rig.build();
-        state.PauseTiming();
-        rig.tearDown();
-        state.ResumeTiming();
-    }
+    timeBoards(state, rig);
     state.counters["nodesPerPiece"] = nodes / kPieces;
     state.counters["bytesPerPiece"] = bytes / kPieces;
     state.counters["blocksPerPiece"] = blocks / kPieces;
@@ -194,15 +199,7 @@ BENCHMARK(BM_PuzzlePieceClones47)->Unit(benchmark::kMillisecond);
 void BM_PuzzleBoardBySide(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     BoardRig rig(EnumPiciesShapeType::Jigsaw, EnumGameplayingFormat::Normal, side);
-    for (auto _ : state) {
-        state.PauseTiming();
-        rig.prepare();
-        state.ResumeTiming();
-        rig.build();
-        state.PauseTiming();
-        rig.tearDown();
-        state.ResumeTiming();
-    }
+    timeBoards(state, rig);
     state.counters["timePerPiece"] = benchmark::Counter(static_cast<double>(piecesOf(side)),
                                                       benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
