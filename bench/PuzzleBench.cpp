@@ -51,9 +51,9 @@ using namespace pel;
 
 namespace {
 
+constexpr int piecesOf(int side) { return side * side * 2; }  // game pieces and frame slots
 constexpr int kSide = 47;
-constexpr int kPieces = kSide * kSide * 2;  // game pieces and frame slots
-constexpr int piecesOf(int side) { return side * side * 2; }
+constexpr int kPieces = piecesOf(kSide);
 
 // Stands in for the authored piece template while the content is not in the scene: the piece
 // root, the shape holder with one shape clone (three material slots), the frame border, the two

@@ -109,10 +109,7 @@ void Scene::componentAdded(Component& c) {
 
 SceneNode& Scene::copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map,
                            std::vector<Component*>& copied) {
-    SceneNode& n = *allocate();
-    n.name_ = source.name_;
-    n.parent_ = parent;
-    parent->children_.push_back(&n);
+    SceneNode& n = createNode(source.name_, parent);
     n.localPosition_ = source.localPosition_;
     n.localRotation_ = source.localRotation_;
     n.localScale_ = source.localScale_;
@@ -140,7 +137,7 @@ SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
     map.clear();
     copied.clear();
     ++cloneDepth_;
-    SceneNode& top = copyTree(source, parent ? parent : root_, map, copied);
+    SceneNode& top = copyTree(source, parent, map, copied);
     for (Component* c : copied) c->onCloned(map);
     --cloneDepth_;
     return top;
