@@ -10,12 +10,9 @@
 #include "app/GameSession.h"
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
-#include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/base/SmallPool.h"
 #include "platform/engine/Engine.h"
-#include "platform/physics/TriggerVolume.h"
-#include "platform/scene/Renderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 
@@ -55,31 +52,6 @@ constexpr int piecesOf(int side) { return side * side * 2; }  // game pieces and
 constexpr int kSide = 47;
 constexpr int kPieces = piecesOf(kSide);
 
-// Stands in for the authored piece template while the content is not in the scene: the piece
-// root, the shape holder with one shape clone (three material slots), the frame border, the two
-// flat quads, the contact volume and the diamond back plate. Eight nodes, five renderers.
-void addPieceTemplate(Scene& scene, PuzzlePC& puzzle) {
-    SceneNode& root = scene.createNode("SamplePicies", &puzzle.node());
-    auto& piece = root.addComponent<PiciePC>();
-    piece.puzzleObj = &scene.createNode("PuzzleObj", &root);
-    SceneNode& shape = scene.createNode("0121", piece.puzzleObj);
-    shape.addComponent<Renderer>().materials.assign(3, Material{});
-    piece.puzzleMesh = shape.getComponent<Renderer>();
-    for (SceneNode** slot : {&piece.gameGroundEdges, &piece.puzzleObjOptimize, &piece.puzzleGroundOptimize,
-                             &piece.picieDiamondBack}) {
-        *slot = &scene.createNode("Look", &root);
-        (*slot)->addComponent<Renderer>();
-    }
-    SceneNode& catchNode = scene.createNode("Catch", &root);
-    catchNode.addComponent<TriggerVolume>().setBox(Vec3(0.5f));
-    piece.zBCatch = &catchNode.addComponent<ZBCatch>();
-    piece.zBCatch->catchReceiver = &piece;
-    catchNode.setActive(false);
-    puzzle.samplePicies = &piece;
-    if (!puzzle.parentPicieGame) puzzle.parentPicieGame = &scene.createNode("Pile", &puzzle.node());
-    if (!puzzle.parentPicieGround) puzzle.parentPicieGround = &scene.createNode("Ground", &puzzle.node());
-}
-
 class BoardRig {
 public:
     BoardRig(EnumPiciesShapeType shape, EnumGameplayingFormat format, int side = kSide)
@@ -89,8 +61,6 @@ public:
         session_ = std::make_unique<GameSession>(o);
         session_->start();
         lc_ = session_->mainControl().levelControl;
-        ownTemplate_ = lc_->samplePuzzle->samplePicies == nullptr;
-        if (ownTemplate_) addPieceTemplate(scene(), *lc_->samplePuzzle);
         lc_->currentJsonLevelPuzzle.piciesShortType = static_cast<int>(EnumPiciesShortType::Center_to_Edges);
         // The first level's own board goes, so each run lays out on an empty frame.
         if (lc_->currentPuzzle) lc_->currentPuzzle->node().destroy();
@@ -100,7 +70,6 @@ public:
     }
 
     Scene& scene() { return session_->engine().scene(); }
-    bool ownTemplate() const { return ownTemplate_; }
 
     // Level construction's puzzle stage; untimed setup first.
     PuzzlePC& prepare() {
@@ -136,7 +105,6 @@ private:
     std::unique_ptr<GameSession> session_;
     LevelControl* lc_ = nullptr;
     PuzzlePC* puzzle_ = nullptr;
-    bool ownTemplate_ = false;
 };
 
 // Only the build is timed: the puzzle's clone before it and the teardown after it are not.
@@ -176,7 +144,6 @@ void BM_PuzzleBoard47(benchmark::State& state, EnumPiciesShapeType shape, EnumGa
     state.counters["bytesPerPiece"] = bytes / kPieces;
     state.counters["blocksPerPiece"] = blocks / kPieces;
     state.counters["pooledBytesPerPiece"] = pooled / kPieces;
-    state.counters["ownTemplate"] = rig.ownTemplate() ? 1 : 0;
 }
 
 // The floor under the board: cloning the piece template 4418 times and nothing else.

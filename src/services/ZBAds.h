@@ -3,7 +3,7 @@
 
 namespace pel {
 
-// Interstitial advertising. For now the attempts are counted; the ad service comes later.
+// Interstitial advertising. A stand-in: it counts the load and show attempts and shows no ad.
 class ZBAds : public Component {
 public:
     int loads = 0;

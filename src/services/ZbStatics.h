@@ -3,7 +3,7 @@
 
 namespace pel {
 
-// Publisher-analytics hooks; counted for now, the real hooks come with the services.
+// Publisher-analytics hooks. A stand-in: it counts the calls and reports nothing.
 class ZbStatics : public Component {
 public:
     int gameStarts = 0;

@@ -5,7 +5,7 @@ namespace pel {
 
 class MainControl;
 
-// The developer panel; for now it only knows the application controller.
+// The developer panel: a stand-in that holds the application controller and has no buttons.
 class PanelAdmin : public Component {
 public:
     MainControl* mc = nullptr;

@@ -3,8 +3,8 @@
 
 namespace pel {
 
-// Decides between levels whether to ask the player to rate the game. The dialog itself comes with
-// the interface; for now the checks are only counted.
+// Decides between levels whether to ask the player to rate the game. A stand-in: it counts the
+// checks and shows no dialog.
 class ZBRateUs : public Component {
 public:
     int checks = 0;

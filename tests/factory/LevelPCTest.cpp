@@ -4,7 +4,6 @@
 
 #include "GameFixture.h"
 #include "camera/ZBCamera.h"
-#include "factory/CrewTemplates.h"
 #include "factory/LevelPC.h"
 #include "factory/MachinePC.h"
 #include "factory/WorkerPC.h"
@@ -30,7 +29,6 @@ protected:
         GameOptions o = options();
         o.developerMode = developerMode;
         makeSession(o);
-        ensureCrewTemplates(mc());
         startGame();
     }
     LevelPC& level() { return *lc().currentLevel; }

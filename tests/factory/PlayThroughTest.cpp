@@ -45,12 +45,24 @@ TEST_F(PlayThrough, TheBotFinishesTheRoomDiamondJigsawAndDoubleLevelsInOneRun) {
         EXPECT_EQ(lc().currentLevel->piciesShapeType, e.shape);
         PuzzlePC& puzzle = *lc().currentPuzzle;
         const int total = static_cast<int>(puzzle.piciesGameList.size());
-        // Watch the bookings: each piece reaches its slot exactly once.
+        // Watch the bookings: each piece reaches its own slot exactly once.
         std::vector<int> booked(static_cast<std::size_t>(total), 0);
+        std::vector<char> wasPlaced(static_cast<std::size_t>(total), 0);
+        int offSlot = 0;
         double lastBooking = 0;
         const CallbackId watch = engine().loop().addFrameCallback(100, nullptr, [&](float) {
             int placed = 0;
-            for (const PiciePC* p : puzzle.piciesGameList) placed += p->piciesStatusType == EnumPiciesStatusType::PiciesEnd;
+            for (const PiciePC* p : puzzle.piciesGameList) {
+                const bool isPlaced = p->piciesStatusType == EnumPiciesStatusType::PiciesEnd;
+                placed += isPlaced;
+                const auto k = static_cast<std::size_t>(p->index);
+                if (isPlaced && !wasPlaced[k]) {
+                    ++booked[k];
+                    const SceneNode& slot = puzzle.piciesGroundList[k]->node();
+                    if (glm::length(p->node().position() - slot.position()) > 0.2f) ++offSlot;
+                }
+                wasPlaced[k] = isPlaced;
+            }
             if (placed > 0 && placed == puzzle.completedPiciesCount && lastBooking == 0 && placed == total)
                 lastBooking = engine().loop().time();
         });
@@ -59,7 +71,8 @@ TEST_F(PlayThrough, TheBotFinishesTheRoomDiamondJigsawAndDoubleLevelsInOneRun) {
             << "stuck at " << puzzle.completedPiciesCount << "/" << total;
         endedAt = engine().loop().time();
         engine().loop().removeCallback(watch);
-        for (const PiciePC* p : puzzle.piciesGameList) ++booked[static_cast<std::size_t>(p->index)];
+        EXPECT_EQ(booked, std::vector<int>(static_cast<std::size_t>(total), 1));
+        EXPECT_EQ(offSlot, 0) << "pieces booked away from their own slot";
         EXPECT_EQ(puzzle.completedPiciesCount, total);
         EXPECT_TRUE(puzzle.piciesGameRandomList.empty());
         // The end sequence: endGame(0) 2.1 s after the last booking.

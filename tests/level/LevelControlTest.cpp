@@ -4,7 +4,6 @@
 #include "GameFixture.h"
 #include "core/ZbFunc.h"
 #include "data/LevelCatalogue.h"
-#include "factory/CrewTemplates.h"
 #include "factory/LevelPC.h"
 #include "factory/PicieGold.h"
 #include "platform/base/Log.h"
@@ -50,7 +49,6 @@ protected:
 
 TEST_F(LevelControlTest, FirstLevelComesFromEntryZero) {
     makeSession();
-    ensureCrewTemplates(mc());
     startGame();
     const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
     EXPECT_EQ(r.puzzleName, "cadi");
@@ -233,8 +231,15 @@ TEST_F(LevelControlTest, BackgroundLevelEndShowsThePanelAfter282SecondsWhileTheC
     const double endAt = engine().loop().time();
     ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 10));
     EXPECT_NEAR(engine().loop().time() - endAt, 2.82, 0.05);
-    EXPECT_TRUE(engine().animator().isTweening(lc().currentLevel->zbCameraParent) ||
-                engine().animator().activeTweenCount() > 0);
+    // The camera's pivot itself turns: a full turn to 70 degrees of pitch over 6 s.
+    SceneNode& pivot = *lc().currentLevel->zbCameraParent;
+    EXPECT_TRUE(engine().animator().isTweening(&pivot));
+    const Vec3 turning = pivot.localEulerAngles();
+    stepSeconds(1.f);
+    EXPECT_GT(std::abs(pivot.localEulerAngles().y - turning.y), 10.f);
+    stepSeconds(6.f);
+    EXPECT_FALSE(engine().animator().isTweening(&pivot));
+    EXPECT_NEAR(pivot.localEulerAngles().x, 70.f, 0.01f);
 }
 
 TEST_F(LevelControlTest, ANewLevelCancelsTheEndTimersOfTheLastOne) {

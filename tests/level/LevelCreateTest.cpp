@@ -3,7 +3,6 @@
 #include "GameFixture.h"
 #include "core/ZbFunc.h"
 #include "data/LevelCatalogue.h"
-#include "factory/CrewTemplates.h"
 #include "factory/LevelPC.h"
 #include "factory/MachinePC.h"
 #include "factory/WorkerPC.h"
@@ -60,7 +59,6 @@ TEST_F(LevelCreateTest, ResumedLevelIsRestoredAsItWasPlayed) {
                           Case{"each factor follows its own step", {1, 1, 1, 3, 1, 1}, 1.f, 2.f, 1, 2}}) {
         SCOPED_TRACE(c.name);
         makeSession();
-        ensureCrewTemplates(mc());
         storeResumable(5, c.steps, 640, 120);
         startGame();
         ASSERT_TRUE(lc().currentJsonLevelPuzzle.isLevelKayittanmiAcildi);

@@ -37,19 +37,15 @@ const char* nameOf(Kind kind) {
     return "Blank";
 }
 
-// Speed and income: 10, 15, 18, then 20 to 30 by twos, then 31 to 52 by ones; prices 10, 20, 50,
-// then 100 rising by 50.
-std::vector<int> speedValues() {
-    std::vector<int> v = {10, 15, 18};
-    for (int x = 20; x <= 30; x += 2) v.push_back(x);
-    for (int x = 31; x <= 52; ++x) v.push_back(x);
-    return v;
-}
-std::vector<int> speedPrices() {
-    std::vector<int> v = {10, 20, 50};
-    for (int step = 3; step <= 30; ++step) v.push_back(100 + 50 * (step - 3));
-    return v;
-}
+// Speed and income share one table of values (tenths of the factor) and prices.
+const std::vector<int> kSpeedValues = {
+    10, 15, 18, 20, 22, 24, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
+    49, 50, 51, 52
+};
+const std::vector<int> kSpeedPrices = {
+    10, 20, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700, 750, 800, 850, 900, 950, 1000,
+    1050, 1100, 1150, 1200, 1250, 1300, 1350, 1400, 1450
+};
 
 struct Table {
     Kind kind;
@@ -61,8 +57,8 @@ const std::vector<Table>& tables() {
     static const std::vector<Table> t = {
         {Kind::WorkerCount, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 25, 100, 250, 500, 1000, 2000, 3000, 4000, 5000, 0}},
         {Kind::WorkerCapasity, {0, 1, 2, 3, 4, 5}, {0, 25, 100, 500, 2000, 5000}},
-        {Kind::Speed, speedValues(), speedPrices()},
-        {Kind::Income, speedValues(), speedPrices()},
+        {Kind::Speed, kSpeedValues, kSpeedPrices},
+        {Kind::Income, kSpeedValues, kSpeedPrices},
         {Kind::MachineCount, {1, 2, 3, 4, 5}, {0, 200, 1000, 3000, 0}},
         {Kind::MahineCapasity, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, std::vector<int>(11, 0)},
     };
@@ -153,9 +149,8 @@ TEST(LevelProperties, StepsOutsideTheTablesReadAsTheNearestEnd) {
 
 TEST(LevelProperties, EffectivePriceSequencesFromTheStartingSteps) {
     LevelProperties props = started();
-    std::vector<int> speedAndIncome;
-    for (int price = 20; price <= 50; price += 30) speedAndIncome.push_back(price);
-    for (int price = 100; price <= 1400; price += 50) speedAndIncome.push_back(price);
+    // From the starting step 1 up to the step before the last, which is the maximum.
+    const std::vector<int> speedAndIncome(kSpeedPrices.begin() + 1, kSpeedPrices.end() - 1);
     struct Case {
         Kind kind;
         std::vector<int> prices;

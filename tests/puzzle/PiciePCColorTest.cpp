@@ -22,7 +22,7 @@ float ulps(float v, int n) {
     return v;
 }
 
-TEST(PiciePC, ClassifiesTheDescribedSamples) {
+TEST(PiciePC, ClassifiesWhiteRedGreyBlackAndAnUnclassedDarkRed) {
     struct Case {
         Color color;
         EC expected;

@@ -164,7 +164,7 @@ TEST_F(PuzzlePCTest, BoardDrawsEdgesLeftUpDownRightCellByCellThenTheGems) {
     const int n = r.range(10, 16);
     for (int i = 0; i < n; ++i) gems[static_cast<std::size_t>(r.range(0, 4))] = true;
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(puzzle.piciesGameList[k]->isGem, gems[k]) << k;
-    EXPECT_EQ(engine_.random().nextU32(), r.nextU32()) << "the board drew more than described";
+    EXPECT_EQ(engine_.random().nextU32(), r.nextU32()) << "the board drew more random numbers than its edge codes and gem marks take";
 }
 
 TEST_F(PuzzlePCTest, SameSeedBuildsTheSameBoard) {

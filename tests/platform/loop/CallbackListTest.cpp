@@ -43,7 +43,7 @@ TEST(CallbackList, RunsLowerOrderFirstThenRegistrationOrder) {
     EXPECT_EQ(r.run(), (Names{"early", "mid", "late1", "late2"}));
 }
 
-TEST(CallbackList, ChangesMadeWhileRunningApplyAsDocumented) {
+TEST(CallbackList, AddsWaitForTheNextRunWhileRemovalsTakeEffectAtOnce) {
     Recorder r;
     int ownerA = 0, ownerB = 0;
     CallbackId later = 0;

@@ -62,7 +62,7 @@ TEST(PaletteTable, RowsComeInTheirOrderWithFiveWellFormedFields) {
     EXPECT_EQ(all[87], all[89]);  // wed3 twice, the same row
 }
 
-TEST(PaletteTable, QuotedRowsAreVerbatim) {
+TEST(PaletteTable, RowsWithEmptyColumnsAndOddValuesKeepTheirWholeText) {
     const std::vector<std::string> all = rows();
     const std::set<std::string> present(all.begin(), all.end());
     for (const char* row : {

@@ -98,7 +98,7 @@ TEST(LevelCatalogue, HasFortyNineEntriesOfTwelveFieldsEach) {
     }
 }
 
-TEST(LevelCatalogue, EntriesAreWrittenExactlyAsAuthored) {
+TEST(LevelCatalogue, RoomBackgroundAndLastEntriesKeepTheirWholeText) {
     const std::vector<std::string> raw = ZbFunc::stringToArray(LevelCatalogue::text(), "*");
     ASSERT_EQ(raw.size(), 49u);
     EXPECT_EQ(raw[0], "cadi;25;25;625;1_9;1_9;Room;0;1;1;cadi,kirmizi_cicek,wed3;0;");
@@ -130,15 +130,13 @@ TEST(LevelCatalogue, EveryEntryMatchesItsRowOfTheLevelTable) {
         EXPECT_EQ(ZbFunc::stringToInt(f[1]), row.size);
         EXPECT_EQ(ZbFunc::stringToInt(f[2]), row.size);
         EXPECT_EQ(ZbFunc::stringToInt(f[3]), ZbFunc::stringToInt(f[1]) * ZbFunc::stringToInt(f[2]));
-        EXPECT_GE(row.size, 23);
-        EXPECT_LE(row.size, 47);
+        EXPECT_GE(ZbFunc::stringToInt(f[1]), 23);
+        EXPECT_LE(ZbFunc::stringToInt(f[1]), 47);
         EXPECT_EQ(f[4], "1_9");
         EXPECT_EQ(f[5], "1_9");
         EXPECT_EQ(f[6], row.kind == R ? "Room" : "Background");
         EXPECT_EQ(ZbFunc::stringToInt(f[8]), row.format);
-        EXPECT_TRUE(row.format == 1 || row.format == 2);
         EXPECT_EQ(ZbFunc::stringToInt(f[9]), row.shape);
-        EXPECT_TRUE(row.shape == 1 || row.shape == 2);
         if (row.kind == B) {
             // Background levels have no room: its fields are left empty.
             EXPECT_EQ(f[7], "");

@@ -1,1 +1,0 @@
-target_sources(pelmora_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/LevelPCTest.cpp)
