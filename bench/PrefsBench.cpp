@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/SqlitePrefsStore.h"
+#include "backend/SqlitePrefsStore.h"
 #include "platform/store/RecordJson.h"
 
 using namespace pel;

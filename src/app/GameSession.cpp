@@ -4,7 +4,7 @@
 
 #include "content/GameScene.h"
 #include "core/MainControl.h"
-#include "platform/backend/SqlitePrefsStore.h"
+#include "backend/SqlitePrefsStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/ui/UiElement.h"

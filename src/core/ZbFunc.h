@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/base/Color.h"
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

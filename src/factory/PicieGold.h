@@ -4,7 +4,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/loop/CallbackList.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

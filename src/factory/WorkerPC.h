@@ -6,7 +6,7 @@
 #include "level/LevelTypes.h"
 #include "platform/anim/Tween.h"
 #include "platform/loop/CallbackList.h"
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

@@ -15,7 +15,7 @@
 #include "app/HeadlessDriver.h"
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
-#include "platform/backend/SqlitePrefsStore.h"
+#include "backend/SqlitePrefsStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/TempDir.h"
 

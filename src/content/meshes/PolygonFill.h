@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

@@ -12,7 +12,7 @@
 #include "platform/anim/Sequence.h"
 #include "platform/base/PointerSet.h"
 #include "platform/anim/Tween.h"
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

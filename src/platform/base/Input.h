@@ -5,7 +5,7 @@
 
 #include "platform/base/Key.h"
 #include "platform/base/Touch.h"
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

@@ -12,7 +12,7 @@
 #include "platform/physics/TriggerShape.h"
 #include "platform/physics/WorldShape.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

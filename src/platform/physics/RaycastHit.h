@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

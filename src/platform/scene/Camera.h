@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/base/Color.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

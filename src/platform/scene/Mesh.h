@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

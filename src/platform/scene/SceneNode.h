@@ -7,7 +7,7 @@
 
 #include "platform/base/InlineVec.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

@@ -4,7 +4,7 @@
 
 #include "platform/base/Color.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 namespace pel {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/backend/SqlitePrefsStore.h"
+#include "backend/SqlitePrefsStore.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/store/TempDir.h"
 

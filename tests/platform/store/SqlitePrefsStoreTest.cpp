@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/SqlitePrefsStore.h"
+#include "backend/SqlitePrefsStore.h"
 #include "platform/store/TempDir.h"
 
 // The fixture carries the class's name, so the class itself goes by Store here.

@@ -1,4 +1,4 @@
-#include "platform/backend/SqlitePrefsStore.h"
+#include "backend/SqlitePrefsStore.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scene/Math.h"
+#include "platform/math/Math.h"
 
 #include <algorithm>
 #include <cmath>

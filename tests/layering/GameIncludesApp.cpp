@@ -1,0 +1,2 @@
+// Must not compile: game code has no way to name an entry point's header.
+#include "app/GameSession.h"
