@@ -1,5 +1,8 @@
 #include "core/ZbPrefs.h"
 
+#include <limits>
+#include <string>
+
 #include "core/MainControl.h"
 #include "core/ZbFunc.h"
 #include "level/JsonLevelPuzzleSave.h"
@@ -40,9 +43,18 @@ void ZbPrefs::firstSetting() {
         writeRecord(record);
     }
 
-    ++record.isOpeningGameCount;
+    // A count at its largest value stays there rather than wrapping.
+    if (record.isOpeningGameCount < std::numeric_limits<int>::max()) ++record.isOpeningGameCount;
     gameJson = record;
+    if (!mendLevel()) setGameJson();
+}
+
+bool ZbPrefs::mendLevel() {
+    if (gameJson.level >= 0) return false;
+    log_.warn("ZbPrefs: settings record level " + std::to_string(gameJson.level) + " is negative, reads as 0");
+    gameJson.level = 0;
     setGameJson();
+    return true;
 }
 
 GameJson ZbPrefs::allGameJsonFirst() {

@@ -45,6 +45,10 @@ public:
     GameJson newVersionSetting();
     // Writes `gameJson` under "gameStr".
     void setGameJson();
+    // The level counter chooses a catalogue entry, so it is never negative: a level below 0 (no
+    // build writes one) reads as 0, with a log line, and the record is saved at once so that the
+    // next launch finds it clean. True when it mended something.
+    bool mendLevel();
 
 private:
     // False, with the reason, when "gameStr" is missing or is not a JSON object.

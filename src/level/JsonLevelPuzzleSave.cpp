@@ -65,6 +65,59 @@ void JsonLevelPuzzleSave::saveLevel(PrefsStore& store, Log& log, const LevelProp
     saveJSON(store);
 }
 
+std::string JsonLevelPuzzleSave::findFault(int catalogueSize) const {
+    const auto outside = [](int value, int lo, int hi) { return value < lo || value > hi; };
+    const auto range = [](int lo, int hi) { return std::to_string(lo) + ".." + std::to_string(hi); };
+    const auto field = [](const char* name, int value) { return std::string(name) + " " + std::to_string(value); };
+
+    if (level < 0) return field("level", level) + " is negative";
+    if (outside(puzzleIndex, 0, catalogueSize - 1))
+        return field("puzzleIndex", puzzleIndex) + " is not a catalogue entry (" + range(0, catalogueSize - 1) + ")";
+    if (outside(puzzleX, kMinGridSide, kMaxGridSide) || outside(puzzleY, kMinGridSide, kMaxGridSide))
+        return "grid " + std::to_string(puzzleX) + "x" + std::to_string(puzzleY) + " has a side outside " +
+               range(kMinGridSide, kMaxGridSide);
+    const int cells = puzzleX * puzzleY;  // at most 64 x 64 here
+    if (puzzleTotal != cells) return field("puzzleTotal", puzzleTotal) + " is not " + std::to_string(cells);
+    if (outside(piciesShortType, 0, kLastOrder))
+        return field("piciesShortType", piciesShortType) + " is outside " + range(0, kLastOrder);
+    if (outside(backgroundTexture, 0, kLastTableTexture))
+        return field("backgroundTexture", backgroundTexture) + " is outside " + range(0, kLastTableTexture);
+    const int format = static_cast<int>(gameplayingFormat);
+    if (outside(format, 1, 2)) return field("gameplayingFormat", format) + " is neither Normal nor Double";
+    const int shape = static_cast<int>(piciesShapeType);
+    if (outside(shape, 1, 2)) return field("piciesShapeType", shape) + " is neither Jigsaw nor Diamond";
+    if (outside(imagesIndex, 0, kLastWallPanel))
+        return field("imagesIndex", imagesIndex) + " is outside " + range(0, kLastWallPanel);
+
+    LevelProperties tables;
+    tables.firstValuesSetting();
+    const struct {
+        const char* name;
+        EnumPropertiesType kind;
+        int step;
+    } steps[] = {
+        {"sv_workerCount", EnumPropertiesType::WorkerCount, sv_workerCount},
+        {"sv_workerCapasity", EnumPropertiesType::WorkerCapasity, sv_workerCapasity},
+        {"sv_income", EnumPropertiesType::Income, sv_income},
+        {"sv_speed", EnumPropertiesType::Speed, sv_speed},
+        {"sv_machineCount", EnumPropertiesType::MachineCount, sv_machineCount},
+        {"sv_machineCapasity", EnumPropertiesType::MahineCapasity, sv_machineCapasity},
+    };
+    for (const auto& s : steps)
+        if (!tables.isStepInTable(s.kind, s.step)) return field(s.name, s.step) + " is not a step of its table";
+
+    // A save lists each placed piece once.
+    std::vector<char> listed(static_cast<std::size_t>(cells), 0);
+    for (const int i : sv_completed_picies) {
+        if (outside(i, 0, cells - 1))
+            return "placed piece " + std::to_string(i) + " is outside the board of " + std::to_string(cells);
+        char& seen = listed[static_cast<std::size_t>(i)];
+        if (seen) return "placed piece " + std::to_string(i) + " is listed twice";
+        seen = 1;
+    }
+    return {};
+}
+
 void JsonLevelPuzzleSave::addPercent_LevelCompletion(float percent, float timeLevel_) {
     if (levelListPercent.empty()) {
         levelListPercent.push_back(percent);

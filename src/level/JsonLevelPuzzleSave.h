@@ -26,6 +26,13 @@ public:
     // Fields of a catalogue entry, "name;x;y;total;shortType;background;room;roomIndex;format;
     // shape;images;imagesIndex".
     static constexpr std::size_t kEntryFieldCount = 12;
+    // What this game writes into a record. A stored record outside these bounds was made by
+    // something else, and building it could exhaust memory or read past a table.
+    static constexpr int kMinGridSide = 2;
+    static constexpr int kMaxGridSide = 64;
+    static constexpr int kLastOrder = 9;         // EnumPiciesShortType::Random_All2
+    static constexpr int kLastTableTexture = 8;  // the table has textures 0 to 8
+    static constexpr int kLastWallPanel = 2;     // the room has three wall panels
 
     std::vector<float> levelListPercent;
     std::vector<int> puzzleCompletionPiciesIndexList;
@@ -67,6 +74,10 @@ public:
     void saveJSON(PrefsStore& store) const { saveJson(store, *this); }
     // A repeated percentage is ignored; the first one has no stage time.
     void addPercent_LevelCompletion(float percent, float timeLevel_);
+
+    // Empty when every number of this record lies where the game itself would have written it
+    // (`catalogueSize` bounds the entry index); otherwise what is wrong, for the log line.
+    std::string findFault(int catalogueSize) const;
 
     bool operator==(const JsonLevelPuzzleSave&) const = default;
 

@@ -1,5 +1,6 @@
 #include "level/LevelControl.h"
 
+#include <limits>
 #include <string>
 
 #include "camera/ZBCamera.h"
@@ -121,24 +122,25 @@ void LevelControl::appFirstOpenSetting() {
         const auto fields = ZbFunc::stringToArray(entry, ";");
         if (!fields.empty() && !fields[0].empty()) puzzleNamesList.push_back(entry);
     }
+    mc->zbPrefs->mendLevel();
     const int level = mc->zbPrefs->gameJson.level;
     const int count = static_cast<int>(puzzleNamesList.size());
     const int entryIndex = level < count ? level : e.random().range(0, count);
 
     if (!JsonLevelPuzzleSave::isSaveLevel(e.prefs())) {
         auto stored = JsonLevelPuzzleSave::getJson(e.prefs(), e.log());
+        const std::string fault = stored ? stored->findFault(count) : std::string();
         if (!stored) {
             e.log().warn("lastPuzzle okunamadı, yeni bölüm başlıyor");
             JsonLevelPuzzleSave::clearJSON(e.prefs());
+        } else if (!fault.empty()) {
+            // Not a record of this game: building it could exhaust memory or read past a table.
+            e.log().warn("lastPuzzle discarded, " + fault + "; a fresh level starts");
+            JsonLevelPuzzleSave::clearJSON(e.prefs());
         } else {
             const int cells = stored->puzzleX * stored->puzzleY;
-            bool inside = true;
-            for (const int i : stored->sv_completed_picies) inside = inside && i >= 0 && i < cells;
-            if (!inside) {
-                e.log().warn("lastPuzzle parça numaraları bulmacanın dışında, yeni bölüm başlıyor");
-                JsonLevelPuzzleSave::clearJSON(e.prefs());
-            } else if (!stored->sv_completed_picies.empty() && stored->level == level &&
-                       static_cast<int>(stored->sv_completed_picies.size()) != cells) {
+            if (!stored->sv_completed_picies.empty() && stored->level == level &&
+                static_cast<int>(stored->sv_completed_picies.size()) != cells) {
                 stored->isLevelKayittanmiAcildi = true;
                 JsonLevelPuzzleSave::saveJson(e.prefs(), *stored);
                 return;
@@ -155,7 +157,9 @@ void LevelControl::endGame(int index) {
     if (index == 0) {
         isPlay = false;
         sendToServer(1);
-        mc->zbPrefs->gameJson.level += 1;
+        // The counter stops at its largest value; levels past the catalogue are random anyway.
+        int& levelNumber = mc->zbPrefs->gameJson.level;
+        if (levelNumber < std::numeric_limits<int>::max()) levelNumber += 1;
         // Saved at once, so a game closed on the level-end panel does not replay the level.
         mc->zbPrefs->setGameJson();
         SceneNode* timer = mc->emptyObject;

@@ -86,8 +86,12 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
     if (frame) frame->adoptAll(onFrame, false);
     std::vector<char> placed(puzzle.piciesGameList.size(), 0);
     for (const int i : r.sv_completed_picies) {
-        PiciePC* piece = puzzle.piciesGameList.at(static_cast<std::size_t>(i));
-        PiciePC* slot = puzzle.piciesGroundList.at(static_cast<std::size_t>(i));
+        // The level start discards records with pieces off the board; this only keeps the
+        // lists from being read past their end.
+        const auto at = static_cast<std::size_t>(i);
+        if (i < 0 || at >= puzzle.piciesGameList.size() || at >= puzzle.piciesGroundList.size()) continue;
+        PiciePC* piece = puzzle.piciesGameList[at];
+        PiciePC* slot = puzzle.piciesGroundList[at];
         piece->node().setParent(slot->node().parent(), false);
         piece->node().setLocalPosition(slot->node().localPosition());
         piece->node().setLocalScale(slot->node().localScale());

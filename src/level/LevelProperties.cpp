@@ -106,4 +106,9 @@ bool LevelProperties::isPropertiesMax(EnumPropertiesType kind) const {
     return values && propertiesIndex(kind) >= static_cast<int>(values->size()) - 1;
 }
 
+bool LevelProperties::isStepInTable(EnumPropertiesType kind, int step) const {
+    const std::vector<int>* values = valuesOf(kind);
+    return values && step >= 0 && step < static_cast<int>(values->size());
+}
+
 }  // namespace pel

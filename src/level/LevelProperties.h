@@ -38,6 +38,9 @@ public:
     int get_protpertiesMoneys(EnumPropertiesType kind) const;
     // True once the last step is reached.
     bool isPropertiesMax(EnumPropertiesType kind) const;
+    // True when `step` is one of the steps of `kind`'s table; false for Blank and any value
+    // outside the enum. Stored steps are checked with it before a saved level is resumed.
+    bool isStepInTable(EnumPropertiesType kind, int step) const;
 
 private:
     const std::vector<int>* valuesOf(EnumPropertiesType kind) const;

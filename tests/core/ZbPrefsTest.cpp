@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/MainControl.h"
@@ -235,4 +236,30 @@ TEST_F(ZbPrefs, WithoutAControllerOnItsNodeItKeepsTheStoreAndUsesTheBuiltInVersi
     EXPECT_EQ(prefs.gameJson.userLocalID, first.userLocalID);
     EXPECT_EQ(prefs.gameJson.version, PELMORA_BUILD_VERSION);
     EXPECT_EQ(prefs.gameJson.isOpeningGameCount, 2);
+}
+
+TEST_F(ZbPrefs, ANegativeLevelReadsAsZeroAndTheRecordIsWrittenBack) {
+    GameJson g = launch(kBuild);
+    g.level = -5;
+    g.gemCount = 9;
+    store_.setText("gameStr", pel::toJson(g));
+
+    const GameJson mended = launch(kBuild);
+
+    EXPECT_EQ(mended.level, 0);
+    EXPECT_EQ(mended.gemCount, 9);  // the rest of the progress stays
+    EXPECT_EQ(stored(), mended);
+    EXPECT_TRUE(logged(pel::LogLevel::Warn, "level -5 is negative"));
+    const std::size_t lines = log_.lines().size();
+    launch(kBuild);
+    for (std::size_t i = lines; i < log_.lines().size(); ++i)
+        EXPECT_EQ(log_.lines()[i].text.find("negative"), std::string::npos) << log_.lines()[i].text;
+}
+
+TEST_F(ZbPrefs, LaunchCountStopsAtItsLargestValue) {
+    GameJson g = launch(kBuild);
+    g.isOpeningGameCount = std::numeric_limits<int>::max();
+    store_.setText("gameStr", pel::toJson(g));
+    EXPECT_EQ(launch(kBuild).isOpeningGameCount, std::numeric_limits<int>::max());
+    EXPECT_EQ(stored().isOpeningGameCount, std::numeric_limits<int>::max());
 }

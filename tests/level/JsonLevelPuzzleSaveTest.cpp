@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ZbFunc.h"
+#include "data/LevelCatalogue.h"
 #include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelProperties.h"
 #include "platform/base/Log.h"
@@ -288,4 +290,61 @@ TEST_F(JsonLevelPuzzleSave, AddPercentRecordsNewPercentagesAndTheirStageTimes) {
     EXPECT_EQ(r.levelListPercent, (std::vector<float>{10.f, 20.f, 30.f}));
     EXPECT_EQ(r.timeLevel, 3.f);
     EXPECT_EQ(r.timePuzzleTotal, 10.f);
+}
+
+TEST_F(JsonLevelPuzzleSave, TheCheckPassesEveryRecordTheGameWritesAndRefusesOnePastEachBound) {
+    const auto entries = pel::ZbFunc::stringToArray(pel::LevelCatalogue::text(), "*");
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(pel::LevelCatalogue::kEntryCount));
+    // Every entry fresh, then with every step at the last of its table and all but one piece placed.
+    for (int i = 0; i < pel::LevelCatalogue::kEntryCount; ++i) {
+        SCOPED_TRACE(entries[static_cast<std::size_t>(i)]);
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            random_.seed(seed);
+            Record r = fromEntry(entries[static_cast<std::size_t>(i)], i, 1000 + i);
+            EXPECT_EQ(r.findFault(pel::LevelCatalogue::kEntryCount), "");
+            r.sv_workerCount = 10;
+            r.sv_workerCapasity = 5;
+            r.sv_speed = r.sv_income = 30;
+            r.sv_machineCount = 4;
+            r.sv_machineCapasity = 10;
+            for (int k = r.puzzleTotal - 2; k >= 0; --k) r.sv_completed_picies.push_back(k);
+            EXPECT_EQ(r.findFault(pel::LevelCatalogue::kEntryCount), "");
+        }
+    }
+
+    struct Case {
+        const char* name;
+        void (*change)(Record&);
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"2 x 2", [](Record& r) { r.puzzleX = r.puzzleY = 2; r.puzzleTotal = 4; }, true},
+        {"64 x 64", [](Record& r) { r.puzzleX = r.puzzleY = 64; r.puzzleTotal = 4096; }, true},
+        {"65 x 64", [](Record& r) { r.puzzleX = 65; r.puzzleY = 64; r.puzzleTotal = 4160; }, false},
+        {"1 x 64", [](Record& r) { r.puzzleX = 1; r.puzzleY = 64; r.puzzleTotal = 64; }, false},
+        {"order 0 (drawn at play)", [](Record& r) { r.piciesShortType = 0; }, true},
+        {"order 9", [](Record& r) { r.piciesShortType = 9; }, true},
+        {"order 10", [](Record& r) { r.piciesShortType = 10; }, false},
+        {"order -1", [](Record& r) { r.piciesShortType = -1; }, false},
+        {"table texture 0", [](Record& r) { r.backgroundTexture = 0; }, true},
+        {"table texture -1", [](Record& r) { r.backgroundTexture = -1; }, false},
+        {"format Blank", [](Record& r) { r.gameplayingFormat = EnumGameplayingFormat::Blank; }, false},
+        {"shape 3", [](Record& r) { r.piciesShapeType = static_cast<EnumPiciesShapeType>(3); }, false},
+        {"wall panel -1", [](Record& r) { r.imagesIndex = -1; }, false},
+        {"worker capacity 6", [](Record& r) { r.sv_workerCapasity = 6; }, false},
+        {"income 31", [](Record& r) { r.sv_income = 31; }, false},
+        {"machine capacity 11", [](Record& r) { r.sv_machineCapasity = 11; }, false},
+        {"worker count 11", [](Record& r) { r.sv_workerCount = 11; }, false},
+        {"piece -1", [](Record& r) { r.sv_completed_picies = {0, -1}; }, false},
+        {"last piece", [](Record& r) { r.sv_completed_picies = {r.puzzleTotal - 1}; }, true},
+        {"level -1", [](Record& r) { r.level = -1; }, false},
+        {"entry -1", [](Record& r) { r.puzzleIndex = -1; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record r = fromEntry(kEntryCadi, 0, 0);
+        c.change(r);
+        EXPECT_EQ(r.findFault(pel::LevelCatalogue::kEntryCount).empty(), c.accepted)
+            << r.findFault(pel::LevelCatalogue::kEntryCount);
+    }
 }

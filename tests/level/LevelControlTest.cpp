@@ -134,6 +134,18 @@ TEST_F(LevelControlTest, UnreadableOrImpossibleSavedLevelIsDiscardedForAFreshOne
     }
 }
 
+TEST_F(LevelControlTest, ALevelNumberBelowZeroAtALevelStartChoosesEntryZeroAndIsSaved) {
+    startGame();
+    gameJson().level = -3;
+    lc().restartGame();
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleIndex, 0);
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.level, 0);
+    GameJson stored;
+    ASSERT_TRUE(fromJson(prefs().getText("gameStr"), stored).ok);
+    EXPECT_EQ(stored.level, 0);
+    EXPECT_TRUE(logHas("level -3 is negative"));
+}
+
 TEST_F(LevelControlTest, SpeedUpFactorFollowsTheWorkerStep) {
     startGame();
     struct Case {
