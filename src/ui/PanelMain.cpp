@@ -1,6 +1,8 @@
 #include "ui/PanelMain.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "camera/ZBCamera.h"
@@ -19,6 +21,13 @@
 namespace pel {
 
 namespace {
+
+// Gold and gems from a stored record may already sit at the edge of int; a sum past it stops there
+// instead of wrapping.
+int addWithoutOverflow(int total, int change) {
+    const std::int64_t sum = static_cast<std::int64_t>(total) + change;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 void showCount(SceneNode* bar, const char* path, int value) {
     if (!bar) return;
     if (SceneNode* text = bar->findPath(path))
@@ -47,14 +56,14 @@ void PanelMain::firstSetting(MainControl* mc_) {
 
 void PanelMain::addGold(int gold, bool) {
     GameJson& g = mc->zbPrefs->gameJson;
-    g.goldChain += gold;
+    g.goldChain = addWithoutOverflow(g.goldChain, gold);
     showCount(goldUI, "Gold/Text", g.goldChain);
     mc->zbPrefs->setGameJson();
 }
 
 void PanelMain::addGem(int gem, bool) {
     GameJson& g = mc->zbPrefs->gameJson;
-    g.gemCount += gem;
+    g.gemCount = addWithoutOverflow(g.gemCount, gem);
     showCount(goldUI, "Gem/Text", g.gemCount);
     mc->zbPrefs->setGameJson();
 }

@@ -1,3 +1,4 @@
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,19 @@ protected:
     Color endPanelColor(const char* path) { return elementColor(pm().gameEndUI->findPath(path)); }
     void recolour() { pm().puzzleRengineGoreUIElemanlarininRenkleriniAyarla(); }
 };
+
+TEST_F(PanelMainTest, GoldAndGemsStopAtTheEdgesOfTheirRangeInsteadOfWrapping) {
+    startGame();
+    GameJson& g = mc().zbPrefs->gameJson;
+    g.goldChain = std::numeric_limits<int>::max() - 2;
+    pm().addGold(5, false);
+    EXPECT_EQ(g.goldChain, std::numeric_limits<int>::max());
+    g.gemCount = std::numeric_limits<int>::min() + 1;
+    pm().addGem(-5, false);
+    EXPECT_EQ(g.gemCount, std::numeric_limits<int>::min());
+    pm().addGem(7, false);
+    EXPECT_EQ(g.gemCount, std::numeric_limits<int>::min() + 7);
+}
 
 TEST_F(PanelMainTest, StartedGameWearsThePicturesPalette) {
     startGame();
