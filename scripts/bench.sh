@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build build/release --target pelmora_bench
+cmake --build build/release --target pelmora_bench >&2  # stdout is for the figures
 echo "cores: $(nproc)"
 # Pinned to one core: the goals are per core. The last core, since core 0 takes most interrupts.
 core=$(( $(nproc) - 1 ))

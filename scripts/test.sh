@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite, once in release and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then checks that the headless play script prints answers only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -12,3 +12,13 @@ for preset in release asan; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 600
 done
+# Callers read the driver's answers from the play script's standard output, so nothing of the
+# install or the build may land there.
+echo "== scripts/play.sh --headless"
+answers=$(printf '%s\n' '{"cmd":"step"}' '{"cmd":"quit"}' | scripts/play.sh --headless --seed 1 2>/dev/null)
+if [ "$(printf '%s\n' "$answers" | grep -c '^{"ok":true')" -ne 2 ] || [ "$(printf '%s\n' "$answers" | wc -l)" -ne 2 ]; then
+  echo "scripts/play.sh --headless printed more than its two answers:" >&2
+  printf '%s\n' "$answers" >&2
+  exit 1
+fi
+echo "two answers, nothing else"

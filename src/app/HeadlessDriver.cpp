@@ -35,11 +35,45 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 
-// A line that is not a command: answered with {"error":...} and no "ok".
+// A line that is not a command: answered with {"error":...} and no "ok". The text is kept whole
+// instead of being read back through what(), which would stop at a NUL in a quoted name.
 class Malformed : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Malformed(std::string why) : std::runtime_error("malformed command"), why_(std::move(why)) {}
+    const std::string& why() const { return why_; }
+
+private:
+    std::string why_;
 };
+
+// `text` as an error quotes it: whole up to kMaxEchoCharacters UTF-8 characters, else cut there with
+// a marker giving its full size. The cut never splits a character; stray continuation bytes count
+// as characters of their own beyond the three a character may have, so no byte run escapes the cut.
+std::string echoed(std::string_view text) {
+    std::size_t characters = 0;
+    int continuation = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool follows = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (follows && continuation < 3) {
+            ++continuation;
+            continue;
+        }
+        continuation = 0;
+        if (characters == HeadlessDriver::kMaxEchoCharacters)
+            return std::string(text.substr(0, i)) + "...[cut, " + std::to_string(text.size()) + " bytes in all]";
+        ++characters;
+    }
+    return std::string(text);
+}
+
+// The parser quotes all it read of the bad token, which may be the whole line.
+std::string parseErrorText(std::string_view what) {
+    constexpr std::string_view kLastRead = "last read: ";
+    const std::size_t at = what.find(kLastRead);
+    if (at == std::string_view::npos) return echoed(what);
+    const std::size_t from = at + kLastRead.size();
+    return std::string(what.substr(0, from)) + echoed(what.substr(from));
+}
 
 Json refused(std::string why) { return Json{{"ok", false}, {"error", std::move(why)}}; }
 Json done() { return Json{{"ok", true}}; }
@@ -125,6 +159,8 @@ std::pair<std::int64_t, double> HeadlessDriver::splitFrames(double seconds, doub
     // of exactly n frames never grows a sliver of a frame.
     constexpr double kRoundingFraction = 1e-6;
     const double quotient = seconds / dt;
+    constexpr double kTwoToThe63 = 9223372036854775808.0;
+    if (!(quotient < kTwoToThe63)) return {std::numeric_limits<std::int64_t>::max(), 0.0};
     auto whole = static_cast<std::int64_t>(std::floor(quotient));
     double rest = quotient - static_cast<double>(whole);
     if (rest > 1.0 - kRoundingFraction) {
@@ -142,14 +178,14 @@ std::string HeadlessDriver::handle(std::string_view line) {
     try {
         command = Json::parse(line);
     } catch (const Json::exception& e) {
-        return dumpLine(Json{{"error", std::string("not JSON: ") + e.what()}});
+        return dumpLine(Json{{"error", "not JSON: " + parseErrorText(e.what())}});
     }
     try {
         return dumpLine(dispatch(command));
     } catch (const Malformed& e) {
-        return dumpLine(Json{{"error", e.what()}});
+        return dumpLine(Json{{"error", e.why()}});
     } catch (const std::exception& e) {
-        return dumpLine(refused(std::string("failed: ") + e.what()));
+        return dumpLine(refused("failed: " + echoed(e.what())));
     }
 }
 
@@ -176,7 +212,7 @@ HeadlessDriver::Json HeadlessDriver::dispatch(const Json& command) {
     if (name == "state") return cmdState();
     if (name == "tapGold") return cmdTapGold();
     if (name == "autoplay") return cmdAutoplay(command);
-    throw Malformed("unknown cmd \"" + name + "\"");
+    throw Malformed("unknown cmd \"" + echoed(name) + "\"");
 }
 
 HeadlessDriver::Json HeadlessDriver::cmdStart() {
@@ -189,15 +225,16 @@ HeadlessDriver::Json HeadlessDriver::cmdStart() {
 HeadlessDriver::Json HeadlessDriver::cmdStep(const Json& command) {
     const double dt = numberField(command, "dt", kDefaultFrameSeconds);
     const double seconds = numberField(command, "seconds", dt);  // without it: one frame
-    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxStepSeconds)
+    // The dt check comes first, since a missing "seconds" is the dt.
+    if (!(dt >= kMinFrameSeconds && dt <= kMaxFrameSeconds))
+        return refused("\"dt\" must be from 0.000001 to 1");
+    if (!(seconds >= 0.0 && seconds <= kMaxStepSeconds))
         return refused("\"seconds\" must be from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
-    if (!std::isfinite(dt) || dt <= 0.0 || dt > kMaxFrameSeconds)
-        return refused("\"dt\" must be above 0 and at most 1");
     const auto [whole, last] = splitFrames(seconds, dt);
-    const std::int64_t frames = whole + (last > 0.0 ? 1 : 0);
-    if (frames > kMaxFramesPerStep)
+    if (whole > kMaxFramesPerStep - (last > 0.0 ? 1 : 0))
         return refused("a step runs at most " + std::to_string(kMaxFramesPerStep) +
-                       " frames; use a longer dt or several steps");
+                       " frames (a day of game time at 1/120 s a frame); use a longer dt or several steps");
+    const std::int64_t frames = whole + (last > 0.0 ? 1 : 0);
 
     const bool paused = session_.engine().loop().isPaused();
     for (std::int64_t i = 0; i < whole; ++i) frame(static_cast<float>(dt));
@@ -231,7 +268,7 @@ HeadlessDriver::Json HeadlessDriver::cmdKey(const Json& command) {
     if (mode != "press" && mode != "hold" && mode != "release")
         throw Malformed("\"mode\" must be \"press\", \"hold\" or \"release\"");
     const std::optional<Key> key = keyFromName(name);
-    if (!key) return refused("unknown key name \"" + name + "\"");
+    if (!key) return refused("unknown key name \"" + echoed(name) + "\"");
 
     Input& input = session_.engine().input();
     if (mode == "press") {
@@ -283,7 +320,12 @@ HeadlessDriver::Json HeadlessDriver::cmdClick(const Json& command) {
     if (findField(command, "index")) index = intField(command, "index");
     if (!index) return refused("\"index\" does not fit an int");
     std::string why;
-    if (!session_.click(handler, *index, &why)) return refused(why);
+    if (!session_.click(handler, *index, &why)) {
+        // The session quotes the handler whole; here it is cut as all quoted input is.
+        if (const std::size_t at = why.find(handler); !handler.empty() && at != std::string::npos)
+            why.replace(at, handler.size(), echoed(handler));
+        return refused(why);
+    }
     return done();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -34,16 +35,22 @@ class Autoplay;
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
 // be carried out (a value out of range, an unknown key name, a button that is hidden); and
 // {"error":...} without "ok" for a line that is not a command at all (not JSON, not an object, no
-// or unknown "cmd", a field missing or of the wrong JSON type, an unknown mode or op).
+// or unknown "cmd", a field missing or of the wrong JSON type, an unknown mode or op). Input quoted
+// in an error keeps every byte it had up to its cut (a NUL included, escaped as JSON escapes it).
 //
 // A "press" key goes down now and is released after the first frame of the next step, so the game
 // sees it down for exactly one frame.
 class HeadlessDriver {
 public:
-    // A step runs at most this many frames, so a tiny dt cannot hang the driver.
-    static constexpr std::int64_t kMaxFramesPerStep = 10'000'000;
+    // A step runs at most this many frames (a day of game time at 120 frames a second), so a tiny
+    // dt cannot hang the driver.
+    static constexpr std::int64_t kMaxFramesPerStep = 86400 * 120;
     static constexpr double kMaxStepSeconds = 86400.0;
+    static constexpr double kMinFrameSeconds = 1e-6;
     static constexpr double kMaxFrameSeconds = 1.0;
+    // Input quoted back in an error is cut after this many characters, so a huge line does not
+    // come back as a huge answer.
+    static constexpr std::size_t kMaxEchoCharacters = 200;
 
     explicit HeadlessDriver(const GameOptions& options);
     ~HeadlessDriver();
@@ -58,7 +65,8 @@ public:
     GameSession& session() { return session_; }
 
     // Frames covering `seconds` in steps of `dt`: the count of whole frames, and the length of one
-    // shorter last frame (0 when seconds is a multiple of dt, within rounding).
+    // shorter last frame (0 when seconds is a multiple of dt, within rounding). A count beyond
+    // int64 reads as INT64_MAX whole frames and no last one.
     static std::pair<std::int64_t, double> splitFrames(double seconds, double dt);
 
 private:

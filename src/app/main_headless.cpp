@@ -20,6 +20,7 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kMaxPlaySeconds = 86400.0;
 constexpr double kProgressEverySeconds = 30.0;
 
 // $XDG_DATA_HOME/pelmora/prefs.db, else ~/.local/share/pelmora/prefs.db; empty (a store in memory)
@@ -112,6 +113,17 @@ int main(int argc, char** argv) {
             return fits ? std::string() : "must be a whole number from 0 to 2^64-1, got " + text;
         },
         "");
+    // A range check alone lets "nan" through (every comparison with it is false) and it would play
+    // nothing without a word; the same conversion as the option's, then a test that holds for
+    // finite values only.
+    const CLI::Validator secondsText(
+        [](std::string& text) {
+            double value = 0.0;
+            const bool converted = CLI::detail::lexical_cast(text, value);
+            const bool fits = converted && value >= 0.0 && value <= kMaxPlaySeconds;
+            return fits ? std::string() : "must be a number of seconds from 0 to 86400, got " + text;
+        },
+        "SECONDS in [0 - 86400]");
     CLI::App app{"Pelmora: an idle puzzle factory. Without a window yet, it plays headless."};
     bool headless = false;
     std::string prefsPath;
@@ -130,7 +142,7 @@ int main(int argc, char** argv) {
     app.add_flag("--dev", dev, "Developer mode: the keyboard shortcuts that change the game");
     app.add_option("--version", version, "Build version the game believes it is (at least 1)");
     app.add_option("--seconds", seconds, "Simulated seconds to play (default 900)")
-        ->check(CLI::Range(0.0, 86400.0))
+        ->check(secondsText)
         ->excludes(headlessFlag);
     CLI11_PARSE(app, argc, argv);
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,12 +109,24 @@ TEST(HeadlessDriver, StepRefusesValuesOutOfRangeAndRunsNothing) {
         R"({"cmd":"step","seconds":1,"dt":-0.1})",
         R"({"cmd":"step","seconds":1,"dt":1.5})",
         R"({"cmd":"step","seconds":86400,"dt":0.000001})",  // far beyond the frame cap
+        R"({"cmd":"step","seconds":86400,"dt":0.0076})",  // 11368421 frames, just beyond it
+        R"({"cmd":"step","dt":0.0000009})",
+        // Once answered ok with frames -9223372036854775807 and ran nothing.
+        R"({"cmd":"step","seconds":1,"dt":1e-300})",
+        R"({"cmd":"step","seconds":86400,"dt":5e-324})",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         expectRefused(ask(driver, line));
     }
+    const Json capped = ask(driver, R"({"cmd":"step","seconds":86400,"dt":0.0076})");
+    EXPECT_NE(capped["error"].get<std::string>().find("at most 10368000 frames"), std::string::npos) << capped;
     EXPECT_EQ(driver.session().engine().loop().frameCount(), 0u);
+
+    // The smallest dt still steps.
+    const Json smallest = ask(driver, R"({"cmd":"step","seconds":0.00001,"dt":0.000001})");
+    expectOk(smallest);
+    EXPECT_EQ(smallest["frames"], 10);
 }
 
 TEST(HeadlessDriver, SplitFramesGivesWholeFramesAndOneShorterLast) {
@@ -128,12 +142,71 @@ TEST(HeadlessDriver, SplitFramesGivesWholeFramesAndOneShorterLast) {
         {0.25, 0.1, 2, 0.05},
         {0.01, 0.1, 0, 0.01},
         {0.0, 0.1, 0, 0.0},
+        // Counts beyond int64 saturate instead of wrapping to a negative count.
+        {1.0, 1e-300, std::numeric_limits<std::int64_t>::max(), 0.0},
+        {1.0, 5e-324, std::numeric_limits<std::int64_t>::max(), 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.seconds) + " by " + std::to_string(c.dt));
         const auto [whole, last] = HeadlessDriver::splitFrames(c.seconds, c.dt);
         EXPECT_EQ(whole, c.whole);
         EXPECT_NEAR(last, c.last, 1e-12);
+    }
+}
+
+TEST(HeadlessDriver, ErrorsQuoteInputCutAt200CharactersWithTheMarker) {
+    HeadlessDriver driver(seeded());
+    const std::string huge(10 * 1024 * 1024, 'a');
+    const std::string cutHuge = std::string(200, 'a') + "...[cut, 10485760 bytes in all]";
+    const std::string exactly200(200, 'b');
+    std::string accents;  // 300 two-byte characters: the cut falls after 400 bytes
+    for (int i = 0; i < 300; ++i) accents += "\xc3\xa9";
+    const std::string cutAccents = accents.substr(0, 400) + "...[cut, 600 bytes in all]";
+    struct Case {
+        std::string line;
+        std::string expectedError;
+    };
+    const Case cases[] = {
+        {R"({"cmd":")" + huge + R"("})", "unknown cmd \"" + cutHuge + "\""},
+        {R"({"cmd":")" + exactly200 + R"("})", "unknown cmd \"" + exactly200 + "\""},
+        {R"({"cmd":")" + accents + R"("})", "unknown cmd \"" + cutAccents + "\""},
+        {R"({"cmd":"key","key":")" + huge + R"("})", "unknown key name \"" + cutHuge + "\""},
+        {R"({"cmd":"click","handler":")" + huge + R"("})", "no button is bound to " + cutHuge + " with index 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedError.substr(0, 40));
+        const std::string answer = driver.handle(c.line);
+        EXPECT_LT(answer.size(), 1000u);
+        const Json parsed = Json::parse(answer, nullptr, false);
+        ASSERT_TRUE(parsed.is_object()) << answer.substr(0, 300);
+        EXPECT_EQ(parsed["error"], c.expectedError);
+    }
+
+    // The parser quotes the bad token it read, here the whole 10 MB string up to its raw newline.
+    const std::string answer = driver.handle("{\"cmd\":\"" + huge + "\n\"}");
+    EXPECT_LT(answer.size(), 1000u);
+    const std::string error = Json::parse(answer)["error"].get<std::string>();
+    EXPECT_EQ(error.rfind("not JSON: ", 0), 0u) << error;
+    EXPECT_NE(error.find("...[cut, "), std::string::npos) << error;
+}
+
+TEST(HeadlessDriver, ErrorsKeepNulsAndControlCharactersOfTheInputEscaped) {
+    using namespace std::string_literals;
+    HeadlessDriver driver(seeded());
+    struct Case {
+        const char* line;
+        std::string expectedError;
+    };
+    const Case cases[] = {
+        {R"({"cmd":"ab\u0000cd"})", "unknown cmd \"ab\0cd\""s},
+        {R"({"cmd":"key","key":"\u0000Z\n\t"})", "unknown key name \"\0Z\n\t\""s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string answer = driver.handle(c.line);
+        EXPECT_NE(answer.find("\\u0000"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find('\0'), std::string::npos);
+        EXPECT_EQ(ask(driver, c.line)["error"], c.expectedError);  // ask also checks: one line
     }
 }
 
@@ -405,6 +478,38 @@ TEST(HeadlessDriver, RelaunchedGameKeepsTheLaunchCountUserIdAndAMarkerPref) {
     EXPECT_EQ(after["gameJson"]["userLocalID"], before["gameJson"]["userLocalID"]);
     EXPECT_EQ(after["prefs"]["marker"], 42);
     EXPECT_EQ(after["lastPuzzle"]["puzzleName"], "cadi");
+}
+
+TEST(HeadlessDriver, PlayRefusesSecondsThatAreNotAFiniteNumberInRange) {
+    pel::test::TempDir dir;
+    struct Case {
+        const char* seconds;
+        bool plays;
+    };
+    for (const Case& c : {Case{"nan", false}, Case{"-nan", false}, Case{"inf", false}, Case{"-1", false},
+                          Case{"86401", false}, Case{"abc", false}, Case{"0.1", true}}) {
+        SCOPED_TRACE(c.seconds);
+        const auto err = dir / "play.err";
+        const std::string command = std::string("'") + PELMORA_BINARY + "' --seconds '" + c.seconds + "' --prefs '" +
+                                    (dir / "p.db").string() + "' --seed 3 2> '" + err.string() + "'";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+        const int status = ::pclose(pipe);
+        std::ifstream errFile(err);
+        const std::string errText((std::istreambuf_iterator<char>(errFile)), std::istreambuf_iterator<char>());
+        if (c.plays) {
+            EXPECT_EQ(status, 0) << errText;
+            EXPECT_NE(out.find("pelmora: paused and quit; the level is saved"), std::string::npos) << out;
+        } else {
+            EXPECT_NE(status, 0);
+            EXPECT_EQ(out, "");  // nothing played
+            EXPECT_NE(errText.find("--seconds: must be a number of seconds from 0 to 86400"), std::string::npos)
+                << errText;
+        }
+    }
 }
 
 namespace {

@@ -28,21 +28,19 @@ const Touch& Input::touch(int index) const {
 
 Vec2 Input::stickDirection() const {
     if (stickOverride_) return clampLength(*stickOverride_, 1.f);
-    Vec2 current;
+    // Stays null when there is no stick or its finger has gone.
+    const Vec2* current = nullptr;
     switch (stickSource_) {
-        case StickSource::None: return Vec2(0.f);
-        case StickSource::Pointer: current = pointerPosition_; break;
-        case StickSource::Touch: {
-            const Touch* tracked = nullptr;
+        case StickSource::None: break;
+        case StickSource::Pointer: current = &pointerPosition_; break;
+        case StickSource::Touch:
             for (const Touch& t : touches_) {
-                if (t.id == stickTouchId_) tracked = &t;
+                if (t.id == stickTouchId_) current = &t.position;
             }
-            if (!tracked) return Vec2(0.f);
-            current = tracked->position;
             break;
-        }
     }
-    const Vec2 offset = (current - stickCentre_) / stickRadiusPixels_;
+    if (!current) return Vec2(0.f);
+    const Vec2 offset = (*current - stickCentre_) / stickRadiusPixels_;
     const float length = glm::length(offset);
     if (length < stickDeadZone_) return Vec2(0.f);
     return length > 1.f ? offset / length : offset;
