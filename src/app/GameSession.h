@@ -61,10 +61,11 @@ public:
 
 private:
     GameOptions options_;
+    // Before the engine: the store still speaks while the engine tears it down.
+    std::vector<std::string> storeWarnings_;
     std::unique_ptr<Engine> engine_;
     MainControl* mainControl_ = nullptr;
     bool started_ = false;
-    std::vector<std::string> storeWarnings_;
 };
 
 }  // namespace pel
