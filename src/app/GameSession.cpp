@@ -37,7 +37,8 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
         store = std::make_unique<MemoryPrefsStore>();
     } else {
         store = std::make_unique<SqlitePrefsStore>(options_.prefsPath, [this](std::string_view line) {
-            // The store may speak while it opens, before the engine and its log exist.
+            // Kept for a notice to the player; the store may speak while it opens, before the
+            // engine and its log exist, and those lines are replayed into the log below.
             storeWarnings_.emplace_back(line);
             if (engine_) engine_->log().warn(line);
         });
