@@ -37,11 +37,10 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
         store = std::make_unique<MemoryPrefsStore>();
     } else {
         store = std::make_unique<SqlitePrefsStore>(options_.prefsPath, [this](std::string_view line) {
-            // The store may speak while it opens, before the engine and its log exist.
-            if (engine_)
-                engine_->log().warn(line);
-            else
-                earlyLog_.emplace_back(line);
+            // Kept for a notice to the player; the store may speak while it opens, before the
+            // engine and its log exist, and those lines are replayed into the log below.
+            storeWarnings_.emplace_back(line);
+            if (engine_) engine_->log().warn(line);
         });
     }
     Random seedSource = options_.seed ? Random(*options_.seed) : Random::fromTime();
@@ -49,8 +48,8 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     engine_ = std::make_unique<Engine>(std::move(store), seed);
     engine_->resources().addRoot(PELMORA_ASSET_DIR);
     for (const auto& root : options_.extraAssetRoots) engine_->resources().addRoot(root);
-    for (const std::string& line : earlyLog_) engine_->log().warn(line);
-    earlyLog_.clear();
+    if (options_.logSink) engine_->log().setSink(options_.logSink);
+    for (const std::string& line : storeWarnings_) engine_->log().warn(line);
     mainControl_ = &buildGameScene(*engine_, epochSecondsNow);
     mainControl_->version = options_.version;
     mainControl_->developerMode = options_.developerMode;
@@ -74,6 +73,27 @@ void GameSession::step(float dtSeconds) { engine_->step(dtSeconds); }
 void GameSession::pause() { engine_->loop().pause(); }
 void GameSession::resume() { engine_->loop().resume(); }
 void GameSession::quit() { engine_->loop().quit(); }
+
+std::string GameSession::saveSummary() {
+    const PrefsStore& store = engine_->prefs();
+    const PrefsStore::Status status = store.status();
+    switch (status.durability) {
+    case PrefsStore::Durability::Saved:
+        if (store.hasPendingWrites())
+            return "the latest progress could not be saved: " +
+                   (status.commitError.empty() ? std::string("the last changes were not committed") : status.commitError);
+        if (!status.movedAsidePath.empty())
+            return "the level is saved (the damaged store was moved to " + status.movedAsidePath.string() +
+                   " and progress started over)";
+        return "the level is saved";
+    case PrefsStore::Durability::ReadOnly:
+        return "nothing new could be saved: " + status.reason;
+    case PrefsStore::Durability::MemoryOnly:
+    case PrefsStore::Durability::Volatile:
+        break;
+    }
+    return "nothing could be saved: " + status.reason;
+}
 
 bool GameSession::click(std::string_view handler, int index, std::string* why) {
     UiElement* button = findButton(engine_->scene().root(), handler, index);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Log.h"
+
 namespace pel {
 
 class Engine;
@@ -19,6 +21,9 @@ struct GameOptions {
     int version = PELMORA_BUILD_VERSION;  // the build's version, at least 1
     // Searched after the build's own assets, e.g. the player's pictures (<root>/puzzle_img/*.png).
     std::vector<std::filesystem::path> extraAssetRoots;
+    // Set on the engine's log before its first line, so it also sees what the store said while
+    // it opened.
+    Log::Sink logSink;
 };
 
 // One running game: the engine, the authored scene and its controllers. The desktop shell, the
@@ -48,12 +53,19 @@ public:
     // disabled button does nothing. False, with the reason, when nothing was tapped.
     bool click(std::string_view handler, int index, std::string* why = nullptr);
 
+    // Every line the store has logged, oldest first: what a window tells the player once.
+    const std::vector<std::string>& storeWarnings() const { return storeWarnings_; }
+    // Where the progress went, for the line the game leaves with: "the level is saved", or what
+    // could not be saved and why. Meant for after quit(), which commits.
+    std::string saveSummary();
+
 private:
     GameOptions options_;
+    // Before the engine: the store still speaks while the engine tears it down.
+    std::vector<std::string> storeWarnings_;
     std::unique_ptr<Engine> engine_;
     MainControl* mainControl_ = nullptr;
     bool started_ = false;
-    std::vector<std::string> earlyLog_;
 };
 
 }  // namespace pel

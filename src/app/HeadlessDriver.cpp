@@ -363,7 +363,17 @@ HeadlessDriver::Json HeadlessDriver::cmdPrefs(const Json& command) {
     }
     // At once, so that a state answer or a relaunch after a crash sees the change.
     store.commit();
-    return done();
+    Json answer = done();
+    const PrefsStore::Status status = store.status();
+    if (status.durability == PrefsStore::Durability::Saved && store.hasPendingWrites()) {
+        answer["saved"] = false;  // kept for the next commit
+        answer["why"] = status.commitError;
+    } else if (status.durability == PrefsStore::Durability::ReadOnly ||
+               status.durability == PrefsStore::Durability::MemoryOnly) {
+        answer["saved"] = false;
+        answer["why"] = status.reason;
+    }
+    return answer;
 }
 
 HeadlessDriver::Json HeadlessDriver::cmdState() {

@@ -27,7 +27,8 @@ class Autoplay;
 //   stick    x, y                       an injected stick direction; 0,0 clears it
 //   click    handler "<Class>.<method>", index (0)
 //   pause | resume | quit               quit answers and finishes the driver
-//   prefs    op setInt|setText|delete|clear, key, value; committed at once
+//   prefs    op setInt|setText|delete|clear, key, value; committed at once ("saved":false and
+//            "why" when the store could not write it)
 //   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
 //            key), "levelControl", "levelProperties" (null before there is one) and "log" (the
 //            lines since the previous state)

@@ -35,13 +35,13 @@ std::filesystem::path defaultPrefsPath() {
 }
 
 // Warnings and errors go to stderr as they happen; stdout belongs to the progress or the answers.
-void echoProblems(pel::GameSession& session) {
-    session.engine().log().setSink([](const pel::LogLine& line) {
-        if (line.level == pel::LogLevel::Info) return;
-        const std::string_view level = pel::logLevelName(line.level);
-        std::fprintf(stderr, "pelmora: %.*s: %s\n", static_cast<int>(level.size()), level.data(), line.text.c_str());
-    });
+void printProblem(const pel::LogLine& line) {
+    if (line.level == pel::LogLevel::Info) return;
+    const std::string_view level = pel::logLevelName(line.level);
+    std::fprintf(stderr, "pelmora: %.*s: %s\n", static_cast<int>(level.size()), level.data(), line.text.c_str());
 }
+
+void echoProblems(pel::GameSession& session) { session.engine().log().setSink(printProblem); }
 
 void printProgress(pel::GameSession& session, double playedSeconds) {
     pel::MainControl& mc = session.mainControl();
@@ -56,9 +56,10 @@ void printProgress(pel::GameSession& session, double playedSeconds) {
 
 // Without a window: start, play `seconds` of game time as fast as the machine allows, then pause
 // and quit so the level is saved as a player leaving would save it.
-int play(const pel::GameOptions& options, double seconds) {
+int play(const pel::GameOptions& gameOptions, double seconds) {
+    pel::GameOptions options = gameOptions;
+    options.logSink = printProblem;  // from the first line: the store speaks while the session opens it
     pel::GameSession session(options);
-    echoProblems(session);
     session.start();
     pel::MainControl& mc = session.mainControl();
     if (!mc.isStartedUp()) {
@@ -86,7 +87,7 @@ int play(const pel::GameOptions& options, double seconds) {
 
     session.pause();
     session.quit();
-    std::puts("pelmora: paused and quit; the level is saved");
+    std::printf("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
     return 0;
 }
 

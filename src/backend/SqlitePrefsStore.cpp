@@ -58,6 +58,38 @@ bool runStep(sqlite3_stmt* stmt) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
+// Failures that writing brings (a read-only file or folder): the file may still be read.
+bool isReadOnlyFailure(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// A full disk, or a file that may not grow: a checkpoint can give the WAL's space back.
+bool isOutOfSpace(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+// A path as the path part of a "file:" URI: everything but unreserved characters and '/' escaped.
+std::string uriEscaped(const std::u8string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char8_t c8 : path) {
+        const auto c = static_cast<unsigned char>(c8);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
 std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_view suffix) {
     std::filesystem::path out = p;
     out += std::string(suffix);
@@ -88,13 +120,25 @@ void SqlitePrefsStore::open() {
 
     std::string reason;
     OpenResult result = tryOpen(reason);
+    if (result == OpenResult::Unavailable && isReadOnlyFailure(openRc_)) {
+        closeDb();
+        std::string readReason;
+        const OpenResult readResult = tryOpenReadOnly(readReason);
+        if (readResult == OpenResult::Damaged) {
+            result = OpenResult::Damaged;
+            reason = readReason;
+        } else if (readResult == OpenResult::ReadOnly) {
+            result = OpenResult::ReadOnly;  // the read-write attempt's reason says why
+        }
+    }
     if (result == OpenResult::Damaged) {
         closeDb();
         cache_ = MemoryPrefsStore();
         std::string moveReason;
         if (!moveAside(moveReason)) {
-            log("prefs: " + path_.string() + " is damaged (" + reason + ") and could not be moved aside (" +
-                moveReason + "); running from memory only, nothing will be saved");
+            const std::string why = path_.string() + " is damaged (" + reason + ") and could not be moved aside (" +
+                                    moveReason + ")";
+            becomeMemoryOnly(why);
             return;
         }
         log("prefs: " + path_.string() + " was damaged (" + reason + "); moved it to " + movedAsidePath_.string() +
@@ -102,21 +146,37 @@ void SqlitePrefsStore::open() {
         result = tryOpen(reason);
         if (result != OpenResult::Ready) cache_ = MemoryPrefsStore();
     }
-    if (result != OpenResult::Ready) {
+    if (result == OpenResult::ReadOnly) {
         closeDb();
-        log("prefs: cannot use " + path_.string() + " (" + reason + "); running from memory only, nothing will be saved");
+        durability_ = Durability::ReadOnly;
+        reason_ = path_.string() + " can only be read (" + reason + ")";
+        log("prefs: " + reason_ + "; playing from the saved progress, nothing new will be saved");
         return;
     }
+    if (result != OpenResult::Ready) {
+        becomeMemoryOnly("cannot use " + path_.string() + " (" + reason + ")");
+        return;
+    }
+    durability_ = Durability::Saved;
     sqlite3_busy_timeout(db_, 0);
 }
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::failWith(int rc, std::string& reason) const {
+void SqlitePrefsStore::becomeMemoryOnly(const std::string& why) {
+    closeDb();
+    durability_ = Durability::MemoryOnly;
+    reason_ = why;
+    log("prefs: " + why + "; running from memory only, nothing will be saved");
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::failWith(int rc, std::string& reason) {
+    openRc_ = rc;
     reason = describe(db_, rc);
     return isDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
     std::error_code ec;
+    openRc_ = SQLITE_OK;
     // SQLite takes an empty file for a new database and deletes a -wal beside it; keep both for a look.
     if (std::filesystem::is_regular_file(path_, ec) && std::filesystem::file_size(path_, ec) == 0 && !ec) {
         reason = "empty file";
@@ -127,6 +187,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
     const int rc = sqlite3_open_v2(reinterpret_cast<const char*>(utf8Path.c_str()), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
+        openRc_ = rc;
         reason = describe(db_, rc);
         return OpenResult::Unavailable;
     }
@@ -135,25 +196,11 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
     // Closing checkpoints and removes the WAL; a file found damaged must reach the side intact.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // SQLite reads the file lazily; this is the first statement to look at it.
-    {
-        ScopedStmt check(db_, "PRAGMA quick_check(1)");
-        const int step = check.step();
-        if (step != SQLITE_ROW) return failWith(step, reason);
-        const std::string_view verdict = columnText(check.get(), 0);
-        if (verdict != "ok") {
-            reason = "integrity check: " + std::string(verdict);
-            return OpenResult::Damaged;
-        }
-    }
     bool isEmpty = false;
-    if (const OpenResult r = checkSchema(isEmpty, reason); r != OpenResult::Ready) return r;
-    if (!isEmpty) {
-        if (const OpenResult r = loadRows(reason); r != OpenResult::Ready) return r;
-    }
+    if (const OpenResult r = readContents(isEmpty, reason); r != OpenResult::Ready) return r;
     if (sqlite3_db_readonly(db_, "main") == 1) {
         reason = "the file is read-only";
-        return OpenResult::Unavailable;  // keeps what was loaded
+        return OpenResult::ReadOnly;  // keeps what was loaded
     }
     {
         ScopedStmt wal(db_, "PRAGMA journal_mode=WAL");
@@ -171,6 +218,52 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason) {
     if (!prepareStatements(reason)) return OpenResult::Unavailable;
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::Ready;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpenReadOnly(std::string& reason) {
+    // A plain read-only connection reads a WAL database when its -shm index exists or can be made;
+    // in a read-only folder after a clean close neither holds, and only an immutable open reads it.
+    const std::string uri = "file:" + uriEscaped(path_.u8string());
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        closeDb();
+        const std::string name = uri + query;
+        const int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = describe(db_, rc);
+            continue;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        bool isEmpty = false;
+        const OpenResult r = readContents(isEmpty, reason);
+        if (r == OpenResult::Damaged) return r;
+        if (r != OpenResult::Ready) continue;
+        std::error_code ec;
+        const std::filesystem::path walPath = withSuffix(path_, "-wal");
+        if (query == std::string_view("?immutable=1") && std::filesystem::file_size(walPath, ec) > 0 && !ec)
+            log("prefs: the changes in " + walPath.string() + " cannot be read without write access; "
+                "using the progress saved before them");
+        closeDb();
+        return OpenResult::ReadOnly;
+    }
+    closeDb();
+    return OpenResult::Unavailable;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::readContents(bool& isEmpty, std::string& reason) {
+    // SQLite reads the file lazily; this is the first statement to look at it.
+    {
+        ScopedStmt check(db_, "PRAGMA quick_check(1)");
+        const int step = check.step();
+        if (step != SQLITE_ROW) return failWith(step, reason);
+        const std::string_view verdict = columnText(check.get(), 0);
+        if (verdict != "ok") {
+            reason = "integrity check: " + std::string(verdict);
+            return OpenResult::Damaged;
+        }
+    }
+    if (const OpenResult r = checkSchema(isEmpty, reason); r != OpenResult::Ready) return r;
+    if (isEmpty) return OpenResult::Ready;
+    return loadRows(reason);
 }
 
 SqlitePrefsStore::OpenResult SqlitePrefsStore::checkSchema(bool& isEmpty, std::string& reason) {
@@ -359,25 +452,49 @@ void SqlitePrefsStore::commit() {
         clearPending_ = false;
         return;
     }
+    // The WAL keeps every commit until a checkpoint, and SQLite checkpoints only after a commit
+    // that succeeded: once the disk is full the WAL never shrinks, and it takes any space freed later
+    // before the database can. Copying the WAL into the database and truncating it gives its space
+    // back, so after a failure for space every attempt starts with one (a checkpoint that cannot
+    // finish leaves both files as they were), and a first failure tries once more after it.
+    bool checkpointed = false;
+    if (outOfSpace_) checkpointed = checkpoint();
     std::string reason;
-    if (writePending(reason)) {
+    int rc = writePending(reason);
+    if (rc != SQLITE_OK && isOutOfSpace(rc) && !checkpointed) {
+        checkpoint();
+        rc = writePending(reason);
+    }
+    outOfSpace_ = rc != SQLITE_OK && isOutOfSpace(rc);
+    if (rc == SQLITE_OK) {
         if (failedCommits_ > 0)
             log("prefs: commit succeeded again after " + std::to_string(failedCommits_) + " failed attempts");
         failedCommits_ = 0;
+        commitError_.clear();
         dirtyKeys_.clear();
         clearPending_ = false;
         return;
     }
+    commitError_ = reason;
     if (failedCommits_++ == 0)
         log("prefs: commit failed (" + reason + "); keeping " + std::to_string(dirtyKeys_.size()) +
             " changed keys for the next commit");
 }
 
-bool SqlitePrefsStore::writePending(std::string& reason) {
+bool SqlitePrefsStore::checkpoint() {
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+}
+
+PrefsStore::Status SqlitePrefsStore::status() const {
+    return Status{durability_, reason_, commitError_, movedAsidePath_};
+}
+
+int SqlitePrefsStore::writePending(std::string& reason) {
     const auto failed = [&] {
-        reason = describe(db_, sqlite3_extended_errcode(db_));
+        const int rc = sqlite3_extended_errcode(db_);
+        reason = describe(db_, rc);
         if (!sqlite3_get_autocommit(db_)) runStep(rollback_);
-        return false;
+        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     };
     if (!runStep(begin_)) return failed();
     if (clearPending_ && !runStep(deleteAll_)) return failed();
@@ -393,7 +510,7 @@ bool SqlitePrefsStore::writePending(std::string& reason) {
         if (!runStep(stmt)) return failed();
     }
     if (!runStep(commit_)) return failed();
-    return true;
+    return SQLITE_OK;
 }
 
 } // namespace pel

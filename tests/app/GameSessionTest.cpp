@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/store/ChildProcess.h"
+#include "platform/store/TempDir.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"
@@ -43,4 +51,109 @@ TEST(GameSession, StartsUpPlaysALevelWithTheShortcutAndMovesOn) {
     EXPECT_TRUE(lc.isPlay);
     EXPECT_EQ(lc.currentJsonLevelPuzzle.puzzleName, "kirmizi_cicek");
     EXPECT_FALSE(s.click("LevelControl.nextGame", 0, &why));
+}
+
+namespace {
+
+void writeFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool mentions(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(GameSession, StoreWarningsFromItsOpeningReachTheSinkAndTheSummary) {
+    pel::test::TempDir dir;
+    const std::filesystem::path db = dir / "prefs.db";
+    writeFile(db, "");  // a zero-length file: moved aside before the engine exists
+    GameOptions o;
+    o.seed = 1;
+    o.prefsPath = db;
+    std::vector<std::string> sunk;
+    o.logSink = [&](const LogLine& line) { sunk.push_back(line.text); };
+    GameSession s(o);
+    const std::string moved = db.string() + ".damaged-1";
+    EXPECT_TRUE(mentions(sunk, moved));
+    EXPECT_TRUE(mentions(s.storeWarnings(), moved));
+    s.quit();
+    EXPECT_EQ(s.saveSummary(), "the level is saved (the damaged store was moved to " + moved +
+                                   " and progress started over)");
+}
+
+TEST(GameSession, SaveSummaryTellsWhatReallyReachedTheStore) {
+    pel::test::TempDir dir;
+    const std::filesystem::path db = dir / "prefs.db";
+    struct Case {
+        const char* name;
+        std::filesystem::path prefsPath;
+        bool lockTheFile;  // another connection holds the write lock over the quit
+        std::string summaryStart;
+    };
+    const Case cases[] = {
+        {"a usable file", db, false, "the level is saved"},
+        {"a locked file", db, true, "the latest progress could not be saved: database is locked"},
+        {"a directory", dir.path(), false, "nothing could be saved: cannot use " + dir.path().string()},
+        {"no file asked for", {}, false, "nothing could be saved: progress is kept in memory only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameOptions o;
+        o.seed = 1;
+        o.prefsPath = c.prefsPath;
+        GameSession s(o);
+        s.engine().prefs().setInt("marker", 1);
+        s.engine().prefs().commit();
+        sqlite3* other = nullptr;
+        if (c.lockTheFile) {
+            ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        s.engine().prefs().setInt("marker", 2);
+        s.pause();
+        s.quit();
+        const std::string summary = s.saveSummary();
+        EXPECT_EQ(summary.rfind(c.summaryStart, 0), 0u) << summary;
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+    }
+}
+
+TEST(GameSession, AStoreInAReadOnlyFolderPlaysFromTheSavedProgress) {
+    pel::test::TempDir dir;
+    const std::filesystem::path db = dir / "prefs.db";
+    {
+        GameOptions o;
+        o.seed = 1;
+        o.prefsPath = db;
+        GameSession first(o);
+        first.start();
+        first.mainControl().zbPrefs->gameJson.level = 3;
+        first.mainControl().zbPrefs->setGameJson();
+        first.quit();
+    }
+    const std::string report = pel::test::runAsReader({dir.path()}, [&] {
+        pel::test::ChildChecks check;
+        GameOptions o;
+        o.seed = 1;
+        o.prefsPath = db;
+        GameSession s(o);
+        s.start();
+        check.expect(s.mainControl().zbPrefs->gameJson.level == 3,
+                     "level " + std::to_string(s.mainControl().zbPrefs->gameJson.level));
+        check.expect(mentions(s.storeWarnings(), "nothing new will be saved"), "no warning");
+        s.quit();
+        const std::string summary = s.saveSummary();
+        check.expect(summary.rfind("nothing new could be saved: " + db.string() + " can only be read", 0) == 0, summary);
+        return check.failures;
+    });
+    if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
 }

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <limits>
@@ -370,7 +371,9 @@ TEST(HeadlessDriver, PrefsCommandsAreCommittedAtOnce) {
     expectOk(ask(driver, R"({"cmd":"prefs","op":"setInt","key":"marker","value":-7})"));
     expectOk(ask(driver, R"({"cmd":"prefs","op":"setText","key":"name","value":"pel"})"));
     expectOk(ask(driver, R"({"cmd":"prefs","op":"setText","key":"gone","value":"x"})"));
-    expectOk(ask(driver, R"({"cmd":"prefs","op":"delete","key":"gone"})"));
+    const Json deleted = ask(driver, R"({"cmd":"prefs","op":"delete","key":"gone"})");
+    expectOk(deleted);
+    EXPECT_FALSE(deleted.contains("saved")) << deleted.dump();
     EXPECT_FALSE(driver.session().engine().prefs().hasPendingWrites());
     {
         const pel::SqlitePrefsStore onDisk(dir / "p.db");
@@ -383,6 +386,39 @@ TEST(HeadlessDriver, PrefsCommandsAreCommittedAtOnce) {
     EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["prefs"], (Json{{"marker", -7}, {"name", "pel"}}));
     expectOk(ask(driver, R"({"cmd":"prefs","op":"clear"})"));
     EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["prefs"], Json::object());
+}
+
+TEST(HeadlessDriver, PrefsCommandsSayWhenTheChangeWasNotSaved) {
+    pel::test::TempDir dir;
+    {
+        GameOptions o = seeded();
+        o.prefsPath = dir.path();  // a directory: the store runs from memory
+        HeadlessDriver driver(o);
+        const Json answer = ask(driver, R"({"cmd":"prefs","op":"setInt","key":"marker","value":1})");
+        expectOk(answer);
+        EXPECT_EQ(answer.value("saved", true), false) << answer.dump();
+        EXPECT_NE(answer.value("why", "").find(dir.path().string()), std::string::npos) << answer.dump();
+    }
+    GameOptions o = seeded();
+    o.prefsPath = dir / "p.db";
+    HeadlessDriver driver(o);
+    expectOk(ask(driver, R"({"cmd":"prefs","op":"setInt","key":"marker","value":1})"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "p.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+    const Json locked = ask(driver, R"({"cmd":"prefs","op":"setInt","key":"marker","value":2})");
+    expectOk(locked);
+    EXPECT_EQ(locked.value("saved", true), false) << locked.dump();
+    EXPECT_NE(locked.value("why", "").find("locked"), std::string::npos) << locked.dump();
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    // The change that could not be written waited and goes with the next one.
+    const Json next = ask(driver, R"({"cmd":"prefs","op":"setText","key":"name","value":"pel"})");
+    EXPECT_FALSE(next.contains("saved")) << next.dump();
+    const pel::SqlitePrefsStore onDisk(dir / "p.db");
+    EXPECT_EQ(onDisk.getInt("marker"), 2);
+    EXPECT_EQ(onDisk.getText("name"), "pel");
 }
 
 TEST(HeadlessDriver, ClickTapsOnlyAShownButtonAndSaysWhyNot) {

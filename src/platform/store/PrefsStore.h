@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,20 @@ public:
         std::string textValue;   // set when !isInt
     };
 
+    // How far the store's writes reach; what the player is told when the game closes.
+    enum class Durability {
+        Saved,       // commits reach the file
+        ReadOnly,    // the saved values were read, but nothing new can be written
+        MemoryOnly,  // the file could not be used at all: nothing was read, nothing is written
+        Volatile,    // kept in memory on purpose (tests, the driver without a file)
+    };
+    struct Status {
+        Durability durability = Durability::Volatile;
+        std::string reason;                    // why the durability is not Saved
+        std::string commitError;               // why the latest commit failed; empty after a good one
+        std::filesystem::path movedAsidePath;  // where a damaged file was moved at open, or empty
+    };
+
     virtual ~PrefsStore() = default;
 
     virtual int getInt(std::string_view key, int defaultValue = 0) const = 0;
@@ -37,6 +52,8 @@ public:
 
     // Every key with its value, sorted by key; meant for debugging dumps.
     virtual std::vector<Entry> entries() const = 0;
+
+    virtual Status status() const { return Status{Durability::Volatile, "progress is kept in memory only", {}, {}}; }
 };
 
 } // namespace pel

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,10 +11,12 @@
 #include <vector>
 
 #include "backend/SqlitePrefsStore.h"
+#include "platform/store/ChildProcess.h"
 #include "platform/store/TempDir.h"
 
 // The fixture carries the class's name, so the class itself goes by Store here.
 using Store = pel::SqlitePrefsStore;
+using Durability = pel::PrefsStore::Durability;
 namespace fs = std::filesystem;
 
 namespace {
@@ -176,12 +180,15 @@ TEST_F(SqlitePrefsStore, AFailedCommitKeepsTheChangesForTheNextOne) {
     store.commit();  // still locked
     ASSERT_EQ(logLines_.size(), 1u);  // the first failure is logged, the repeats are not
     EXPECT_NE(logLines_[0].find("commit failed"), std::string::npos);
+    EXPECT_NE(store.status().commitError.find("locked"), std::string::npos) << store.status().commitError;
+    EXPECT_EQ(store.status().durability, Durability::Saved);
 
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     store.commit();
     EXPECT_FALSE(store.hasPendingWrites());
     EXPECT_EQ(logLines_.size(), 2u);
+    EXPECT_TRUE(store.status().commitError.empty());
 
     Store relaunch(dbPath_);
     EXPECT_EQ(relaunch.getInt("gold"), 2);
@@ -234,6 +241,8 @@ TEST_F(SqlitePrefsStore, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
             EXPECT_TRUE(store.entries().empty());
             const fs::path moved = withSuffix(path, ".damaged-1");
             EXPECT_EQ(store.movedAsidePath(), moved);
+            EXPECT_EQ(store.status().movedAsidePath, moved);
+            EXPECT_EQ(store.status().durability, Durability::Saved);
             EXPECT_EQ(readFile(moved), original);
             ASSERT_EQ(logLines_.size(), 1u);
             EXPECT_TRUE(logMentions(moved.string()));
@@ -281,6 +290,8 @@ TEST_F(SqlitePrefsStore, AnUnusablePathFallsBackToMemoryAndLeavesTheFileAlone) {
         EXPECT_FALSE(store.isPersistent());
         ASSERT_EQ(logLines_.size(), 1u);
         EXPECT_TRUE(logMentions("memory only"));
+        EXPECT_EQ(store.status().durability, Durability::MemoryOnly);
+        EXPECT_NE(store.status().reason.find(c.path.string()), std::string::npos) << store.status().reason;
         store.setInt("gold", 8);
         EXPECT_EQ(store.getInt("gold"), 8);
         store.commit();
@@ -337,4 +348,106 @@ TEST_F(SqlitePrefsStore, SkipsRowsOfUnknownFormAndLoadsTheRest) {
     ASSERT_EQ(logLines_.size(), 1u);
     EXPECT_TRUE(logMentions("skipped 4"));
     EXPECT_TRUE(store.movedAsidePath().empty());
+}
+
+TEST_F(SqlitePrefsStore, AStoreThatCannotBeWrittenIsReadWhereItCanBe) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir, const fs::path& db)> make;
+        bool lockFile;  // else the folder is locked
+        Durability durability;
+        int level;  // what the store reads
+    };
+    const auto saved = [](const fs::path&, const fs::path& db) { Store(db).setInt("level", 7); };
+    const Case cases[] = {
+        {"read-only folder", saved, false, Durability::ReadOnly, 7},
+        // The folder stays open to all, so the WAL's index can be made beside the file.
+        {"read-only file", [&](const fs::path& dir, const fs::path& db) {
+             saved(dir, db);
+             fs::permissions(dir, fs::perms::all);
+         }, true, Durability::ReadOnly, 7},
+        {"read-only folder, no file yet", [](const fs::path&, const fs::path&) {}, false, Durability::MemoryOnly, 0},
+        {"read-only folder, damaged file", [](const fs::path&, const fs::path& db) { writeFile(db, "not a database"); },
+         false, Durability::MemoryOnly, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pel::test::TempDir dir;
+        const fs::path db = dir / "prefs.db";
+        c.make(dir.path(), db);
+        const std::string before = fs::exists(db) ? readFile(db) : "";
+        const std::string report = pel::test::runAsReader({c.lockFile ? db : dir.path()}, [&] {
+            pel::test::ChildChecks check;
+            std::vector<std::string> lines;
+            Store store(db, [&](std::string_view line) { lines.emplace_back(line); });
+            const auto status = store.status();
+            check.expect(status.durability == c.durability, "durability " + std::to_string(int(status.durability)));
+            check.expect(status.reason.find(db.string()) != std::string::npos, "reason: " + status.reason);
+            check.expect(store.getInt("level") == c.level, "level " + std::to_string(store.getInt("level")));
+            check.expect(lines.size() == 1, std::to_string(lines.size()) + " log lines");
+            const char* promise = c.durability == Durability::ReadOnly ? "nothing new will be saved" : "nothing will be saved";
+            check.expect(!lines.empty() && lines[0].find(promise) != std::string::npos, lines.empty() ? "" : lines[0]);
+            store.setInt("level", 8);
+            store.commit();
+            check.expect(store.getInt("level") == 8 && !store.hasPendingWrites(), "the change stays in memory");
+            return check.failures;
+        });
+        if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(fs::exists(db) ? readFile(db) : "", before);
+        EXPECT_FALSE(fs::exists(withSuffix(db, ".damaged-1")));
+    }
+}
+
+// A file-size limit stands in for a full disk: the WAL cannot grow, as on a disk without space.
+TEST_F(SqlitePrefsStore, CommitsFailingForSpaceRecoverWithoutLosingChanges) {
+    const std::string report = pel::test::runInChild([&] {
+        pel::test::ChildChecks check;
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG instead of killing
+        rlimit unlimited{};
+        ::getrlimit(RLIMIT_FSIZE, &unlimited);
+        rlimit tight = unlimited;
+        tight.rlim_cur = 64 * 1024;
+        std::vector<std::string> lines;
+        std::string record;
+        {
+            Store store(dbPath_, [&](std::string_view line) { lines.emplace_back(line); });
+            store.setInt("isMyPrefs", 1);
+            store.commit();
+            if (::setrlimit(RLIMIT_FSIZE, &tight) != 0) return std::string("skip: no file-size limit");
+
+            // A frame's record at a time: the WAL reaches the limit long before the database does.
+            int failed = 0;
+            for (int frame = 0; frame < 100; ++frame) {
+                record = std::string(2000, static_cast<char>('a' + frame % 26)) + std::to_string(frame);
+                store.setText("gameStr", record);
+                store.commit();
+                failed += store.hasPendingWrites();
+            }
+            check.expect(failed == 0, std::to_string(failed) + " of 100 small commits failed");
+
+            // More than the limit can hold: fails and keeps the changes, as often as it is tried.
+            store.setText("big", std::string(200 * 1024, 'b'));
+            store.setInt("gold", 5);
+            for (int attempt = 0; attempt < 3; ++attempt) store.commit();
+            check.expect(store.hasPendingWrites(), "the big commit did not fail");
+            check.expect(!store.status().commitError.empty(), "no commit error");
+            check.expect(store.getInt("gold") == 5, "the change is not readable");
+
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);  // space is back
+            store.commit();
+            check.expect(!store.hasPendingWrites(), "the commit after space came back failed");
+            check.expect(store.status().commitError.empty(), "commit error: " + store.status().commitError);
+        }
+        Store relaunch(dbPath_);
+        check.expect(relaunch.getText("big").size() == 200 * 1024, "the big text was lost");
+        check.expect(relaunch.getInt("gold") == 5, "gold was lost");
+        check.expect(relaunch.getText("gameStr") == record, "the last record was lost");
+        for (const std::string& line : lines) check.expect(line.find("at close") == std::string::npos, line);
+        check.expect(lines.size() == 2 && lines.back().find("succeeded again") != std::string::npos,
+                     std::to_string(lines.size()) + " log lines");
+        return check.failures;
+    });
+    if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
 }

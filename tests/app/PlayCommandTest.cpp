@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/store/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PlayRun {
+    int exitStatus = -1;
+    std::vector<std::string> out;
+    std::string err;
+};
+
+// The game as a player starts it: `env` before the binary, `args` after it.
+PlayRun play(const pel::test::TempDir& dir, const std::string& env, const std::string& args) {
+    const fs::path errFile = dir / "stderr.txt";
+    const std::string command = env + " '" + PELMORA_BINARY + "' --seconds 1 --seed 2 " + args + " 2> '" +
+                                errFile.string() + "'";
+    PlayRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+    run.exitStatus = ::pclose(pipe);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) run.out.push_back(line);
+    std::ifstream err(errFile);
+    run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    return run;
+}
+
+}  // namespace
+
+TEST(PlayCommand, StoreProblemsReachStandardErrorAndTheLastLineTellsTheTruth) {
+    pel::test::TempDir dir;
+    const fs::path adir = dir / "adir";
+    fs::create_directories(adir);
+    const fs::path zero = dir / "zero.db";
+    std::ofstream{zero};
+    const fs::path notAFolder = dir / "home-file";
+    std::ofstream{notAFolder} << "x";
+    const std::string movedTo = zero.string() + ".damaged-1";
+    struct Case {
+        const char* name;
+        std::string env;
+        std::string args;
+        std::string warning;   // on stderr
+        std::string lastLine;  // on stdout, the start of it
+    };
+    const Case cases[] = {
+        {"a directory", "", "--prefs '" + adir.string() + "'", "cannot use " + adir.string(),
+         "pelmora: paused and quit; nothing could be saved: cannot use " + adir.string()},
+        {"a zero-length file", "", "--prefs '" + zero.string() + "'", "moved it to " + movedTo,
+         "pelmora: paused and quit; the level is saved (the damaged store was moved to " + movedTo},
+        {"a HOME that is no folder", "env -u XDG_DATA_HOME HOME='" + notAFolder.string() + "'", "",
+         "running from memory only", "pelmora: paused and quit; nothing could be saved: cannot use " + notAFolder.string()},
+        {"a fresh file", "", "--prefs '" + (dir / "fresh.db").string() + "'", "", "pelmora: paused and quit; the level is saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlayRun run = play(dir, c.env, c.args);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        ASSERT_FALSE(run.out.empty());
+        EXPECT_EQ(run.out.back().rfind(c.lastLine, 0), 0u) << run.out.back();
+        if (c.warning.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find("pelmora: warn: prefs: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
+    }
+}
