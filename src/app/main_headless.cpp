@@ -41,8 +41,6 @@ void printProblem(const pel::LogLine& line) {
     std::fprintf(stderr, "pelmora: %.*s: %s\n", static_cast<int>(level.size()), level.data(), line.text.c_str());
 }
 
-void echoProblems(pel::GameSession& session) { session.engine().log().setSink(printProblem); }
-
 void printProgress(pel::GameSession& session, double playedSeconds) {
     pel::MainControl& mc = session.mainControl();
     const pel::LevelControl* lc = mc.levelControl;
@@ -91,9 +89,10 @@ int play(const pel::GameOptions& gameOptions, double seconds) {
     return 0;
 }
 
-int drive(const pel::GameOptions& options) {
+int drive(const pel::GameOptions& gameOptions) {
+    pel::GameOptions options = gameOptions;
+    options.logSink = printProblem;  // the store's warnings while it opens reach stderr too
     pel::HeadlessDriver driver(options);
-    echoProblems(driver.session());
     driver.run(std::cin, std::cout);
     // End of input without "quit" still leaves the way a quit does, so the store is committed.
     if (!driver.finished()) driver.session().quit();
