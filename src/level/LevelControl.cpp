@@ -173,7 +173,7 @@ bool LevelControl::choosePicture(const std::string& name, std::string* error) {
     const Texture* texture = plainName ? e.resources().loadTexture("puzzle_img/" + name, &why) : nullptr;
     if (!texture || texture->empty()) {
         const std::string line = "picture \"" + name + "\" cannot be played: " + why;
-        e.log().warn(line);
+        e.log().info(line);  // the one who chose shows it
         if (error) *error = line;
         return false;
     }

@@ -28,7 +28,7 @@ void Resources::report(const std::string& line, std::string* error) const {
     if (error) *error = line;
 }
 
-bool Resources::readInto(Entry& entry, std::string_view resourcePath, std::string* error) {
+bool Resources::readInto(Entry& entry, std::string_view resourcePath, std::string* failure) {
     for (const std::vector<Root>* kind : {&playerRoots_, &roots_}) {
         for (const Root& root : *kind) {
             for (const char* ext : {".png", ".jpg"}) {
@@ -39,7 +39,8 @@ bool Resources::readInto(Entry& entry, std::string_view resourcePath, std::strin
                 auto tex = readImageFile(file, std::string(resourcePath), &why, root.players ? kMaxPlayerSide : 0);
                 if (!tex) {
                     // A broken file does not hide a good one further down the roots.
-                    report(why, error);
+                    if (log_) log_(why);
+                    if (failure->empty()) *failure = why;
                     continue;
                 }
                 if (entry.texture)
@@ -64,8 +65,11 @@ const Texture* Resources::loadTexture(std::string_view resourcePath, std::string
     }
     Entry fresh;
     Entry& entry = it != cache_.end() ? it->second : fresh;
-    if (!readInto(entry, resourcePath, error)) {
-        report("resource not found: " + std::string(resourcePath), error);
+    std::string failure;
+    if (!readInto(entry, resourcePath, &failure)) {
+        report(failure.empty() ? "resource not found: " + std::string(resourcePath)
+                               : "resource unreadable: " + std::string(resourcePath) + " (" + failure + ")",
+               error);
         return nullptr;
     }
     if (it != cache_.end()) return entry.texture.get();

@@ -60,7 +60,7 @@ private:
         bool players = false;
     };
 
-    bool readInto(Entry& entry, std::string_view resourcePath, std::string* error);
+    bool readInto(Entry& entry, std::string_view resourcePath, std::string* failure);
     void report(const std::string& line, std::string* error) const;
 
     std::vector<Root> playerRoots_;
