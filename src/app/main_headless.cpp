@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         options.prefsPath = prefsPath;
     else if (!headless)
         options.prefsPath = defaultPrefsPath();
-    // The player's own pictures: <data folder>/pelmora/puzzle_img/*.png, beside the preference file.
+    // The player's own pictures: <data folder>/pelmora/puzzle_img/*.png, whatever --prefs says.
     if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
         options.extraAssetRoots.push_back(user.parent_path());
     if (!headless && options.prefsPath.empty())
