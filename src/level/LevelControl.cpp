@@ -42,7 +42,8 @@ void ensurePalette(PuzzlePicture& picture, Engine& e) {
     const bool hasRow = picture.colors.size() >= kPaletteSize;
     if (!players && hasRow) return;
     if (hasRow)
-        e.log().info("the player's picture " + name + " replaces the built-in one, taking the colours from its picture");
+        e.log().info("the player's picture " + name +
+                     " replaces the built-in one, taking the colours from its picture");
     else
         e.log().info("no palette row for " + name + ", taking the colours from its picture");
     if (texture) picture.extractColorsFrom(*texture);
@@ -159,7 +160,8 @@ void LevelControl::appFirstOpenSetting() {
     fresh.setFirstSetting(e.log(), e.random(), puzzleNamesList[static_cast<std::size_t>(entryIndex)], entryIndex, level);
     // The player's chosen picture takes the entry's place; the grid, the scene and the format stay.
     if (!chosenPicture_.empty()) {
-        e.log().info("level " + std::to_string(level) + " plays " + chosenPicture_ + " in place of " + fresh.puzzleName);
+        e.log().info("level " + std::to_string(level) + " plays " + chosenPicture_ + " in place of " +
+                     fresh.puzzleName);
         fresh.puzzleName = std::move(chosenPicture_);
         chosenPicture_.clear();
     }
@@ -189,7 +191,8 @@ void LevelControl::keepShownTextures() {
     std::vector<const Texture*> shown;
     if (puzzleMaterial) shown.push_back(puzzleMaterial->mainTexture);
     if (mc->pm && mc->pm->tableMaterial) shown.push_back(mc->pm->tableMaterial->mainTexture);
-    for (const std::string& name : currentJsonLevelPuzzle.otherImages) shown.push_back(resources.cached("puzzle_img/" + name));
+    for (const std::string& name : currentJsonLevelPuzzle.otherImages)
+        shown.push_back(resources.cached("puzzle_img/" + name));
     resources.keepOnly(shown);
 }
 

@@ -68,8 +68,10 @@ std::vector<std::uint8_t> shrinkBottomUp(const unsigned char* topDown, int srcW,
             }
             const std::uint64_t n = static_cast<std::uint64_t>(y1 - y0) * (x1 - x0);
             std::uint8_t* q = row + static_cast<std::size_t>(ox) * 4;
-            for (int c = 0; c < 3; ++c)
-                q[c] = static_cast<std::uint8_t>(alpha > 0 ? (weighted[c] + alpha / 2) / alpha : (plain[c] + n / 2) / n);
+            for (int c = 0; c < 3; ++c) {
+                const std::uint64_t mean = alpha > 0 ? (weighted[c] + alpha / 2) / alpha : (plain[c] + n / 2) / n;
+                q[c] = static_cast<std::uint8_t>(mean);
+            }
             q[3] = static_cast<std::uint8_t>((alpha + n / 2) / n);
         }
     }

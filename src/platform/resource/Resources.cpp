@@ -58,7 +58,9 @@ bool Resources::readInto(Entry& entry, std::string_view resourcePath, std::strin
 
 const Texture* Resources::loadTexture(std::string_view resourcePath, std::string* error) {
     auto it = cache_.find(resourcePath);
-    if (it != cache_.end() && (!it->second.texture->empty() || it->second.file.empty())) return it->second.texture.get();
+    // Made in code, or still holding its texels: nothing to read.
+    if (it != cache_.end() && (!it->second.texture->empty() || it->second.file.empty()))
+        return it->second.texture.get();
     if (!safeResourcePath(resourcePath)) {
         report("resource path refused: " + std::string(resourcePath), error);
         return nullptr;
@@ -141,7 +143,8 @@ std::vector<std::string> Resources::list(std::string_view folder) const {
             std::error_code ec;
             for (const auto& file : std::filesystem::directory_iterator(root.dir / std::string(folder), ec)) {
                 const auto ext = file.path().extension();
-                if (file.is_regular_file(ec) && (ext == ".png" || ext == ".jpg")) names.insert(file.path().stem().string());
+                if (file.is_regular_file(ec) && (ext == ".png" || ext == ".jpg"))
+                    names.insert(file.path().stem().string());
             }
         }
     }

@@ -80,6 +80,7 @@ Texture solid(int w, int h, std::array<std::uint8_t, 4> rgba) {
 }
 
 constexpr std::array<std::uint8_t, 4> kRed{255, 0, 0, 255};
+constexpr std::array<std::uint8_t, 4> kGreen{0, 255, 0, 255};
 constexpr std::array<std::uint8_t, 4> kBlue{0, 0, 255, 255};
 
 }  // namespace
@@ -108,7 +109,7 @@ TEST(ImageCodec, ScalingAveragesBlocksKeepsTheBottomRowFirstAndIgnoresTransparen
     std::vector<std::uint8_t> texels;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) {
-            const std::array<std::uint8_t, 4> c = y >= 2 ? std::array<std::uint8_t, 4>{0, 255, 0, 255} : x < 4 ? kRed : kBlue;
+            const std::array<std::uint8_t, 4> c = y >= 2 ? kGreen : x < 4 ? kRed : kBlue;
             texels.insert(texels.end(), c.begin(), c.end());
         }
     ASSERT_TRUE(writePngFile(root.dir / "halves.png", Texture("h", 8, 4, texels)));
@@ -164,7 +165,8 @@ TEST(Resources, PlayersPicturesComeFirstAndOnlyTheyAreScaledDown) {
 
 TEST(Resources, KeepOnlyLetsTheRestGoAndReadsKeptOnesAgainInPlace) {
     TempRoot root;
-    for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(writePngFile(root.dir / "puzzle_img" / (std::string(name) + ".png"), quad()));
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(writePngFile(root.dir / "puzzle_img" / (std::string(name) + ".png"), quad()));
     Resources res;
     res.addRoot(root.dir);
     const Texture* a = res.loadTexture("puzzle_img/a");
