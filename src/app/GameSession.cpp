@@ -47,7 +47,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     const std::uint64_t seed = options_.seed ? *options_.seed : seedSource.seedUsed();
     engine_ = std::make_unique<Engine>(std::move(store), seed);
     engine_->resources().addRoot(PELMORA_ASSET_DIR);
-    for (const auto& root : options_.extraAssetRoots) engine_->resources().addRoot(root);
+    for (const auto& root : options_.extraAssetRoots) engine_->resources().addPlayerRoot(root);
     if (options_.logSink) engine_->log().setSink(options_.logSink);
     for (const std::string& line : storeWarnings_) engine_->log().warn(line);
     mainControl_ = &buildGameScene(*engine_, epochSecondsNow);

@@ -19,7 +19,8 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;   // none: seeded from the clock
     bool developerMode = false;          // the shortcuts that change the game
     int version = PELMORA_BUILD_VERSION;  // the build's version, at least 1
-    // Searched after the build's own assets, e.g. the player's pictures (<root>/puzzle_img/*.png).
+    // The player's own pictures (<root>/puzzle_img/*.png): searched before the build's assets, so a
+    // player's picture replaces a built-in one of the same name; scaled down when very large.
     std::vector<std::filesystem::path> extraAssetRoots;
     // Set on the engine's log before its first line, so it also sees what the store said while
     // it opened.

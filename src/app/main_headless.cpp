@@ -52,12 +52,27 @@ void printProgress(pel::GameSession& session, double playedSeconds) {
                 mc.zbPrefs->gameJson.goldChain);
 }
 
+// The picture of the next fresh level, checked before any level starts: one that cannot be read is
+// refused here rather than played without its colours.
+bool choosePicture(pel::GameSession& session, const std::string& picture) {
+    if (picture.empty()) return true;
+    auto* lc = session.mainControl().node().getComponent<pel::LevelControl>();
+    std::string error;
+    if (lc && lc->choosePicture(picture, &error)) return true;
+    std::string folders;
+    for (const auto& root : session.options().extraAssetRoots) folders += ", " + (root / "puzzle_img").string();
+    std::fprintf(stderr, "pelmora: --picture: %s (looked among the built-in pictures%s)\n", error.c_str(),
+                 folders.c_str());
+    return false;
+}
+
 // Without a window: start, play `seconds` of game time as fast as the machine allows, then pause
 // and quit so the level is saved as a player leaving would save it.
-int play(const pel::GameOptions& gameOptions, double seconds) {
+int play(const pel::GameOptions& gameOptions, double seconds, const std::string& picture) {
     pel::GameOptions options = gameOptions;
     options.logSink = printProblem;  // from the first line: the store speaks while the session opens it
     pel::GameSession session(options);
+    if (!choosePicture(session, picture)) return 2;
     session.start();
     pel::MainControl& mc = session.mainControl();
     if (!mc.isStartedUp()) {
@@ -71,6 +86,9 @@ int play(const pel::GameOptions& gameOptions, double seconds) {
     std::printf("pelmora: no window yet, the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
                 mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
                 lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
+    if (!lc.chosenPicture().empty())
+        std::printf("pelmora: a level in progress was resumed; picture \"%s\" comes with the next new level\n",
+                    lc.chosenPicture().c_str());
     std::fflush(stdout);
 
     const auto [whole, last] = pel::HeadlessDriver::splitFrames(seconds, kFrameSeconds);
@@ -89,10 +107,11 @@ int play(const pel::GameOptions& gameOptions, double seconds) {
     return 0;
 }
 
-int drive(const pel::GameOptions& gameOptions) {
+int drive(const pel::GameOptions& gameOptions, const std::string& picture) {
     pel::GameOptions options = gameOptions;
     options.logSink = printProblem;  // the store's warnings while it opens reach stderr too
     pel::HeadlessDriver driver(options);
+    if (!choosePicture(driver.session(), picture)) return 2;
     driver.run(std::cin, std::cout);
     // End of input without "quit" still leaves the way a quit does, so the store is committed.
     if (!driver.finished()) driver.session().quit();
@@ -131,6 +150,7 @@ int main(int argc, char** argv) {
     bool dev = false;
     int version = PELMORA_BUILD_VERSION;
     double seconds = 900.0;
+    std::string picture;
     auto* headlessFlag = app.add_flag("--headless", headless,
                                       "Drive the game with JSON lines: one command per line on stdin, one answer "
                                       "per line on stdout");
@@ -144,6 +164,9 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", seconds, "Simulated seconds to play (default 900)")
         ->check(secondsText)
         ->excludes(headlessFlag);
+    app.add_option("--picture", picture,
+                   "Picture of the next new level, by file name without .png: a built-in one or the player's own "
+                   "from <data folder>/pelmora/puzzle_img/");
     CLI11_PARSE(app, argc, argv);
 
     if (version < 1) {
@@ -159,11 +182,11 @@ int main(int argc, char** argv) {
         options.prefsPath = prefsPath;
     else if (!headless)
         options.prefsPath = defaultPrefsPath();
-    // The player's own pictures: <data folder>/pelmora/puzzle_img/*.png, beside the preference file.
+    // The player's own pictures: <data folder>/pelmora/puzzle_img/*.png, whatever --prefs says.
     if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
         options.extraAssetRoots.push_back(user.parent_path());
     if (!headless && options.prefsPath.empty())
         std::fprintf(stderr, "pelmora: neither XDG_DATA_HOME nor HOME is set; progress is kept in memory only\n");
 
-    return headless ? drive(options) : play(options, seconds);
+    return headless ? drive(options, picture) : play(options, seconds, picture);
 }

@@ -31,13 +31,23 @@ namespace {
 constexpr int kRandomLevelCount = 33;  // rastgeleLevel picks among the first 33 levels
 constexpr std::size_t kPaletteSize = 5;
 
-// The interface reads five palette colours. A picture without a row (a player's own) gets them
-// from its pixels; without the picture too, a quiet neutral palette keeps the level playable.
+// The interface reads five palette colours. A player's picture lends its own from its pixels, also
+// when it carries the name of a built-in picture with a row; so does a picture without a row.
+// Without the picture too (a resumed level whose picture is gone), a quiet neutral palette keeps the
+// level playable.
 void ensurePalette(PuzzlePicture& picture, Engine& e) {
-    if (picture.colors.size() >= kPaletteSize) return;
     const std::string& name = picture.pictureName;
-    e.log().info("no palette row for " + name + ", taking the colours from its picture");
-    if (const Texture* texture = e.resources().loadTexture("puzzle_img/" + name)) picture.extractColorsFrom(*texture);
+    const std::string path = "puzzle_img/" + name;
+    const Texture* texture = e.resources().loadTexture(path);
+    const bool players = texture && e.resources().isPlayers(path);
+    const bool hasRow = picture.colors.size() >= kPaletteSize;
+    if (!players && hasRow) return;
+    if (hasRow)
+        e.log().info("the player's picture " + name +
+                     " replaces the built-in one, taking the colours from its picture");
+    else
+        e.log().info("no palette row for " + name + ", taking the colours from its picture");
+    if (texture) picture.extractColorsFrom(*texture);
     if (picture.colors.size() >= kPaletteSize) {
         e.log().info("palette of " + name + " taken from its picture");
         return;
@@ -105,6 +115,7 @@ void LevelControl::newGamePhase1() {
     if (gamePooling) gamePooling->setActive(false);
     if (mc->pm->panelGame) mc->pm->panelGame->newGameSetting();
     mc->levelCreate->createLevel();
+    keepShownTextures();
     if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(currentLevelProperties.get());
 }
 
@@ -149,7 +160,42 @@ void LevelControl::appFirstOpenSetting() {
     }
     JsonLevelPuzzleSave fresh;
     fresh.setFirstSetting(e.log(), e.random(), puzzleNamesList[static_cast<std::size_t>(entryIndex)], entryIndex, level);
+    // The player's chosen picture takes the entry's place; the grid, the scene and the format stay.
+    if (!chosenPicture_.empty()) {
+        e.log().info("level " + std::to_string(level) + " plays " + chosenPicture_ + " in place of " +
+                     fresh.puzzleName);
+        fresh.puzzleName = std::move(chosenPicture_);
+        chosenPicture_.clear();
+    }
     JsonLevelPuzzleSave::saveJson(e.prefs(), fresh);
+}
+
+bool LevelControl::choosePicture(const std::string& name, std::string* error) {
+    Engine& e = engine();
+    std::string why = "a picture is named by its file name without folder or extension";
+    const bool plainName = !name.empty() && name.find_first_of("/\\") == std::string::npos;
+    const Texture* texture = plainName ? e.resources().loadTexture("puzzle_img/" + name, &why) : nullptr;
+    if (!texture || texture->empty()) {
+        const std::string line = "picture \"" + name + "\" cannot be played: " + why;
+        e.log().info(line);  // the one who chose shows it
+        if (error) *error = line;
+        return false;
+    }
+    chosenPicture_ = name;
+    e.log().info("the next new level plays the picture " + name);
+    return true;
+}
+
+// Only what this level shows keeps its texels: its picture, the pictures on the room's walls and the
+// table. A picture is about a megabyte, and a long game passes through the whole catalogue.
+void LevelControl::keepShownTextures() {
+    Resources& resources = engine().resources();
+    std::vector<const Texture*> shown;
+    if (puzzleMaterial) shown.push_back(puzzleMaterial->mainTexture);
+    if (mc->pm && mc->pm->tableMaterial) shown.push_back(mc->pm->tableMaterial->mainTexture);
+    for (const std::string& name : currentJsonLevelPuzzle.otherImages)
+        shown.push_back(resources.cached("puzzle_img/" + name));
+    resources.keepOnly(shown);
 }
 
 void LevelControl::endGame(int index) {

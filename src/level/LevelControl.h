@@ -71,6 +71,10 @@ public:
     void sendToServer(int levelStatus_);
     void reklamiHazirlaYayinla(int index);  // 0 preloads an interstitial, 1 tries to show one
     void appFirstOpenSetting();             // chooses or resumes the level record
+    // The picture (a built-in one or a player's, by file name without extension) of the next fresh
+    // level, in place of its catalogue entry's. Refused, with the reason, when it cannot be read.
+    bool choosePicture(const std::string& name, std::string* error = nullptr);
+    const std::string& chosenPicture() const { return chosenPicture_; }  // empty once a level took it
 
     // Per-frame work, pause and quit notifications; called by the main loop.
     void update(float dtSeconds);
@@ -86,8 +90,10 @@ private:
     bool placeByShortcut(int count, bool logEach);
     void saveCurrentLevel();
     void cancelEndTimers();
+    void keepShownTextures();
 
     bool stopFrame_ = false;
+    std::string chosenPicture_;
 };
 
 }  // namespace pel

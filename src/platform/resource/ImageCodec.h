@@ -8,8 +8,10 @@
 namespace pel {
 
 // PNG (and the other formats stb reads) to and from textures. Failures come back as an empty
-// optional or false with the reason in `error`.
-std::optional<Texture> readImageFile(const std::filesystem::path& file, std::string name, std::string* error = nullptr);
+// optional or false with the reason in `error`. With maxSide > 0 an image whose long side is larger
+// is scaled down (by averaging) so that side is maxSide; the other side keeps the proportions.
+std::optional<Texture> readImageFile(const std::filesystem::path& file, std::string name, std::string* error = nullptr,
+                                     int maxSide = 0);
 bool writePngFile(const std::filesystem::path& file, const Texture& texture, std::string* error = nullptr);
 
 }  // namespace pel

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,27 +12,60 @@
 
 namespace pel {
 
-// Textures by resource path ("puzzle_img/cadi"), looked up as <root>/<path>.png in each root in
-// order; the first root is the build's assets, later ones may be the player's own folders. Loaded
-// textures stay in memory (their texels are read at run time) and are handed out as stable pointers.
+// Textures by resource path ("puzzle_img/cadi"), looked up as <root>/<path>.png: first in the
+// player's roots, then in the build's roots, each kind in the order added, so a player's picture
+// replaces a built-in one of the same name. Texels stay in memory (the game reads them at run time)
+// until keepOnly() lets them go. A texture is handed out as a pointer that stays valid for the life
+// of this object, also when its texels were let go: it then reads as empty until loaded again.
 class Resources {
 public:
     using LogFn = std::function<void(std::string_view)>;
+    // A player's photo may be huge; the game shows it at most this large on its long side.
+    static constexpr int kMaxPlayerSide = 2048;
 
-    void addRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
-    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    void addRoot(std::filesystem::path root) { roots_.push_back({std::move(root), false}); }
+    // The player's own images: searched before the build's, scaled down to kMaxPlayerSide.
+    void addPlayerRoot(std::filesystem::path root) { playerRoots_.push_back({std::move(root), true}); }
     void setLog(LogFn log) { log_ = std::move(log); }
 
-    // Null, with a log line, when no root has a readable image at that path.
-    const Texture* loadTexture(std::string_view resourcePath);
-    // Registers a texture made in code under a resource path (tests, generated content).
+    // Null, with a log line (and the reason in `error`), when no root has a readable image at that
+    // path. A texture whose texels were let go is read again into the same object.
+    const Texture* loadTexture(std::string_view resourcePath, std::string* error = nullptr);
+    // Registers a texture made in code under a resource path (tests, generated content); it is never
+    // let go. Replacing one keeps its address.
     const Texture* addTexture(std::string_view resourcePath, Texture texture);
+    // The texture already known under that path, loaded or let go; null when never loaded.
+    const Texture* cached(std::string_view resourcePath) const;
+    // True when the texture at that path was read from one of the player's roots.
+    bool isPlayers(std::string_view resourcePath) const;
     // Names (without extension) of the images in a resource folder across all roots, sorted, each once.
     std::vector<std::string> list(std::string_view folder) const;
 
+    // Lets go of the texels of every texture read from a file that is not in `shown`; one in `shown`
+    // that was let go earlier is read again, so whoever kept its pointer sees it whole. Textures made
+    // in code stay.
+    void keepOnly(const std::vector<const Texture*>& shown);
+    // Textures holding texels, and the bytes of those texels.
+    std::size_t residentCount() const;
+    std::size_t residentBytes() const;
+
 private:
-    std::vector<std::filesystem::path> roots_;
-    std::map<std::string, std::unique_ptr<Texture>, std::less<>> cache_;
+    struct Root {
+        std::filesystem::path dir;
+        bool players = false;
+    };
+    struct Entry {
+        std::unique_ptr<Texture> texture;
+        std::filesystem::path file;  // where it was read from; empty for a texture made in code
+        bool players = false;
+    };
+
+    bool readInto(Entry& entry, std::string_view resourcePath, std::string* failure);
+    void report(const std::string& line, std::string* error) const;
+
+    std::vector<Root> playerRoots_;
+    std::vector<Root> roots_;
+    std::map<std::string, Entry, std::less<>> cache_;
     LogFn log_;
 };
 

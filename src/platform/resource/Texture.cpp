@@ -12,6 +12,11 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
     }
 }
 
+void Texture::release() {
+    width_ = height_ = 0;
+    std::vector<std::uint8_t>().swap(rgba_);
+}
+
 Color Texture::getPixel(int x, int y) const {
     if (empty()) return Color{0.f, 0.f, 0.f, 0.f};
     x = std::clamp(x, 0, width_ - 1);

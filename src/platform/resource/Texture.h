@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     int height() const { return height_; }
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
+    std::size_t byteSize() const { return rgba_.size(); }
+    // Gives the texels back to the allocator and leaves an empty texture of the same name.
+    void release();
 
     // Column x, row y from the bottom left; reads outside the image are clamped to its edge, as
     // pictures are drawn with clamped addressing.
