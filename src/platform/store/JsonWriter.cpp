@@ -1,13 +1,12 @@
 #include "platform/store/JsonWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Log.h"
-#include "platform/store/FloatText.h"
+#include "platform/store/NumberText.h"
 
 namespace pel {
 
@@ -44,11 +43,7 @@ void appendList(std::string& out, std::span<const T> values, Append append) {
 
 } // namespace
 
-void JsonWriter::appendInt(std::string& out, int64_t value) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
-}
+void JsonWriter::appendInt(std::string& out, int64_t value) { appendInteger(out, value); }
 
 void JsonWriter::appendFloat(std::string& out, float value) { appendFinite(out, value); }
 

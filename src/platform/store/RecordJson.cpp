@@ -1,6 +1,6 @@
 #include "platform/store/RecordJson.h"
 
-#include "platform/store/FloatText.h"
+#include "platform/store/NumberText.h"
 
 namespace pel::detail {
 

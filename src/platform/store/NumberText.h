@@ -1,10 +1,19 @@
 #pragma once
+#include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace pel {
 
-// Floating-point numbers as record text. The only file of the store that formats or parses them:
-// a library without floating-point to_chars/from_chars needs a stand-in here and nowhere else.
+// Numbers as record text. The store calls to_chars and from_chars only here and in NumberText.cpp:
+// a library without their floating-point forms needs a stand-in in that one place.
+
+// Inline: a record has dozens of integers, and a call apiece shows in its write time.
+inline void appendInteger(std::string& out, int64_t value) {
+    char buf[24];  // "-9223372036854775808" is 20 characters
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
+}
 
 // Appends the shortest text that reads back to the same value (1.8f -> "1.8", 100.f -> "100",
 // 1e20f -> "1e+20"). The value must be finite.

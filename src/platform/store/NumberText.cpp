@@ -1,4 +1,4 @@
-#include "platform/store/FloatText.h"
+#include "platform/store/NumberText.h"
 
 #include <charconv>
 #include <cmath>
