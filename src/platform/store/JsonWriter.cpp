@@ -22,7 +22,7 @@ bool isPlainText(std::string_view text) {
 }
 
 template <class T>
-void appendFinite(std::string& out, T value) {
+void appendShortestOrZero(std::string& out, T value) {
     if (!std::isfinite(value)) {
         out.push_back('0');
         return;
@@ -45,9 +45,9 @@ void appendList(std::string& out, std::span<const T> values, Append append) {
 
 void JsonWriter::appendInt(std::string& out, int64_t value) { appendInteger(out, value); }
 
-void JsonWriter::appendFloat(std::string& out, float value) { appendFinite(out, value); }
+void JsonWriter::appendFloat(std::string& out, float value) { appendShortestOrZero(out, value); }
 
-void JsonWriter::appendDouble(std::string& out, double value) { appendFinite(out, value); }
+void JsonWriter::appendDouble(std::string& out, double value) { appendShortestOrZero(out, value); }
 
 void JsonWriter::appendQuoted(std::string& out, std::string_view text) {
     // Keys and nearly every stored text take this path; it spares the library's set-up per call,
