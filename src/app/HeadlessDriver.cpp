@@ -26,6 +26,7 @@
 #include "level/LevelProperties.h"
 #include "platform/engine/Engine.h"
 #include "platform/loop/LoopClock.h"
+#include "platform/store/JsonWholeNumber.h"
 
 namespace pel {
 
@@ -115,28 +116,18 @@ std::optional<std::string> optionalStringField(const Json& command, const char* 
     return stringField(command, name);
 }
 
-// Integers may come as whole-valued floats (3.0), as some clients write every number that way.
-// nullopt when the value is a whole number that does not fit an int.
+// nullopt when the value is a whole number that does not fit an int; a fraction or a non-number
+// is a malformed command.
 std::optional<int> intField(const Json& command, const char* name) {
-    const Json& f = requireField(command, name);
-    const std::string what = std::string("\"") + name + "\" must be an integer";
-    if (f.is_number_unsigned()) {
-        const auto v = f.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-        return static_cast<int>(v);
+    int64_t value = 0;
+    switch (readWholeNumber(requireField(command, name), value)) {
+    case WholeNumber::Fits:
+        if (!std::in_range<int>(value)) return std::nullopt;
+        return static_cast<int>(value);
+    case WholeNumber::OutOfRange: return std::nullopt;
+    case WholeNumber::NotWhole: break;
     }
-    if (f.is_number_integer()) {
-        const auto v = f.get<std::int64_t>();
-        if (!std::in_range<int>(v)) return std::nullopt;
-        return static_cast<int>(v);
-    }
-    if (f.is_number_float()) {
-        const double v = f.get<double>();
-        if (v != std::trunc(v)) throw Malformed(what);
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
-        return static_cast<int>(v);
-    }
-    throw Malformed(what);
+    throw Malformed(std::string("\"") + name + "\" must be an integer");
 }
 
 // The stored text parsed, or null when the key is missing or its text is not a JSON object.

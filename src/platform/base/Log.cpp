@@ -34,6 +34,8 @@ std::size_t validSequenceLength(std::string_view text, std::size_t i) {
     return length;
 }
 
+}  // namespace
+
 std::string sanitizedUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -49,8 +51,6 @@ std::string sanitizedUtf8(std::string_view text) {
     }
     return out;
 }
-
-}  // namespace
 
 std::string_view logLevelName(LogLevel level) {
     switch (level) {

@@ -3,12 +3,18 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/LogLine.h"
 
 namespace pel {
+
+// `text` with valid UTF-8 kept byte for byte and every other byte replaced by U+FFFD, one for each
+// bad byte (overlong forms, surrogates and code points past U+10FFFF count as bad). The log and the
+// stored records share this rule, so a text reads the same wherever it ends up.
+std::string sanitizedUtf8(std::string_view text);
 
 // The game's diagnostic lines, kept in order for tests and the headless driver, and echoed to an
 // optional sink. Only the newest capacity() lines are kept so a long soak stays bounded. Texts are

@@ -1,8 +1,8 @@
 #include "platform/store/JsonObjectView.h"
 
-#include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/store/JsonWholeNumber.h"
 
 namespace pel {
 
@@ -16,27 +16,7 @@ struct JsonObjectView::Impl {
 
 namespace {
 
-bool toInt(const Json& v, int64_t& out) {
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
-        out = static_cast<int64_t>(u);
-        return true;
-    }
-    if (v.is_number_integer()) {
-        out = v.get<int64_t>();
-        return true;
-    }
-    if (v.is_number_float()) {
-        const double d = v.get<double>();
-        // 2^63 is exact in a double; the int64 range is [-2^63, 2^63).
-        constexpr double kLimit = 9223372036854775808.0;
-        if (!std::isfinite(d) || d != std::trunc(d) || d < -kLimit || d >= kLimit) return false;
-        out = static_cast<int64_t>(d);
-        return true;
-    }
-    return false;
-}
+bool toInt(const Json& v, int64_t& out) { return readWholeNumber(v, out) == WholeNumber::Fits; }
 
 bool toDouble(const Json& v, double& out) {
     if (!v.is_number()) return false;

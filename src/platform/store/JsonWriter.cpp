@@ -1,103 +1,67 @@
 #include "platform/store/JsonWriter.h"
 
-#include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Log.h"
+#include "platform/store/NumberText.h"
 
 namespace pel {
 
 namespace {
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0 if the bytes there are not one
-// (overlong forms, surrogates and code points past U+10FFFF are rejected, as JSON parsers do).
-std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
-    else if (b0 == 0xE0) { len = 3; lo = 0xA0; }
-    else if (b0 >= 0xE1 && b0 <= 0xEC) len = 3;
-    else if (b0 == 0xED) { len = 3; hi = 0x9F; }
-    else if (b0 >= 0xEE && b0 <= 0xEF) len = 3;
-    else if (b0 == 0xF0) { len = 4; lo = 0x90; }
-    else if (b0 >= 0xF1 && b0 <= 0xF3) len = 4;
-    else if (b0 == 0xF4) { len = 4; hi = 0x8F; }
-    else return 0;
-    if (i + len > s.size()) return 0;
-    if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    return len;
+// Printable ASCII without quote or backslash: a text that is its own JSON string body.
+bool isPlainText(std::string_view text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    }
+    return true;
 }
 
 template <class T>
-void appendShortest(std::string& out, T value) {
+void appendShortestOrZero(std::string& out, T value) {
     if (!std::isfinite(value)) {
         out.push_back('0');
         return;
     }
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    if constexpr (std::is_same_v<T, float>) appendShortestFloat(out, value);
+    else appendShortestDouble(out, value);
+}
+
+template <class T, class Append>
+void appendList(std::string& out, std::span<const T> values, Append append) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) out.push_back(',');
+        append(out, values[i]);
+    }
+    out.push_back(']');
 }
 
 } // namespace
 
-void JsonWriter::appendInt(std::string& out, int64_t value) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
-}
+void JsonWriter::appendInt(std::string& out, int64_t value) { appendInteger(out, value); }
 
-void JsonWriter::appendFloat(std::string& out, float value) { appendShortest(out, value); }
+void JsonWriter::appendFloat(std::string& out, float value) { appendShortestOrZero(out, value); }
 
-void JsonWriter::appendDouble(std::string& out, double value) { appendShortest(out, value); }
+void JsonWriter::appendDouble(std::string& out, double value) { appendShortestOrZero(out, value); }
 
 void JsonWriter::appendQuoted(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.reserve(out.size() + text.size() + 2);
-    out.push_back('"');
-    std::size_t i = 0;
-    while (i < text.size()) {
-        // Copy the run of bytes that need no care in one go.
-        std::size_t end = i;
-        while (end < text.size()) {
-            const auto c = static_cast<unsigned char>(text[end]);
-            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
-            ++end;
-        }
-        out.append(text.data() + i, end - i);
-        i = end;
-        if (i == text.size()) break;
-
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t len = utf8SequenceLength(text, i);
-            if (len == 0) {
-                out.append("\xEF\xBF\xBD");  // U+FFFD for a stray byte
-                ++i;
-            } else {
-                out.append(text.data() + i, len);
-                i += len;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default:
-            out.append("\\u00");
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xF]);
-        }
-        ++i;
+    // Keys and nearly every stored text take this path; it spares the library's set-up per call,
+    // which would make a record several times slower to write.
+    if (isPlainText(text)) {
+        out.reserve(out.size() + text.size() + 2);
+        out.push_back('"');
+        out.append(text);
+        out.push_back('"');
+        return;
     }
-    out.push_back('"');
+    // Bad bytes are replaced first, one U+FFFD each as stored records always had them; the
+    // library's own replacement folds a cut-short sequence into a single U+FFFD.
+    out += nlohmann::json(sanitizedUtf8(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void JsonWriter::beginField(std::string_view key) {
@@ -133,32 +97,17 @@ void JsonWriter::addText(std::string_view key, std::string_view value) {
 
 void JsonWriter::addIntList(std::string_view key, std::span<const int> values) {
     beginField(key);
-    text_.push_back('[');
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) text_.push_back(',');
-        appendInt(text_, values[i]);
-    }
-    text_.push_back(']');
+    appendList(text_, values, [](std::string& out, int v) { appendInt(out, v); });
 }
 
 void JsonWriter::addFloatList(std::string_view key, std::span<const float> values) {
     beginField(key);
-    text_.push_back('[');
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) text_.push_back(',');
-        appendFloat(text_, values[i]);
-    }
-    text_.push_back(']');
+    appendList(text_, values, appendFloat);
 }
 
 void JsonWriter::addTextList(std::string_view key, std::span<const std::string> values) {
     beginField(key);
-    text_.push_back('[');
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) text_.push_back(',');
-        appendQuoted(text_, values[i]);
-    }
-    text_.push_back(']');
+    appendList(text_, values, [](std::string& out, const std::string& v) { appendQuoted(out, v); });
 }
 
 std::string JsonWriter::finish() {

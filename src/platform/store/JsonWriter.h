@@ -9,9 +9,10 @@ namespace pel {
 // Builds one flat JSON object on a single line: "key":value pairs in call order, no spaces.
 //
 // Numbers: integers in decimal; floats and doubles in the shortest text that reads back to the
-// same value (1.8f -> 1.8). JSON has no NaN or infinity, so those are written as 0.
-// Texts: quotes, backslashes and control characters are escaped, valid UTF-8 is kept as is, and any
-// byte that is not part of valid UTF-8 becomes U+FFFD, so the output always parses again.
+// same value (1.8f -> 1.8, 100.f -> 100). JSON has no NaN or infinity, so those are written as 0.
+// Texts: escaped by nlohmann (quotes, backslashes, control characters); valid UTF-8 is kept as is,
+// and each byte that is not part of valid UTF-8 becomes U+FFFD by the log's rule, so the output
+// always parses again.
 class JsonWriter {
 public:
     JsonWriter() {

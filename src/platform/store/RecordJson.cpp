@@ -1,27 +1,8 @@
 #include "platform/store/RecordJson.h"
 
-#include <charconv>
-#include <cmath>
+#include "platform/store/NumberText.h"
 
 namespace pel::detail {
-
-namespace {
-
-// Nearest float to a parsed number. Narrowing the double directly rounds twice and misses for a few
-// values (7.038531e-26f comes back one step off); going through the double's shortest text reads the
-// number the way it was written. Values beyond the float range (and underflows) do not fit.
-bool floatFromDouble(double d, float& out) {
-    if (!std::isfinite(d)) return false;
-    char buf[32];
-    const auto written = std::to_chars(buf, buf + sizeof buf, d);
-    float f = 0;
-    const auto read = std::from_chars(buf, written.ptr, f);
-    if (read.ec != std::errc{}) return false;
-    out = f;
-    return true;
-}
-
-} // namespace
 
 int64_t readJsonInt(const JsonObjectView& view, std::string_view key, int64_t min, int64_t max) {
     int64_t v = 0;
@@ -31,7 +12,7 @@ int64_t readJsonInt(const JsonObjectView& view, std::string_view key, int64_t mi
 float readJsonFloat(const JsonObjectView& view, std::string_view key) {
     double d = 0;
     float f = 0;
-    return view.readDouble(key, d) && floatFromDouble(d, f) ? f : 0.f;
+    return view.readDouble(key, d) && nearestFloat(d, f) ? f : 0.f;
 }
 
 double readJsonDouble(const JsonObjectView& view, std::string_view key) {
@@ -63,7 +44,7 @@ void readJsonFloatList(const JsonObjectView& view, std::string_view key, std::ve
     out.reserve(wide.size());
     for (const double d : wide) {
         float f = 0;
-        out.push_back(floatFromDouble(d, f) ? f : 0.f);
+        out.push_back(nearestFloat(d, f) ? f : 0.f);
     }
 }
 

@@ -20,6 +20,7 @@ TEST(JsonWriter, EscapesTextAndReplacesBytesThatAreNotUtf8) {
         {"\xC4\x9F\xF0\x9F\x98\x80", "\"\xC4\x9F\xF0\x9F\x98\x80\""},  // kept as is
         {"a\xff", "\"a" + kReplacement + "\""},
         {"\xC3", "\"" + kReplacement + "\""},                                        // cut short
+        {"\xE4\xB8x", "\"" + kReplacement + kReplacement + "x\""},                   // one per byte
         {"\xC0\xAF", "\"" + kReplacement + kReplacement + "\""},                     // overlong
         {"\xED\xA0\x80", "\"" + kReplacement + kReplacement + kReplacement + "\""},  // surrogate
         {"\xF4\x90\x80\x80x", "\"" + kReplacement + kReplacement + kReplacement + kReplacement + "x\""},
