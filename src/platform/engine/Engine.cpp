@@ -31,13 +31,15 @@ Engine::~Engine() {
 Engine& engineOf(const Component& component) { return *component.node().scene().engine(); }
 
 void Engine::nodeDestroyed(SceneNode& node) {
-    // Called for every node of a level going away; nearly all of them own nothing.
-    auto drop = [this](const void* p) {
-        if (animator_.mayHaveTarget(p)) animator_.forget(p);
-        if (loop_.mayOwn(p)) loop_.cancelOwner(p);
+    // Called for every node of a level going away; nearly all of them own nothing. Dropping them
+    // here, while the owner still exists, frees task frames and functions at once; the keys'
+    // generations only make sure a missed one could never act.
+    auto drop = [this](Owner owner) {
+        if (animator_.mayHaveTarget(owner)) animator_.forget(owner);
+        if (loop_.mayOwn(owner)) loop_.cancelOwner(owner);
     };
-    drop(&node);
-    for (const auto& c : node.components()) drop(c.get());
+    drop(Owner(&node));
+    for (const auto& c : node.components()) drop(Owner(c.get()));
 }
 
 }  // namespace pel
