@@ -34,12 +34,19 @@ void Engine::nodeDestroyed(SceneNode& node) {
     // Called for every node of a level going away; nearly all of them own nothing. Dropping them
     // here, while the owner still exists, frees task frames and functions at once; the keys'
     // generations only make sure a missed one could never act.
-    auto drop = [this](Owner owner) {
-        if (animator_.mayHaveTarget(owner)) animator_.forget(owner);
-        if (loop_.mayOwn(owner)) loop_.cancelOwner(owner);
+    // The filters look at the address alone; the key is made only for a hit, since it reads the
+    // component, which costs a cache miss on each of tens of thousands of them.
+    auto drop = [this](const auto* owner) {
+        const void* address = owner;
+        const bool animated = animator_.mayHaveTarget(address);
+        const bool registered = loop_.mayOwn(address);
+        if (!animated && !registered) return;
+        const Owner key(owner);
+        if (animated) animator_.forget(key);
+        if (registered) loop_.cancelOwner(key);
     };
-    drop(Owner(&node));
-    for (const auto& c : node.components()) drop(Owner(c.get()));
+    drop(&node);
+    for (const auto& c : node.components()) drop(static_cast<const Component*>(c.get()));
 }
 
 }  // namespace pel
