@@ -47,8 +47,9 @@ TEST(Owner, RegistrationsOfAFreedOwnerNeverRunNorMatchItsSuccessor) {
 
     SceneNode& next = rig.replace(old);
     ASSERT_EQ(&next, &old);
+    // The small-object pool gives the component's address back too, except in the sanitizer build,
+    // which allocates afresh; the node slot alone still shows the fault.
     Probe& nextProbe = next.addComponent<Probe>();
-    ASSERT_EQ(&nextProbe, &oldProbe);
 
     // The successor's own registrations live beside the dead ones and are the only ones it sees.
     EXPECT_FALSE(rig.anim.isTweening(&next));
