@@ -1,44 +1,53 @@
+// The preference store as the game uses it: the settings record under "gameStr" rewritten at every
+// gold change, the saved level under "lastPuzzle" rewritten at a purchase, one commit a frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "core/GameJson.h"
+#include "core/ZbPrefs.h"
+#include "level/JsonLevelPuzzleSave.h"
 #include "backend/SqlitePrefsStore.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/store/RecordJson.h"
 
 using namespace pel;
 
 namespace {
 
-// Shaped like the settings record: a few dozen fields, about 400 characters of JSON.
-struct BenchRecord {
-    int version = 1;
-    std::string userLocalID = "3f2a9c1e-7b44-4d0e-9a55-0c1d2e3f4a5b";
-    bool isSound = true;
-    bool isMusic = true;
-    bool isVibrate = false;
-    int64_t gold = 0;
-    int lastPuzzle = 17;
-    float musicVolume = 0.8f;
-    std::vector<int> unlockedPuzzles{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
-    std::vector<int> starsPerPuzzle{3, 3, 2, 3, 1, 3, 3, 2, 2, 3, 3, 1, 2, 3, 3, 2, 0};
-    std::vector<float> speeds{1.f, 1.25f, 1.5f, 2.f};
-    std::vector<std::string> machines{"press", "belt", "sorter", "painter", "packer"};
-    std::string lastDailyReward = "2024-01-01";
-    int dailyStreak = 4;
+// Catalogue entry 19 as a saved level: 47 x 47 pieces, half of them placed, a few purchases made.
+constexpr char kEntry47[] = "kirmizi_cicek;47;47;2209;1_9;1_9;Background;;1;2;;;";
 
-    static constexpr auto jsonFields() {
-        return pel::jsonFields(PEL_FIELD(BenchRecord, version), PEL_FIELD(BenchRecord, userLocalID),
-                               PEL_FIELD(BenchRecord, isSound), PEL_FIELD(BenchRecord, isMusic),
-                               PEL_FIELD(BenchRecord, isVibrate), PEL_FIELD(BenchRecord, gold),
-                               PEL_FIELD(BenchRecord, lastPuzzle), PEL_FIELD(BenchRecord, musicVolume),
-                               PEL_FIELD(BenchRecord, unlockedPuzzles), PEL_FIELD(BenchRecord, starsPerPuzzle),
-                               PEL_FIELD(BenchRecord, speeds), PEL_FIELD(BenchRecord, machines),
-                               PEL_FIELD(BenchRecord, lastDailyReward), PEL_FIELD(BenchRecord, dailyStreak));
-    }
-};
+GameJson settingsRecord() {
+    GameJson g;
+    g.firstSettings();
+    g.version = g.firstVersion = PELMORA_BUILD_VERSION;
+    g.userLocalID = "1700000000123456";
+    g.level = 19;
+    g.goldChain = 125000;
+    g.gemCount = 37;
+    return g;
+}
+
+JsonLevelPuzzleSave halfPlayedLevel() {
+    Log log;
+    Random random(3);
+    JsonLevelPuzzleSave r;
+    r.setFirstSetting(log, random, kEntry47, 19, 19);
+    r.sv_workerCount = 6;
+    r.sv_workerCapasity = 4;
+    r.sv_speed = 5;
+    r.sv_income = 5;
+    r.sv_machineCount = 2;
+    r.sv_machineCapasity = 3;
+    r.sv_gold = 125000;
+    for (int i = 0; i < 2209; i += 2) r.sv_completed_picies.push_back(i);
+    for (int p = 1; p <= 50; ++p) r.addPercent_LevelCompletion(static_cast<float>(p), 12.5f);
+    return r;
+}
 
 std::filesystem::path freshDir(const char* name) {
     auto dir = std::filesystem::temp_directory_path() /
@@ -48,50 +57,54 @@ std::filesystem::path freshDir(const char* name) {
     return dir;
 }
 
-// One frame of gold changes: the record is rewritten under the same key 110 times, a few ints change,
-// then the end of the frame commits.
-void BM_PrefsFrameOf110GoldChanges(benchmark::State& state) {
-    const auto dir = freshDir("frame");
-    std::vector<std::string> texts;
-    BenchRecord record;
-    for (int i = 0; i < 110; ++i) {
-        record.gold = 1000000 + i;
-        texts.push_back(toJson(record));
-    }
+// One frame in which the developer's placing key drops 110 pieces: each pays gold and the settings
+// record is written again; with `purchase` an upgrade bought in that frame saves the level as well.
+// The frame ends with the store's commit.
+void BM_PrefsFrameOfGameRecords(benchmark::State& state, bool purchase) {
+    const auto dir = freshDir(purchase ? "frame-purchase" : "frame-gold");
+    GameJson settings = settingsRecord();
+    const JsonLevelPuzzleSave level = halfPlayedLevel();
     {
         SqlitePrefsStore store(dir / "prefs.db");
-        int frame = 0;
         for (auto _ : state) {
             for (int i = 0; i < 110; ++i) {
-                store.setText("gameStr", texts[(i + frame) % 110]);
-                if (i % 22 == 0) store.setInt("gold", frame * 110 + i);
+                settings.goldChain += 9;
+                store.setText(ZbPrefs::kKeyGameStr, toJson(settings));
             }
-            store.setInt("lastPuzzle", frame);
+            if (purchase) JsonLevelPuzzleSave::saveJson(store, level);
             store.commit();
-            ++frame;
         }
-        state.counters["jsonChars"] = static_cast<double>(texts[0].size());
     }
+    state.counters["gameStrChars"] = static_cast<double>(toJson(settings).size());
+    state.counters["lastPuzzleChars"] = static_cast<double>(toJson(level).size());
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PrefsFrameOf110GoldChanges)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PrefsFrameOfGameRecords, gold110, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PrefsFrameOfGameRecords, gold110AndPurchase, true)->Unit(benchmark::kMicrosecond);
 
-void BM_PrefsRecordToJson(benchmark::State& state) {
-    BenchRecord record;
+void BM_PrefsGameStrToJson(benchmark::State& state) {
+    GameJson settings = settingsRecord();
     for (auto _ : state) {
-        ++record.gold;
-        benchmark::DoNotOptimize(toJson(record));
+        ++settings.goldChain;
+        benchmark::DoNotOptimize(toJson(settings));
     }
 }
-BENCHMARK(BM_PrefsRecordToJson);
+BENCHMARK(BM_PrefsGameStrToJson);
 
-void BM_PrefsRecordFromJson(benchmark::State& state) {
-    const std::string text = toJson(BenchRecord{});
-    BenchRecord record;
+void BM_PrefsLastPuzzleToJson(benchmark::State& state) {
+    JsonLevelPuzzleSave level = halfPlayedLevel();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fromJson(text, record).ok);
+        ++level.sv_gold;
+        benchmark::DoNotOptimize(toJson(level));
     }
 }
-BENCHMARK(BM_PrefsRecordFromJson);
+BENCHMARK(BM_PrefsLastPuzzleToJson);
 
-} // namespace
+void BM_PrefsLastPuzzleFromJson(benchmark::State& state) {
+    const std::string text = toJson(halfPlayedLevel());
+    JsonLevelPuzzleSave level;
+    for (auto _ : state) benchmark::DoNotOptimize(fromJson(text, level).ok);
+}
+BENCHMARK(BM_PrefsLastPuzzleFromJson);
+
+}  // namespace

@@ -42,13 +42,13 @@ SceneNode* findShape(const SceneNode* parent, ShapeMemo& memo, int left, int up,
     }
     const char name[5] = {static_cast<char>('0' + left), static_cast<char>('0' + up), static_cast<char>('0' + right),
                           static_cast<char>('0' + down), '\0'};
-    if (memo.parent != parent) memo = ShapeMemo{parent, {}, {}};
+    memo.keyTo(parent);
     const auto code = static_cast<std::size_t>(((left * 3 + up) * 3 + right) * 3 + down);
-    SceneNode*& hit = memo.byCode[code];
-    if (memo.known[code] && (hit ? hit->parent() == parent && hit->name() == name : !findTemplate(parent, name)))
+    SceneNode* hit = nullptr;
+    if (memo.recall(code, hit) && (hit ? hit->parent() == parent && hit->name() == name : !findTemplate(parent, name)))
         return hit;
     hit = findTemplate(parent, name);
-    memo.known[code] = true;
+    memo.remember(code, hit);
     return hit;
 }
 

@@ -115,6 +115,10 @@ bool Animator::entryLive(const RunEntry& e) const {
 void Animator::advanceTween(std::uint32_t index, std::uint32_t generation, float dtSeconds) {
     TweenSlot& s = tweens_[index];
     if (!s.live || s.generation != generation || s.nested) return;
+    if (!tweenExtras_[index].target.live()) {
+        releaseTween(index);
+        return;
+    }
     s.clockSeconds += dtSeconds;
     if (stepTween(index, s, s.clockSeconds)) finishTween(index);
 }
@@ -136,6 +140,10 @@ void Animator::advanceSequence(std::uint32_t index, std::uint32_t generation, fl
     {
         SequenceSlot& q = sequences_[index];
         if (!q.live || q.generation != generation) return;
+        if (!q.target.live()) {
+            releaseSequence(index);
+            return;
+        }
         q.elapsedSeconds += dtSeconds;
         now = q.elapsedSeconds - q.delaySeconds;
         if (now < 0.f) return;
@@ -156,6 +164,12 @@ void Animator::advanceSequence(std::uint32_t index, std::uint32_t generation, fl
         TweenSlot& s = tweens_[target];
         if (!s.live || s.generation != item.generation) {
             endSequenceItem(index, static_cast<std::uint32_t>(k));
+            continue;
+        }
+        if (!tweenExtras_[target].target.live()) {
+            // Its node is gone: the tween ends where it is and acts no more, the rest plays on.
+            endSequenceItem(index, static_cast<std::uint32_t>(k));
+            releaseTween(target);
             continue;
         }
         // The item's end is judged on the sequence clock, the same clock that ends the sequence, so an
@@ -430,7 +444,7 @@ void Animator::applyEnd(std::uint32_t index) {
 // ---------------------------------------------------------------------------------------------------
 // Pools
 
-Tween Animator::makeTween(Kind kind, void* object, const void* target, const glm::vec4& to,
+Tween Animator::makeTween(Kind kind, void* object, Owner target, const glm::vec4& to,
                           float durationSeconds) {
     std::uint32_t index;
     if (!freeTweens_.empty()) {
@@ -453,7 +467,7 @@ Tween Animator::makeTween(Kind kind, void* object, const void* target, const glm
     tweenExtras_[index].target = target;
     tweenExtras_[index].delaySeconds = 0.f;
     ++liveTweens_;
-    addTargetRef(target);
+    addTargetRef(target.address());
     pending_.push_back(RunEntry{index, generation, false});
     return Tween(this, index, generation);
 }
@@ -461,7 +475,7 @@ Tween Animator::makeTween(Kind kind, void* object, const void* target, const glm
 void Animator::releaseTween(std::uint32_t index) {
     TweenSlot& s = tweens_[index];
     TweenExtras& ex = tweenExtras_[index];
-    dropTargetRef(ex.target);
+    dropTargetRef(ex.target.address());
     ex.target = nullptr;
     s.live = false;
     s.begun = false;
@@ -488,7 +502,7 @@ void Animator::releaseSequence(std::uint32_t index) {
     for (const SequenceItem& item : q.items)
         if (!item.done && item.kind == ItemKind::Tween && tweenLive(item.index, item.generation))
             releaseTween(item.index);
-    if (q.target) dropTargetRef(q.target);
+    if (!q.target.isNull()) dropTargetRef(q.target.address());
     q.items.clear();
     q.callbacks.clear();
     q.actions.clear();
@@ -520,8 +534,9 @@ void Animator::dropTargetRef(const void* target) {
     });
 }
 
-bool Animator::hasTarget(const void* target) const {
-    return targetFilter_.mayContain(target) && targetRefs_.contains(target);
+bool Animator::hasTarget(Owner target) const {
+    const void* a = target.address();
+    return targetFilter_.mayContain(a) && targetRefs_.contains(a);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -596,8 +611,8 @@ Tween Animator::fieldOfViewTo(Camera& camera, float degrees, float durationSecon
                      durationSeconds);
 }
 
-Tween Animator::valueTo(float* value, float end, float durationSeconds, const void* target) {
-    return makeTween(Kind::Value, value, target ? target : value, glm::vec4(end, 0.f, 0.f, 0.f), durationSeconds);
+Tween Animator::valueTo(float* value, float end, float durationSeconds, Owner target) {
+    return makeTween(Kind::Value, value, target.isNull() ? Owner(static_cast<const void*>(value)) : target, glm::vec4(end, 0.f, 0.f, 0.f), durationSeconds);
 }
 
 Tween Animator::pathTo(SceneNode& node, std::vector<BezierSegment> segments, float durationSeconds) {
@@ -606,7 +621,7 @@ Tween Animator::pathTo(SceneNode& node, std::vector<BezierSegment> segments, flo
     return t;
 }
 
-Tween Animator::wait(const void* target, float durationSeconds) {
+Tween Animator::wait(Owner target, float durationSeconds) {
     return makeTween(Kind::Wait, nullptr, target, glm::vec4(0.f), durationSeconds);
 }
 
@@ -730,12 +745,12 @@ void Animator::sequenceSetDelay(std::uint32_t index, std::uint32_t generation, f
     if (sequenceLive(index, generation)) sequences_[index].delaySeconds = nonNegative(delaySeconds);
 }
 
-void Animator::sequenceSetTarget(std::uint32_t index, std::uint32_t generation, const void* target) {
+void Animator::sequenceSetTarget(std::uint32_t index, std::uint32_t generation, Owner target) {
     if (!sequenceLive(index, generation)) return;
     SequenceSlot& q = sequences_[index];
-    if (q.target) dropTargetRef(q.target);
+    if (!q.target.isNull()) dropTargetRef(q.target.address());
     q.target = target;
-    if (target) addTargetRef(target);
+    if (!target.isNull()) addTargetRef(target.address());
 }
 
 void Animator::sequenceOnComplete(std::uint32_t index, std::uint32_t generation, std::function<void()> action) {
@@ -808,19 +823,19 @@ float Animator::sequenceDuration(std::uint32_t index, std::uint32_t generation) 
 // ---------------------------------------------------------------------------------------------------
 // By target
 
-std::vector<Animator::RunEntry> Animator::entriesFor(const void* target) const {
+std::vector<Animator::RunEntry> Animator::entriesFor(Owner target) const {
     std::vector<RunEntry> found;
     if (!hasTarget(target)) return found;
     for (const auto* list : {&running_, &pending_})
         for (const RunEntry& e : *list) {
             if (!entryLive(e)) continue;
-            const void* key = e.isSequence ? sequences_[e.index].target : tweenExtras_[e.index].target;
-            if (key == target) found.push_back(e);
+            const Owner& key = e.isSequence ? sequences_[e.index].target : tweenExtras_[e.index].target;
+            if (key.live() && key.matches(target)) found.push_back(e);
         }
     return found;
 }
 
-int Animator::completeAll(const void* target) {
+int Animator::completeAll(Owner target) {
     int count = 0;
     for (const RunEntry& e : entriesFor(target)) {
         if (!entryLive(e)) continue;  // an earlier completion may have ended it
@@ -833,7 +848,7 @@ int Animator::completeAll(const void* target) {
     return count;
 }
 
-int Animator::killAll(const void* target) {
+int Animator::killAll(Owner target) {
     int count = 0;
     for (const RunEntry& e : entriesFor(target)) {
         if (!entryLive(e)) continue;
@@ -846,33 +861,33 @@ int Animator::killAll(const void* target) {
     return count;
 }
 
-bool Animator::isTweening(const void* target) const {
+bool Animator::isTweening(Owner target) const {
     if (!hasTarget(target)) return false;
     for (const auto* list : {&running_, &pending_})
         for (const RunEntry& e : *list) {
             if (!entryLive(e)) continue;
-            const void* key = e.isSequence ? sequences_[e.index].target : tweenExtras_[e.index].target;
-            if (key == target) return true;
+            const Owner& key = e.isSequence ? sequences_[e.index].target : tweenExtras_[e.index].target;
+            if (key.live() && key.matches(target)) return true;
         }
     return false;
 }
 
-int Animator::forget(const void* target) {
+int Animator::forget(Owner target) {
     if (!hasTarget(target)) return 0;
     std::vector<RunEntry> doomed;
     for (const auto* list : {&running_, &pending_})
         for (const RunEntry& e : *list) {
             if (!entryLive(e)) continue;
             if (!e.isSequence) {
-                if (tweenExtras_[e.index].target == target) doomed.push_back(e);
+                if (tweenExtras_[e.index].target.matches(target)) doomed.push_back(e);
                 continue;
             }
             const SequenceSlot& q = sequences_[e.index];
-            bool touches = q.target == target;
+            bool touches = q.target.matches(target);
             for (const SequenceItem& item : q.items) {
                 if (touches) break;
                 touches = !item.done && item.kind == ItemKind::Tween && tweenLive(item.index, item.generation) &&
-                          tweenExtras_[item.index].target == target;
+                          tweenExtras_[item.index].target.matches(target);
             }
             if (touches) doomed.push_back(e);
         }
@@ -891,7 +906,7 @@ int Animator::forget(const void* target) {
 void Animator::forgetNodesDestroyedIn(Scene& scene) {
     std::weak_ptr<Animator*> self = self_;
     scene.addDestroyListener([self](SceneNode& node) {
-        if (auto alive = self.lock()) (*alive)->forget(&node);
+        if (auto alive = self.lock()) (*alive)->forget(Owner(&node));
     });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/anim/Sequence.h"
 #include "platform/base/PointerSet.h"
 #include "platform/anim/Tween.h"
+#include "platform/loop/Owner.h"
 #include "platform/math/Math.h"
 
 namespace pel {
@@ -34,6 +35,8 @@ enum class Axis : std::uint8_t { X, Y, Z };
 //
 // Every animation has a target key: the node for node animations, the owning node for component
 // animations (components must be attached to a node), the given key for valueTo() and wait().
+// An animation whose target node was freed stops without its actions at the next update, so a
+// node made later in the same slot is never moved by it nor completes it.
 //
 // Completion actions may create, complete or kill any animation, the running one included; each
 // action runs at most once. Calling update() from inside an action does nothing.
@@ -70,25 +73,25 @@ public:
     Tween fieldOfViewTo(Camera& camera, float degrees, float durationSeconds);
     // Any float; `target` is the key to find it by (nullptr: the address itself). The float must
     // outlive the tween, or be forgotten first.
-    Tween valueTo(float* value, float end, float durationSeconds, const void* target);
+    Tween valueTo(float* value, float end, float durationSeconds, Owner target);
     // The world position along cubic pieces from wherever the node is when the tween begins, at
     // constant speed along the path. Eases that overshoot stop at the path's ends.
     Tween pathTo(SceneNode& node, std::vector<BezierSegment> segments, float durationSeconds);
     // Changes nothing; only its completion actions matter.
-    Tween wait(const void* target, float durationSeconds);
+    Tween wait(Owner target, float durationSeconds);
 
     Sequence sequence();
 
     // These act on stand-alone tweens with that target and on sequences whose key is that target,
     // in creation order, and return how many they acted on.
-    int completeAll(const void* target);
-    int killAll(const void* target);
-    bool isTweening(const void* target) const;
+    int completeAll(Owner target);
+    int killAll(Owner target);
+    bool isTweening(Owner target) const;
     // Kills, without any action, every animation that would touch `target`, including whole sequences
     // holding a tween of it. For objects about to be freed; returns how many animations it stopped.
-    int forget(const void* target);
+    int forget(Owner target);
     // False when `target` certainly has no animation (one bit test, for callers asking about many).
-    bool mayHaveTarget(const void* target) const { return targetFilter_.mayContain(target); }
+    bool mayHaveTarget(Owner target) const { return targetFilter_.mayContain(target.address()); }
     // Forgets each node of `scene` as it is destroyed. Safe if this animator goes away first. A scene
     // being torn down reports nothing, so drop the animator (or its animations) before the scene.
     void forgetNodesDestroyedIn(Scene& scene);
@@ -142,7 +145,7 @@ private:
     };
     static_assert(sizeof(TweenSlot) == 64);
     struct TweenExtras {
-        const void* target = nullptr;
+        Owner target;
         float delaySeconds = 0.f;
         std::vector<std::function<void()>> actions;
         std::vector<BezierSegment> path;
@@ -162,7 +165,7 @@ private:
         std::vector<SequenceItem> items;
         std::vector<std::function<void()>> callbacks;
         std::vector<std::function<void()>> actions;
-        const void* target = nullptr;
+        Owner target;
         float elapsedSeconds = 0.f;
         float delaySeconds = 0.f;
         float durationSeconds = 0.f;
@@ -195,18 +198,18 @@ private:
     void sequenceAppendInterval(std::uint32_t index, std::uint32_t generation, float seconds);
     void sequenceAppendCallback(std::uint32_t index, std::uint32_t generation, std::function<void()> callback);
     void sequenceSetDelay(std::uint32_t index, std::uint32_t generation, float delaySeconds);
-    void sequenceSetTarget(std::uint32_t index, std::uint32_t generation, const void* target);
+    void sequenceSetTarget(std::uint32_t index, std::uint32_t generation, Owner target);
     void sequenceOnComplete(std::uint32_t index, std::uint32_t generation, std::function<void()> action);
     void sequenceComplete(std::uint32_t index, std::uint32_t generation);
     void sequenceKill(std::uint32_t index, std::uint32_t generation);
     float sequenceDuration(std::uint32_t index, std::uint32_t generation) const;
 
-    Tween makeTween(Kind kind, void* object, const void* target, const glm::vec4& to, float durationSeconds);
+    Tween makeTween(Kind kind, void* object, Owner target, const glm::vec4& to, float durationSeconds);
     void releaseTween(std::uint32_t index);
     void releaseSequence(std::uint32_t index);
     void addTargetRef(const void* target);
     void dropTargetRef(const void* target);
-    bool hasTarget(const void* target) const;
+    bool hasTarget(Owner target) const;
 
     void advanceTween(std::uint32_t index, std::uint32_t generation, float dtSeconds);
     void advanceSequence(std::uint32_t index, std::uint32_t generation, float dtSeconds);
@@ -221,7 +224,7 @@ private:
     void finishSequence(std::uint32_t index);
     void endSequenceItem(std::uint32_t sequence, std::uint32_t item);
     bool entryLive(const RunEntry& entry) const;
-    std::vector<RunEntry> entriesFor(const void* target) const;
+    std::vector<RunEntry> entriesFor(Owner target) const;
 
     std::vector<TweenSlot> tweens_;
     std::vector<TweenExtras> tweenExtras_;

@@ -36,7 +36,7 @@ Sequence Sequence::setDelay(float delaySeconds) const {
     return *this;
 }
 
-Sequence Sequence::setTarget(const void* target) const {
+Sequence Sequence::setTarget(Owner target) const {
     if (animator_) animator_->sequenceSetTarget(index_, generation_, target);
     return *this;
 }

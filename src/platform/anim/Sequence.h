@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/anim/Tween.h"
+#include "platform/loop/Owner.h"
 
 namespace pel {
 
@@ -28,7 +29,7 @@ public:
 
     Sequence setDelay(float delaySeconds) const;
     // The key completeAll/killAll/isTweening match this sequence by; none by default.
-    Sequence setTarget(const void* target) const;
+    Sequence setTarget(Owner target) const;
     Sequence onComplete(std::function<void()> action) const;
 
     bool isActive() const;

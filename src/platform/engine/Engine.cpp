@@ -31,13 +31,22 @@ Engine::~Engine() {
 Engine& engineOf(const Component& component) { return *component.node().scene().engine(); }
 
 void Engine::nodeDestroyed(SceneNode& node) {
-    // Called for every node of a level going away; nearly all of them own nothing.
-    auto drop = [this](const void* p) {
-        if (animator_.mayHaveTarget(p)) animator_.forget(p);
-        if (loop_.mayOwn(p)) loop_.cancelOwner(p);
+    // Called for every node of a level going away; nearly all of them own nothing. Dropping them
+    // here, while the owner still exists, frees task frames and functions at once; the keys'
+    // generations only make sure a missed one could never act.
+    // The filters look at the address alone; the key is made only for a hit, since it reads the
+    // component, which costs a cache miss on each of tens of thousands of them.
+    auto drop = [this](const auto* owner) {
+        const void* address = owner;
+        const bool animated = animator_.mayHaveTarget(address);
+        const bool registered = loop_.mayOwn(address);
+        if (!animated && !registered) return;
+        const Owner key(owner);
+        if (animated) animator_.forget(key);
+        if (registered) loop_.cancelOwner(key);
     };
     drop(&node);
-    for (const auto& c : node.components()) drop(c.get());
+    for (const auto& c : node.components()) drop(static_cast<const Component*>(c.get()));
 }
 
 }  // namespace pel

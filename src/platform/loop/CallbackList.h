@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/loop/Owner.h"
+
 namespace pel {
 
 // Identifies one registration with the loop; 0 is never handed out.
@@ -14,12 +16,13 @@ using CallbackId = std::uint64_t;
 // Callbacks run lower order first, equal orders in registration order. Callbacks may change the
 // list while it runs: an entry added then waits for the next run, an entry removed stops at once.
 // A removed function is destroyed only once the run is over, since it may be the one executing.
+// An entry whose owner was freed never runs again and is dropped at the end of the run.
 template <class... Args>
 class CallbackList {
 public:
     using Fn = std::function<void(Args...)>;
 
-    void add(CallbackId id, int order, const void* owner, Fn fn) {
+    void add(CallbackId id, int order, Owner owner, Fn fn) {
         Entry e{order, id, owner, std::move(fn), true};
         if (depth_ > 0) {
             incoming_.push_back(std::move(e));
@@ -31,8 +34,8 @@ public:
     bool remove(CallbackId id) {
         return removeIf([id](const Entry& e) { return e.id == id; }) > 0;
     }
-    std::size_t removeOwner(const void* owner) {
-        return removeIf([owner](const Entry& e) { return e.owner == owner; });
+    std::size_t removeOwner(Owner owner) {
+        return removeIf([owner](const Entry& e) { return e.owner.matches(owner); });
     }
 
     std::size_t size() const {
@@ -50,7 +53,13 @@ public:
         const std::size_t n = entries_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Entry& e = entries_[i];
-            if (e.alive) call(e.fn);
+            if (!e.alive) continue;
+            if (!e.owner.live()) {
+                e.alive = false;
+                dirty_ = true;
+                continue;
+            }
+            call(e.fn);
         }
     }
 
@@ -58,7 +67,7 @@ private:
     struct Entry {
         int order;
         CallbackId id;
-        const void* owner;
+        Owner owner;
         Fn fn;
         bool alive;
     };

@@ -89,30 +89,30 @@ void FrameLoop::runEndOfFrame() {
     if (endOfFrameHook_) guarded("end-of-frame hook", endOfFrameHook_);
 }
 
-CallbackId FrameLoop::addFrameCallback(int order, const void* owner, std::function<void(float)> fn) {
+CallbackId FrameLoop::addFrameCallback(int order, Owner owner, std::function<void(float)> fn) {
     const CallbackId id = nextId_++;
-    if (owner) owners_.insert(owner);
+    if (!owner.isNull()) owners_.insert(owner.address());
     frameCallbacks_.add(id, order, owner, std::move(fn));
     return id;
 }
 
-CallbackId FrameLoop::addPhysicsCallback(int order, const void* owner, std::function<void(float)> fn) {
+CallbackId FrameLoop::addPhysicsCallback(int order, Owner owner, std::function<void(float)> fn) {
     const CallbackId id = nextId_++;
-    if (owner) owners_.insert(owner);
+    if (!owner.isNull()) owners_.insert(owner.address());
     physicsCallbacks_.add(id, order, owner, std::move(fn));
     return id;
 }
 
-CallbackId FrameLoop::addPauseListener(const void* owner, std::function<void(bool)> fn) {
+CallbackId FrameLoop::addPauseListener(Owner owner, std::function<void(bool)> fn) {
     const CallbackId id = nextId_++;
-    if (owner) owners_.insert(owner);
+    if (!owner.isNull()) owners_.insert(owner.address());
     pauseListeners_.add(id, 0, owner, std::move(fn));
     return id;
 }
 
-CallbackId FrameLoop::addQuitListener(const void* owner, std::function<void()> fn) {
+CallbackId FrameLoop::addQuitListener(Owner owner, std::function<void()> fn) {
     const CallbackId id = nextId_++;
-    if (owner) owners_.insert(owner);
+    if (!owner.isNull()) owners_.insert(owner.address());
     quitListeners_.add(id, 0, owner, std::move(fn));
     return id;
 }
@@ -122,37 +122,37 @@ bool FrameLoop::removeCallback(CallbackId id) {
            pauseListeners_.remove(id) || quitListeners_.remove(id);
 }
 
-std::size_t FrameLoop::removeCallbacks(const void* owner) {
+std::size_t FrameLoop::removeCallbacks(Owner owner) {
     return frameCallbacks_.removeOwner(owner) + physicsCallbacks_.removeOwner(owner) +
            pauseListeners_.removeOwner(owner) + quitListeners_.removeOwner(owner);
 }
 
-void FrameLoop::cancelOwner(const void* owner) {
-    if (!owner || !owners_.erase(owner)) return;
+void FrameLoop::cancelOwner(Owner owner) {
+    if (owner.isNull() || !owners_.erase(owner.address())) return;
     removeCallbacks(owner);
     scheduler_.cancelOwner(owner);
     tasks_.cancelOwner(owner);
 }
 
-void FrameLoop::invoke(const void* owner, std::string name, float delaySeconds,
+void FrameLoop::invoke(Owner owner, std::string name, float delaySeconds,
                        std::function<void()> fn) {
     const double delay = delaySeconds > 0.f ? delaySeconds : 0.0;
-    if (owner) owners_.insert(owner);
+    if (!owner.isNull()) owners_.insert(owner.address());
     scheduler_.add(owner, std::move(name), clock_.time() + delay, std::move(fn));
 }
 
-std::size_t FrameLoop::cancelInvoke(const void* owner, std::string_view name) {
+std::size_t FrameLoop::cancelInvoke(Owner owner, std::string_view name) {
     return scheduler_.cancel(owner, name);
 }
 
-std::size_t FrameLoop::cancelInvoke(const void* owner) { return scheduler_.cancelOwner(owner); }
+std::size_t FrameLoop::cancelInvoke(Owner owner) { return scheduler_.cancelOwner(owner); }
 
-bool FrameLoop::isInvoking(const void* owner, std::string_view name) const {
+bool FrameLoop::isInvoking(Owner owner, std::string_view name) const {
     return scheduler_.isPending(owner, name);
 }
 
-void FrameLoop::start(const void* owner, Task task) {
-    if (owner) owners_.insert(owner);
+void FrameLoop::start(Owner owner, Task task) {
+    if (!owner.isNull()) owners_.insert(owner.address());
     tasks_.start(owner, std::move(task));
 }
 

@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/base/PointerSet.h"
-#include <vector>
 
 #include "platform/loop/CallbackList.h"
 #include "platform/loop/LoopClock.h"
+#include "platform/loop/Owner.h"
 #include "platform/loop/Scheduler.h"
 #include "platform/loop/Task.h"
 #include "platform/loop/TaskRunner.h"
@@ -44,32 +44,33 @@ public:
 
     // Lower order first, equal orders in registration order. Added during a frame: runs from the
     // next one. Removed during a frame: never runs again, not even later in that frame.
-    CallbackId addFrameCallback(int order, const void* owner, std::function<void(float)> fn);
-    CallbackId addPhysicsCallback(int order, const void* owner, std::function<void(float)> fn);
-    CallbackId addPauseListener(const void* owner, std::function<void(bool)> fn);
-    CallbackId addQuitListener(const void* owner, std::function<void()> fn);
+    CallbackId addFrameCallback(int order, Owner owner, std::function<void(float)> fn);
+    CallbackId addPhysicsCallback(int order, Owner owner, std::function<void(float)> fn);
+    CallbackId addPauseListener(Owner owner, std::function<void(bool)> fn);
+    CallbackId addQuitListener(Owner owner, std::function<void()> fn);
     // Any of the four kinds above.
     bool removeCallback(CallbackId id);
-    std::size_t removeCallbacks(const void* owner);
+    std::size_t removeCallbacks(Owner owner);
 
     // Drops everything owner registered: callbacks, listeners, deferred calls and tasks. The
     // scene calls it for a destroyed node or component. A null owner is left alone, since it
-    // stands for "owned by nobody" and cannot be destroyed.
-    void cancelOwner(const void* owner);
+    // stands for "owned by nobody" and cannot be destroyed. Registrations of a node or component
+    // that was freed without this call still never run (see Owner).
+    void cancelOwner(Owner owner);
     // False when `owner` certainly registered nothing (one bit test, for callers asking about many).
-    bool mayOwn(const void* owner) const { return owners_.mayContain(owner); }
+    bool mayOwn(Owner owner) const { return owners_.mayContain(owner.address()); }
 
     // Due at the first frame whose time reaches now + delaySeconds (negative or NaN: 0). One
     // made before the deferred phase of a frame with no delay fires in that phase; one made
     // inside it fires next frame.
-    void invoke(const void* owner, std::string name, float delaySeconds, std::function<void()> fn);
-    std::size_t cancelInvoke(const void* owner, std::string_view name);
-    std::size_t cancelInvoke(const void* owner);
-    bool isInvoking(const void* owner, std::string_view name) const;
+    void invoke(Owner owner, std::string name, float delaySeconds, std::function<void()> fn);
+    std::size_t cancelInvoke(Owner owner, std::string_view name);
+    std::size_t cancelInvoke(Owner owner);
+    bool isInvoking(Owner owner, std::string_view name) const;
     std::vector<Scheduler::PendingInvoke> pendingInvokes() const { return scheduler_.pending(); }
 
     // Runs the task at once up to its first co_await; it ends with owner's cancelOwner.
-    void start(const void* owner, Task task);
+    void start(Owner owner, Task task);
     TaskRunner::NextFrame nextFrame() const { return TaskRunner::NextFrame(clock_); }
     TaskRunner::Delay seconds(float delaySeconds) const { return TaskRunner::Delay(clock_, delaySeconds); }
     std::size_t taskCount() const { return tasks_.size(); }

@@ -4,7 +4,7 @@
 
 namespace pel {
 
-void Scheduler::add(const void* owner, std::string name, double dueTimeSeconds,
+void Scheduler::add(Owner owner, std::string name, double dueTimeSeconds,
                     std::function<void()> fn) {
     Entry e{dueTimeSeconds, nextSeq_++, owner, std::move(name), std::move(fn), true};
     if (running_) {
@@ -43,16 +43,18 @@ std::size_t Scheduler::removeIf(Pred pred) {
     return removed;
 }
 
-std::size_t Scheduler::cancel(const void* owner, std::string_view name) {
-    return removeIf([&](const Entry& e) { return e.owner == owner && e.name == name; });
+std::size_t Scheduler::cancel(Owner owner, std::string_view name) {
+    return removeIf([&](const Entry& e) { return e.owner.matches(owner) && e.name == name; });
 }
 
-std::size_t Scheduler::cancelOwner(const void* owner) {
-    return removeIf([&](const Entry& e) { return e.owner == owner; });
+std::size_t Scheduler::cancelOwner(Owner owner) {
+    return removeIf([&](const Entry& e) { return e.owner.matches(owner); });
 }
 
-bool Scheduler::isPending(const void* owner, std::string_view name) const {
-    const auto match = [&](const Entry& e) { return e.alive && e.owner == owner && e.name == name; };
+bool Scheduler::isPending(Owner owner, std::string_view name) const {
+    const auto match = [&](const Entry& e) {
+        return e.alive && e.owner.live() && e.owner.matches(owner) && e.name == name;
+    };
     return std::any_of(calls_.begin(), calls_.end(), match) ||
            std::any_of(incoming_.begin(), incoming_.end(), match);
 }
@@ -61,7 +63,7 @@ std::vector<Scheduler::PendingInvoke> Scheduler::pending() const {
     std::vector<const Entry*> live;
     for (const auto* list : {&calls_, &incoming_}) {
         for (const Entry& e : *list) {
-            if (e.alive) live.push_back(&e);
+            if (e.alive && e.owner.live()) live.push_back(&e);
         }
     }
     std::stable_sort(live.begin(), live.end(), [](const Entry* a, const Entry* b) {
@@ -70,7 +72,7 @@ std::vector<Scheduler::PendingInvoke> Scheduler::pending() const {
     });
     std::vector<PendingInvoke> out;
     out.reserve(live.size());
-    for (const Entry* e : live) out.push_back({e->owner, e->name, e->dueTimeSeconds});
+    for (const Entry* e : live) out.push_back({e->owner.address(), e->name, e->dueTimeSeconds});
     return out;
 }
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/loop/LoopClock.h"
+#include "platform/loop/Owner.h"
 
 namespace pel {
 
-// Deferred calls, each due at an absolute clock time. The name is for cancelling and logs.
+// Deferred calls, each due at an absolute clock time. The name is for cancelling and logs. A call
+// whose owner was freed is skipped.
 class Scheduler {
 public:
     struct PendingInvoke {
@@ -20,12 +22,12 @@ public:
         double dueTimeSeconds;
     };
 
-    void add(const void* owner, std::string name, double dueTimeSeconds, std::function<void()> fn);
+    void add(Owner owner, std::string name, double dueTimeSeconds, std::function<void()> fn);
 
     // Every pending call of owner with this name; returns how many were dropped.
-    std::size_t cancel(const void* owner, std::string_view name);
-    std::size_t cancelOwner(const void* owner);
-    bool isPending(const void* owner, std::string_view name) const;
+    std::size_t cancel(Owner owner, std::string_view name);
+    std::size_t cancelOwner(Owner owner);
+    bool isPending(Owner owner, std::string_view name) const;
     bool empty() const { return calls_.empty() && incoming_.empty(); }
 
     // Soonest first; for logs and debugging, allocates.
@@ -44,6 +46,7 @@ public:
             if (!LoopClock::reached(nowSeconds, e.dueTimeSeconds)) break;
             if (!e.alive) continue;
             e.alive = false;  // fired: no longer pending, even from inside its own call
+            if (!e.owner.live()) continue;
             call(static_cast<const std::string&>(e.name), e.fn);
         }
     }
@@ -52,7 +55,7 @@ private:
     struct Entry {
         double dueTimeSeconds;
         std::uint64_t seq;
-        const void* owner;
+        Owner owner;
         std::string name;
         std::function<void()> fn;
         bool alive;

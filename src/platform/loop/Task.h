@@ -4,6 +4,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/loop/Owner.h"
+
 namespace pel {
 
 class TaskRunner;
@@ -44,7 +46,7 @@ public:
         friend class TaskRunner;
         enum class Wait : std::uint8_t { None, Frame, Time, Signal };
 
-        const void* owner_ = nullptr;
+        Owner owner_;
         std::exception_ptr error_;
         double wakeTimeSeconds_ = 0.0;
         std::uint64_t wakeFrame_ = 0;

@@ -25,7 +25,7 @@ TaskRunner::TaskRunner(const LoopClock& clock, std::function<void(std::string)> 
 
 TaskRunner::~TaskRunner() { clear(); }
 
-void TaskRunner::start(const void* owner, Task task) {
+void TaskRunner::start(Owner owner, Task task) {
     Handle h = task.release();
     if (!h) return;
     if (closing_) {
@@ -57,7 +57,12 @@ void TaskRunner::resumeReady() {
     const std::size_t n = tasks_.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Handle h = tasks_[i];
-        if (h && !h.promise().running_ && isReady(h.promise())) resumeAt(i);
+        if (!h || h.promise().running_) continue;
+        if (!h.promise().owner_.live()) {
+            destroyAt(i);
+        } else if (isReady(h.promise())) {
+            resumeAt(i);
+        }
     }
 }
 
@@ -81,14 +86,14 @@ void TaskRunner::destroyAt(std::size_t slot) {
     if (error && report_) report_(describe(error));
 }
 
-std::size_t TaskRunner::cancelOwner(const void* owner) {
+std::size_t TaskRunner::cancelOwner(Owner owner) {
     if (tasks_.empty()) return 0;
     Scope scope(*this);
     std::size_t cancelled = 0;
     // Re-reads the size: a destructor in a freed task may start another for the same owner.
     for (std::size_t i = 0; i < tasks_.size(); ++i) {
         const Handle h = tasks_[i];
-        if (!h || h.promise().owner_ != owner || h.promise().cancelled_) continue;
+        if (!h || !h.promise().owner_.matches(owner) || h.promise().cancelled_) continue;
         ++cancelled;
         if (h.promise().running_) {
             h.promise().cancelled_ = true;  // on the stack right now; freed at its next wait

@@ -47,11 +47,12 @@ public:
     TaskRunner& operator=(const TaskRunner&) = delete;
 
     // Runs the task at once up to its first wait; it belongs to owner from then on.
-    void start(const void* owner, Task task);
-    // Resumes every task that was waiting when the call began and whose wait is over.
+    void start(Owner owner, Task task);
+    // Resumes every task that was waiting when the call began and whose wait is over; frees, unrun,
+    // those whose owner was freed.
     void resumeReady();
     // Frees owner's tasks at their waits; one that is running right now goes at its next wait.
-    std::size_t cancelOwner(const void* owner);
+    std::size_t cancelOwner(Owner owner);
     // Frees every task; tasks their destructors start are dropped unrun.
     void clear();
 

@@ -126,3 +126,49 @@ TEST(Engine, ANodeMarkedForDestructionStopsActingAtOnce) {
     EXPECT_EQ(loads, 0);
     EXPECT_EQ(engine->scene().root().find("level"), nullptr);
 }
+
+namespace {
+
+struct Ticker final : Component {
+    int ticks = 0;
+};
+
+}  // namespace
+
+TEST(Engine, ANodeInTheSlotOfADestroyedOneInheritsNothingOfIt) {
+    // The pools hand a freed slot out again at once: the level built right after the old one went
+    // away takes its nodes' slots and its components' addresses.
+    auto engine = makeEngine();
+    SceneNode& old = engine->scene().createNode("machine");
+    Ticker& oldTicker = old.addComponent<Ticker>();
+    int fired = 0;
+    engine->loop().invoke(&oldTicker, "playGame2", 0.1f, [&] { ++fired; });
+    engine->loop().addFrameCallback(2, &oldTicker, [&](float) { ++fired; });  // after the switch
+    auto task = [](FrameLoop& loop, int* count) -> Task {
+        co_await loop.seconds(0.1f);
+        ++*count;
+    };
+    engine->loop().start(&oldTicker, task(engine->loop(), &fired));
+    engine->animator().moveTo(old, {9, 9, 9}, 0.5f).onComplete([&] { ++fired; });
+    engine->animator().wait(&old, 0.2f).onComplete([&] { ++fired; });
+
+    SceneNode* fresh = nullptr;
+    Ticker* freshTicker = nullptr;
+    engine->loop().addFrameCallback(1, nullptr, [&](float) {
+        if (fresh) return;
+        old.destroy();
+        engine->scene().flushDestroyed();
+        fresh = &engine->scene().createNode("machine");
+        freshTicker = &fresh->addComponent<Ticker>();
+    });
+    engine->step(1.f / 60.f);
+    ASSERT_EQ(fresh, &old);
+    ASSERT_NE(freshTicker, nullptr);  // at oldTicker's address too, except in the sanitizer build
+    EXPECT_FALSE(engine->animator().isTweening(fresh));
+    EXPECT_FALSE(engine->loop().isInvoking(freshTicker, "playGame2"));
+    for (int i = 0; i < 60; ++i) engine->step(1.f / 60.f);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(fresh->position(), Vec3(0.f));
+    EXPECT_EQ(engine->animator().activeTweenCount(), 0);
+    EXPECT_EQ(engine->loop().taskCount(), 0u);
+}
