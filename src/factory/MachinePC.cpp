@@ -164,7 +164,7 @@ void MachinePC::picieload2() {
                              });
 
     // Reaches the second waypoint just as it turns face up.
-    anim.wait(emptyNode ? static_cast<const void*>(emptyNode) : this, 2.f * t).onComplete([piece] {
+    anim.wait(emptyNode ? Owner(emptyNode) : Owner(this), 2.f * t).onComplete([piece] {
         piece->setPiciesView(EnumPiciesStatusType::PiciesReady);
     });
     if (movingMachinePart) {
@@ -276,7 +276,7 @@ void MachinePC::connecctedWorkerFirstControl() {
     if (static_cast<int>(loadPiciesWaitList.size()) >= maxPiciesCount) {
         // Look again shortly; one pending look is enough however often we are asked.
         if (!inputRetry_.isActive())
-            inputRetry_ = anim.wait(emptyNode ? static_cast<const void*>(emptyNode) : this, kInputRetrySeconds)
+            inputRetry_ = anim.wait(emptyNode ? Owner(emptyNode) : Owner(this), kInputRetrySeconds)
                               .onComplete([this] { connecctedWorkerFirstControl(); });
         return;
     }

@@ -354,7 +354,7 @@ Tween WorkerPC::waitOnOwnX(float seconds) {
 }
 
 Tween WorkerPC::waitOnTimerNode(float seconds) {
-    return engineOf(*this).animator().wait(emptyTranform ? static_cast<const void*>(emptyTranform) : &node(), seconds);
+    return engineOf(*this).animator().wait(emptyTranform ? Owner(emptyTranform) : Owner(&node()), seconds);
 }
 
 void WorkerPC::disConnectMachine(float wait) {
