@@ -314,3 +314,37 @@ TEST(Scene, ANodeDestroyedWhileItsSubtreeGoesIsFreedOnce) {
     EXPECT_NE(&a, &c);
     EXPECT_EQ(scene.liveNodeCount(), before - 1);
 }
+
+// A child that destroys its own node while its parent goes queues a slot that is freed at once;
+// a later onDestroy in the same flush takes that slot back for a new node and destroys it too.
+// The slot is queued twice, and only the second entry names a live node.
+TEST(Scene, ASlotQueuedAgainAfterReuseIsFreedOnce) {
+    struct DestroysOwnNode : Component {
+        void onDestroy() override { node().destroy(); }
+    };
+    struct SpawnsAndDestroys : Component {
+        void onDestroy() override { node().scene().createNode("spawned").destroy(); }
+    };
+    Scene scene;
+    SceneNode& keep = scene.createNode("keep");
+    SceneNode& parent = scene.createNode("parent");
+    SceneNode& selfish = scene.createNode("selfish", &parent);
+    scene.createNode("spawner", &parent).addComponent<SpawnsAndDestroys>();
+    selfish.addComponent<DestroysOwnNode>();
+    const std::size_t before = scene.liveNodeCount();
+
+    parent.destroy();
+    scene.flushDestroyed();
+    EXPECT_EQ(scene.liveNodeCount(), before - 3);
+    ASSERT_EQ(scene.root().childCount(), 1);
+    EXPECT_EQ(scene.root().child(0), &keep);
+
+    // The pool holds each freed slot once: fresh nodes are distinct and the count stays true.
+    std::vector<SceneNode*> fresh;
+    for (int i = 0; i < 4; ++i) fresh.push_back(&scene.createNode("fresh"));
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        for (std::size_t j = i + 1; j < fresh.size(); ++j) EXPECT_NE(fresh[i], fresh[j]);
+    EXPECT_NE(fresh[0], &scene.root());
+    EXPECT_EQ(scene.liveNodeCount(), before + 1);
+    EXPECT_EQ(scene.root().childCount(), 5);
+}
