@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/base/Checks.h"
 #include "platform/scene/Scene.h"
 
 using namespace pel;
@@ -348,3 +349,32 @@ TEST(Scene, ASlotQueuedAgainAfterReuseIsFreedOnce) {
     EXPECT_EQ(scene.liveNodeCount(), before + 1);
     EXPECT_EQ(scene.root().childCount(), 5);
 }
+
+#if PEL_ASAN
+// The sanitizer build keeps the node pool and the component pool running and poisons what they
+// take back: a pointer kept past the end of the frame is caught on its first use.
+TEST(SceneDeathTest, UseOfAFreedNodeOrComponentIsCaught) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Scene scene;
+            SceneNode& n = scene.createNode("gone");
+            n.destroy();
+            scene.flushDestroyed();
+            volatile int count = n.childCount();
+            (void)count;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            Scene scene;
+            SceneNode& n = scene.createNode("gone");
+            Tagged& t = n.addComponent<Tagged>();
+            n.destroy();
+            scene.flushDestroyed();
+            volatile int value = t.value;
+            (void)value;
+        },
+        "use-after-poison");
+}
+#endif
