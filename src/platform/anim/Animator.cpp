@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/base/Checks.h"
 #include "platform/base/Color.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
@@ -474,6 +475,7 @@ Tween Animator::makeTween(Kind kind, void* object, Owner target, const glm::vec4
 
 void Animator::releaseTween(std::uint32_t index) {
     TweenSlot& s = tweens_[index];
+    PEL_ASSERT(s.live, "an animation slot released twice");
     TweenExtras& ex = tweenExtras_[index];
     dropTargetRef(ex.target.address());
     ex.target = nullptr;
@@ -499,6 +501,7 @@ void Animator::finishTween(std::uint32_t index) {
 
 void Animator::releaseSequence(std::uint32_t index) {
     SequenceSlot& q = sequences_[index];
+    PEL_ASSERT(q.live, "a sequence slot released twice");
     for (const SequenceItem& item : q.items)
         if (!item.done && item.kind == ItemKind::Tween && tweenLive(item.index, item.generation))
             releaseTween(item.index);

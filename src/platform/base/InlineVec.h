@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/base/Checks.h"
 #include "platform/base/SmallPool.h"
 
 namespace pel {
@@ -17,10 +18,13 @@ namespace pel {
 // A vector that keeps up to N elements inside itself and moves to the small-object pool beyond
 // that. Scene nodes and renderers each hold a few short lists (components, children, material
 // slots); a board has tens of thousands of them, and keeping them in place saves a block and a
-// cache miss apiece. The interface is the part of std::vector the scene code uses.
+// cache miss apiece. The interface is the part of std::vector the scene code uses; as there,
+// growing invalidates pointers and iterators, and checked builds stop at an index out of range
+// or a front, back or pop_back of an empty list. push_back of an element of the same list is safe.
 template <class T, std::size_t N>
 class InlineVec {
     static_assert(N > 0);
+    static_assert(alignof(T) <= smallpool::kAlign, "grown storage comes from the small pool");
 
 public:
     using value_type = T;
@@ -74,8 +78,14 @@ public:
     const_iterator end() const noexcept { return data_ + size_; }
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
-    T& operator[](size_type i) noexcept { return data_[i]; }
-    const T& operator[](size_type i) const noexcept { return data_[i]; }
+    T& operator[](size_type i) noexcept {
+        PEL_ASSERT(i < size_, "InlineVec index out of range");
+        return data_[i];
+    }
+    const T& operator[](size_type i) const noexcept {
+        PEL_ASSERT(i < size_, "InlineVec index out of range");
+        return data_[i];
+    }
     T& at(size_type i) {
         if (i >= size_) throw std::out_of_range("InlineVec::at");
         return data_[i];
@@ -84,10 +94,22 @@ public:
         if (i >= size_) throw std::out_of_range("InlineVec::at");
         return data_[i];
     }
-    T& front() { return data_[0]; }
-    const T& front() const { return data_[0]; }
-    T& back() { return data_[size_ - 1]; }
-    const T& back() const { return data_[size_ - 1]; }
+    T& front() {
+        PEL_ASSERT(size_ > 0, "InlineVec::front of an empty list");
+        return data_[0];
+    }
+    const T& front() const {
+        PEL_ASSERT(size_ > 0, "InlineVec::front of an empty list");
+        return data_[0];
+    }
+    T& back() {
+        PEL_ASSERT(size_ > 0, "InlineVec::back of an empty list");
+        return data_[size_ - 1];
+    }
+    const T& back() const {
+        PEL_ASSERT(size_ > 0, "InlineVec::back of an empty list");
+        return data_[size_ - 1];
+    }
 
     void reserve(size_type n) {
         if (n > capacity_) grow(n);
@@ -139,11 +161,13 @@ public:
         return *::new (static_cast<void*>(data_ + size_++)) T(std::forward<Args>(args)...);
     }
     void pop_back() noexcept {
+        PEL_ASSERT(size_ > 0, "InlineVec::pop_back of an empty list");
         --size_;
         std::destroy_at(data_ + size_);
     }
     iterator erase(const_iterator at) { return erase(at, at + 1); }
     iterator erase(const_iterator first, const_iterator last) {
+        PEL_ASSERT(begin() <= first && first <= last && last <= end(), "InlineVec::erase outside the list");
         T* f = data_ + (first - data_);
         T* l = data_ + (last - data_);
         if (f != l) {

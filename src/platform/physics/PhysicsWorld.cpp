@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/base/Checks.h"
 #include "platform/physics/Intersect.h"
 #include "platform/physics/TriggerListener.h"
 #include "platform/physics/TriggerVolume.h"
@@ -115,6 +116,7 @@ void PhysicsWorld::markSubtree(const SceneNode& node) {
 
 void PhysicsWorld::drop(TriggerVolume& volume) {
     const std::uint32_t slot = volume.link_.slot;
+    PEL_ASSERT(volume.link_.world == this && entries_[slot].serial != 0, "a volume slot released twice");
     pairs_.removeSlot(slot);
     grid_.remove(slot);
     // Queued looks at the slot find it empty (or taken by a newer volume, which wants one anyway).

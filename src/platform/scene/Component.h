@@ -40,6 +40,10 @@ public:
     // Boards attach components by the ten thousand; they come from the small-object pool.
     static void* operator new(std::size_t bytes) { return smallpool::allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { smallpool::deallocate(p, bytes); }
+    // The pool aligns to smallpool::kAlign only; an over-aligned component would pick these and
+    // fail to build instead of getting a misaligned block.
+    static void* operator new(std::size_t, std::align_val_t) = delete;
+    static void operator delete(void*, std::size_t, std::align_val_t) noexcept = delete;
 
     SceneNode& node() const { return *node_; }
 
@@ -85,6 +89,7 @@ template <class Derived, class Base = Component>
 class ClonableComponent : public Base {
 public:
     std::unique_ptr<Component> clone() const override {
+        static_assert(alignof(Derived) <= smallpool::kAlign, "components come from the small pool, aligned to kAlign");
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 };

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/base/Checks.h"
+
 namespace pel {
 
 namespace {
@@ -24,6 +26,7 @@ Scene::~Scene() {
     // Every node constructed in a chunk was destroyed by freeSubtree or still sits on the free list.
     for (SceneNode* n = freeList_; n;) {
         SceneNode* next = n->parent_;
+        unpoisonFree(n);
         n->~SceneNode();
         n = next;
     }
@@ -38,6 +41,7 @@ void Scene::reserveNodes(std::size_t count) {
             SceneNode* n = new (chunk->at(i)) SceneNode(*this);
             n->parent_ = freeList_;
             freeList_ = n;
+            poisonFree(n);
         }
         chunks_.push_back(std::move(chunk));
         have += kChunkNodes;
@@ -62,9 +66,23 @@ void Scene::forEachChildAhead(SceneNode& node, Visit visit) {
     }
 }
 
+// A free node keeps its members constructed, ready for reuse; under the sanitizer everything but
+// the free-list link and the generation is off limits until then.
+void Scene::poisonFree(SceneNode* node) {
+    const auto* body = reinterpret_cast<const unsigned char*>(&node->children_);
+    checks::poison(body, reinterpret_cast<const unsigned char*>(node + 1) - body);
+}
+
+void Scene::unpoisonFree(SceneNode* node) {
+    const auto* body = reinterpret_cast<const unsigned char*>(&node->children_);
+    checks::unpoison(body, reinterpret_cast<const unsigned char*>(node + 1) - body);
+}
+
 SceneNode* Scene::allocate() {
     if (!freeList_) reserveNodes(1);
     SceneNode* n = freeList_;
+    PEL_ASSERT(!n->alive_, "a live scene node on the pool's free list");
+    unpoisonFree(n);
     freeList_ = n->parent_;
     // Boards take nodes by the thousand from a pool far larger than the cache: start fetching the
     // next one while this one is filled.
@@ -76,12 +94,14 @@ SceneNode* Scene::allocate() {
 }
 
 void Scene::release(SceneNode* node) {
+    PEL_ASSERT(node->alive_, "a scene node released twice");
     node->reset();
     node->alive_ = false;
     ++node->generation_;
     node->parent_ = freeList_;
     freeList_ = node;
     --live_;
+    poisonFree(node);
 }
 
 SceneNode& Scene::createNode(std::string_view name, SceneNode* parent) {
@@ -94,7 +114,7 @@ SceneNode& Scene::createNode(std::string_view name, SceneNode* parent) {
 }
 
 void Scene::queueDestroy(SceneNode* node) {
-    pendingDestroy_.push_back(node);
+    pendingDestroy_.push_back({node, node->generation_});
     if (!doomListeners_.empty()) tellDoomed(*node);
 }
 
@@ -144,6 +164,7 @@ SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
 }
 
 void Scene::freeSubtree(SceneNode* node) {
+    PEL_ASSERT(node->alive_, "a scene node freed twice");
     forEachChildAhead(*node, [this](SceneNode& c) {
         c.parent_ = nullptr;  // detached by the parent's own release
         freeSubtree(&c);
@@ -165,23 +186,25 @@ void Scene::freeSubtree(SceneNode* node) {
 
 void Scene::flushDestroyed() {
     while (!pendingDestroy_.empty()) {
-        std::vector<SceneNode*> batch;
+        std::vector<PendingDestroy> batch;
         batch.swap(pendingDestroy_);
         // Nodes under another pending node go with it; free only the topmost ones.
-        std::vector<SceneNode*> tops;
+        std::vector<PendingDestroy> tops;
         tops.reserve(batch.size());
-        for (SceneNode* n : batch) {
+        for (const PendingDestroy& entry : batch) {
             // Queued in the last pass by an onDestroy while its subtree was going anyway: already
-            // freed (perhaps even handed out again as a new node), so nothing to do.
-            if (!n->alive_ || !n->destroyPending_) continue;
+            // freed, and perhaps handed out again as a new node that has an entry of its own.
+            if (!entry.current()) continue;
+            SceneNode* n = entry.node;
+            PEL_ASSERT(n->alive_ && n->destroyPending_, "a queued node neither freed nor pending");
             bool covered = false;
             for (const SceneNode* p = n->parent_; p && !covered; p = p->parent_) covered = p->destroyPending_;
-            if (!covered) tops.push_back(n);
+            if (!covered) tops.push_back(entry);
         }
         // Detach the tops with one pass per parent: a level often drops thousands of siblings at once.
         std::vector<SceneNode*> parents;
-        for (SceneNode* n : tops) {
-            SceneNode* p = n->parent_;
+        for (const PendingDestroy& entry : tops) {
+            SceneNode* p = entry.node->parent_;
             if (p && !p->leaving_) {
                 p->leaving_ = true;
                 parents.push_back(p);
@@ -191,9 +214,11 @@ void Scene::flushDestroyed() {
             p->leaving_ = false;
             p->children_.eraseIf([](const SceneNode* c) { return c->destroyPending_; });
         }
-        for (SceneNode* n : tops) {
-            n->parent_ = nullptr;
-            freeSubtree(n);
+        for (const PendingDestroy& entry : tops) {
+            // An onDestroy of an earlier top may have moved this one into its own subtree.
+            if (!entry.current()) continue;
+            entry.node->parent_ = nullptr;
+            freeSubtree(entry.node);
         }
     }
 }

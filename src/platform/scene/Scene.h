@@ -61,6 +61,8 @@ private:
     SceneNode* allocate();
     void release(SceneNode* node);
     void freeSubtree(SceneNode* node);
+    static void poisonFree(SceneNode* node);
+    static void unpoisonFree(SceneNode* node);
     void queueDestroy(SceneNode* node);
     void tellDoomed(SceneNode& node);
     void componentAdded(Component& c);  // c wants the notice
@@ -75,7 +77,14 @@ private:
     SceneNode* freeList_ = nullptr;
     std::size_t live_ = 0;
     SceneNode* root_ = nullptr;
-    std::vector<SceneNode*> pendingDestroy_;
+    // A node queued for destruction with the generation it had then: by the time the entry is
+    // read the slot may have been freed with a subtree and handed out again.
+    struct PendingDestroy {
+        SceneNode* node;
+        std::uint32_t generation;
+        bool current() const { return node->generation_ == generation; }
+    };
+    std::vector<PendingDestroy> pendingDestroy_;
     std::vector<NodeListener> destroyListeners_;
     std::vector<NodeListener> doomListeners_;
     std::vector<ComponentListener> componentListeners_;

@@ -82,6 +82,7 @@ public:
     // Components
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
+        static_assert(alignof(T) <= smallpool::kAlign, "components come from the small pool, aligned to kAlign");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         attach(std::move(owned));
@@ -120,8 +121,14 @@ private:
     void updateWorld() const;
     void reset();
 
+    // These first fields stay readable while the node sits free in the pool (the free list, a
+    // pointer checked against its generation, a late destroy()); the sanitizer build poisons the
+    // rest, from children_ on.
     Scene* scene_;
     SceneNode* parent_ = nullptr;  // while the node sits in the pool's free list: the next free node
+    std::uint32_t generation_ = 0;
+    bool alive_ = false;
+
     NodeList children_;
     ComponentList components_;
     std::string name_;
@@ -138,8 +145,6 @@ private:
 
     bool activeSelf_ = true;
     bool destroyPending_ = false;
-    bool alive_ = false;
-    std::uint32_t generation_ = 0;
     bool tracked_ = false;
     bool leaving_ = false;  // scratch mark for batch moves and removals among children
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Checks.h"
 #include "platform/base/InlineVec.h"
 #include "platform/base/PointerSet.h"
 
@@ -85,3 +86,20 @@ TEST(PointerSet, FindsEveryMemberThroughEraseAndRebuild) {
     EXPECT_EQ(set.size(), objects.size() / 2);
     for (std::size_t i = 0; i < objects.size(); ++i) ASSERT_EQ(set.contains(&objects[i]), i % 2 == 1) << i;
 }
+
+#if PEL_CHECKS
+// Checked builds stop at a reach past the end instead of reading the neighbouring storage, in
+// place or pooled.
+TEST(InlineVecDeathTest, StopsAtAnIndexOrEndOutsideTheList) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    InlineVec<int, 2> inPlace{1, 2};
+    InlineVec<int, 2> pooled{1, 2, 3, 4, 5};
+    EXPECT_DEATH((void)inPlace[2], "index out of range");
+    EXPECT_DEATH((void)pooled[5], "index out of range");
+    InlineVec<int, 2> empty;
+    EXPECT_DEATH((void)empty.back(), "back of an empty list");
+    EXPECT_DEATH((void)empty.front(), "front of an empty list");
+    EXPECT_DEATH(empty.pop_back(), "pop_back of an empty list");
+    EXPECT_DEATH(pooled.erase(pooled.end()), "erase outside the list");
+}
+#endif

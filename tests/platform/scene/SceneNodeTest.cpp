@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/base/Checks.h"
 #include "platform/scene/Scene.h"
 
 using namespace pel;
@@ -314,3 +315,66 @@ TEST(Scene, ANodeDestroyedWhileItsSubtreeGoesIsFreedOnce) {
     EXPECT_NE(&a, &c);
     EXPECT_EQ(scene.liveNodeCount(), before - 1);
 }
+
+// A child that destroys its own node while its parent goes queues a slot that is freed at once;
+// a later onDestroy in the same flush takes that slot back for a new node and destroys it too.
+// The slot is queued twice, and only the second entry names a live node.
+TEST(Scene, ASlotQueuedAgainAfterReuseIsFreedOnce) {
+    struct DestroysOwnNode : Component {
+        void onDestroy() override { node().destroy(); }
+    };
+    struct SpawnsAndDestroys : Component {
+        void onDestroy() override { node().scene().createNode("spawned").destroy(); }
+    };
+    Scene scene;
+    SceneNode& keep = scene.createNode("keep");
+    SceneNode& parent = scene.createNode("parent");
+    SceneNode& selfish = scene.createNode("selfish", &parent);
+    scene.createNode("spawner", &parent).addComponent<SpawnsAndDestroys>();
+    selfish.addComponent<DestroysOwnNode>();
+    const std::size_t before = scene.liveNodeCount();
+
+    parent.destroy();
+    scene.flushDestroyed();
+    EXPECT_EQ(scene.liveNodeCount(), before - 3);
+    ASSERT_EQ(scene.root().childCount(), 1);
+    EXPECT_EQ(scene.root().child(0), &keep);
+
+    // The pool holds each freed slot once: fresh nodes are distinct and the count stays true.
+    std::vector<SceneNode*> fresh;
+    for (int i = 0; i < 4; ++i) fresh.push_back(&scene.createNode("fresh"));
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        for (std::size_t j = i + 1; j < fresh.size(); ++j) EXPECT_NE(fresh[i], fresh[j]);
+    EXPECT_NE(fresh[0], &scene.root());
+    EXPECT_EQ(scene.liveNodeCount(), before + 1);
+    EXPECT_EQ(scene.root().childCount(), 5);
+}
+
+#if PEL_ASAN
+// The sanitizer build keeps the node pool and the component pool running and poisons what they
+// take back: a pointer kept past the end of the frame is caught on its first use.
+TEST(SceneDeathTest, UseOfAFreedNodeOrComponentIsCaught) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Scene scene;
+            SceneNode& n = scene.createNode("gone");
+            n.destroy();
+            scene.flushDestroyed();
+            volatile int count = n.childCount();
+            (void)count;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            Scene scene;
+            SceneNode& n = scene.createNode("gone");
+            Tagged& t = n.addComponent<Tagged>();
+            n.destroy();
+            scene.flushDestroyed();
+            volatile int value = t.value;
+            (void)value;
+        },
+        "use-after-poison");
+}
+#endif
