@@ -123,6 +123,7 @@ std::vector<SceneNode*> inDrawOrder(const SceneNode& node) {
 
 template <class Visit>
 void walkShown(const SceneNode& node, const Frame& frame, const Clip& clip, int depth, float ppu, Visit& visit) {
+    if (depth == 0 && !node.activeInHierarchy()) return;  // a hidden canvas shows and takes nothing
     for (const SceneNode* child : inDrawOrder(node)) {
         if (!child->activeSelf()) continue;
         const Frame f = childFrame(frame, *child);
