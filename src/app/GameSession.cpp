@@ -3,9 +3,11 @@
 #include <chrono>
 
 #include "content/GameScene.h"
+#include "camera/ZBCamera.h"
 #include "core/MainControl.h"
 #include "backend/SqlitePrefsStore.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/Camera.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/ui/UiElement.h"
 #include "ui/PanelMain.h"
@@ -53,14 +55,16 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     mainControl_ = &buildGameScene(*engine_, epochSecondsNow);
     mainControl_->version = options_.version;
     mainControl_->developerMode = options_.developerMode;
+    canvas_ = UiCanvas::of(mainControl_->pm->node());
 }
 
 GameSession::~GameSession() = default;
 
-void GameSession::start() {
+void GameSession::start(bool run) {
     if (started_) return;
     started_ = true;
     mainControl_->onSceneStart();
+    if (!run) return;
     for (int i = 0; i < kMaxStartFrames; ++i) {
         engine_->step(kStartFrameSeconds);
         const bool coverGone = !mainControl_->pm || !mainControl_->pm->loadingUI || !mainControl_->pm->loadingUI->activeSelf();
@@ -73,6 +77,18 @@ void GameSession::step(float dtSeconds) { engine_->step(dtSeconds); }
 void GameSession::pause() { engine_->loop().pause(); }
 void GameSession::resume() { engine_->loop().resume(); }
 void GameSession::quit() { engine_->loop().quit(); }
+
+bool GameSession::setScreenSize(Vec2 pixels) {
+    const Vec2 before = canvas_->screenSize();
+    canvas_->setScreenSize(pixels);
+    if (canvas_->screenSize() == before && pixels != before) return false;
+    // The rig finds its camera only at start-up; the camera itself is there from the start.
+    if (mainControl_->zBCamera)
+        if (Camera* camera = mainControl_->zBCamera->node().getComponent<Camera>()) camera->screenSize = pixels;
+    return true;
+}
+
+UiHit GameSession::tapInterface(Vec2 pixels) { return canvas_->tap(pixels); }
 
 std::string GameSession::saveSummary() {
     const PrefsStore& store = engine_->prefs();

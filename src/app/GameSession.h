@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/math/Math.h"
+#include "platform/ui/UiCanvas.h"
 
 namespace pel {
 
@@ -41,8 +43,9 @@ public:
     const GameOptions& options() const { return options_; }
 
     // Scene start: runs frames of 1/60 s until start-up has built the first level and the loading
-    // cover is gone. Does nothing the second time.
-    void start();
+    // cover is gone. With run false only the scene start happens and no frame runs, so the caller
+    // steps through start-up itself (the cover is up until then). Does nothing the second time.
+    void start(bool run = true);
     bool started() const { return started_; }
     // One frame of dtSeconds.
     void step(float dtSeconds);
@@ -53,6 +56,17 @@ public:
     // Taps the button bound to "<Class>.<method>" with `index`, as a finger would: a hidden or
     // disabled button does nothing. False, with the reason, when nothing was tapped.
     bool click(std::string_view handler, int index, std::string* why = nullptr);
+
+    // The interface root; its screen size follows setScreenSize.
+    UiCanvas& canvas() { return *canvas_; }
+    // The window's size in pixels, for the interface and the camera alike. Sizes that are not
+    // positive and finite are ignored (false).
+    bool setScreenSize(Vec2 pixels);
+    Vec2 screenSize() const { return canvas_->screenSize(); }
+    // A tap at a screen point (pixels from the bottom left) offered to the interface: the topmost
+    // shown element under it takes it, and fires when it is a shown, enabled button. When nothing
+    // takes it (taken() false) the tap belongs to the game below, which the caller then gives it.
+    UiHit tapInterface(Vec2 pixels);
 
     // Every line the store has logged, oldest first: what a window tells the player once.
     const std::vector<std::string>& storeWarnings() const { return storeWarnings_; }
@@ -66,6 +80,7 @@ private:
     std::vector<std::string> storeWarnings_;
     std::unique_ptr<Engine> engine_;
     MainControl* mainControl_ = nullptr;
+    UiCanvas* canvas_ = nullptr;
     bool started_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/HeadlessDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -27,6 +28,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/loop/LoopClock.h"
 #include "platform/store/JsonWholeNumber.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiElement.h"
 
 namespace pel {
 
@@ -192,7 +195,9 @@ void HeadlessDriver::run(std::istream& in, std::ostream& out) {
 HeadlessDriver::Json HeadlessDriver::dispatch(const Json& command) {
     if (!command.is_object()) throw Malformed("a command must be a JSON object");
     const std::string name = stringField(command, "cmd");
-    if (name == "start") return cmdStart();
+    if (name == "start") return cmdStart(command);
+    if (name == "tap") return cmdTap(command);
+    if (name == "screen") return cmdScreen(command);
     if (name == "step") return cmdStep(command);
     if (name == "key") return cmdKey(command);
     if (name == "touches") return cmdTouches(command);
@@ -206,10 +211,57 @@ HeadlessDriver::Json HeadlessDriver::dispatch(const Json& command) {
     throw Malformed("unknown cmd \"" + echoed(name) + "\"");
 }
 
-HeadlessDriver::Json HeadlessDriver::cmdStart() {
+HeadlessDriver::Json HeadlessDriver::cmdStart(const Json& command) {
+    bool run = true;
+    if (const Json* f = findField(command, "run")) {
+        if (!f->is_boolean()) throw Malformed("\"run\" must be true or false");
+        run = f->get<bool>();
+    }
     if (session_.started()) return Json{{"ok", true}, {"note", "already started"}};
-    session_.start();
-    if (!session_.mainControl().isStartedUp()) return refused("start-up did not finish");
+    session_.start(run);
+    if (run && !session_.mainControl().isStartedUp()) return refused("start-up did not finish");
+    return done();
+}
+
+namespace {
+// The element's path below the interface root, as the "ui" state lists it.
+std::string pathBelow(const SceneNode& root, const SceneNode& node) {
+    std::string path = node.name();
+    for (const SceneNode* n = node.parent(); n && n != &root; n = n->parent()) path = n->name() + "/" + path;
+    return path;
+}
+}  // namespace
+
+HeadlessDriver::Json HeadlessDriver::cmdTap(const Json& command) {
+    const double x = asNumber(requireField(command, "x"), "\"x\"");
+    const double y = asNumber(requireField(command, "y"), "\"y\"");
+    const Vec2 screen = session_.screenSize();
+    if (!(x >= 0.0 && y >= 0.0 && x <= screen.x && y <= screen.y))
+        return refused("the point lies outside the screen (" + std::to_string(static_cast<int>(screen.x)) + " x " +
+                       std::to_string(static_cast<int>(screen.y)) + " pixels)");
+    const Vec2 at(static_cast<float>(x), static_cast<float>(y));
+    const UiHit hit = session_.tapInterface(at);
+    if (!hit.taken()) {
+        // The game sees the press for exactly one frame, as a quick tap.
+        session_.engine().input().setPointer(at, true);
+        releasePointerAfterFrame_ = true;
+        return Json{{"ok", true}, {"taken", false}};
+    }
+    const SceneNode& root = session_.canvas().node();
+    return Json{{"ok", true},
+                {"taken", true},
+                {"element", pathBelow(root, hit.target->node())},
+                {"button", hit.button ? Json(pathBelow(root, hit.button->node())) : Json(nullptr)},
+                {"fired", hit.fired}};
+}
+
+HeadlessDriver::Json HeadlessDriver::cmdScreen(const Json& command) {
+    const double w = asNumber(requireField(command, "width"), "\"width\"");
+    const double h = asNumber(requireField(command, "height"), "\"height\"");
+    constexpr double kMaxSide = 16384.0;
+    if (!(w >= 1.0 && h >= 1.0 && w <= kMaxSide && h <= kMaxSide))
+        return refused("\"width\" and \"height\" must be from 1 to 16384 pixels");
+    session_.setScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
     return done();
 }
 
@@ -326,8 +378,16 @@ HeadlessDriver::Json HeadlessDriver::cmdLoop(std::string_view name) {
     } else if (name == "resume") {
         session_.resume();
     } else {
+        // Only the lines quitting wrote: those before it are the state answers' to give.
+        const Log& log = session_.engine().log();
+        const std::uint64_t before = log.droppedCount() + log.lines().size();
         session_.quit();
         finished_ = true;
+        const std::uint64_t written = log.droppedCount() + log.lines().size() - before;
+        const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(written, log.lines().size()));
+        Json lines = Json::array();
+        for (std::size_t i = log.lines().size() - kept; i < log.lines().size(); ++i) lines.push_back(log.lines()[i].text);
+        return Json{{"ok", true}, {"log", lines}};
     }
     return done();
 }
@@ -379,6 +439,8 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     answer["machines"] = stateMachines();
     answer["workers"] = stateWorkers();
     answer["gold"] = stateGold();
+    answer["mainControl"] = stateMainControl();
+    answer["ui"] = stateUi();
     answer["log"] = stateLog();
     return answer;
 }
@@ -490,6 +552,34 @@ HeadlessDriver::Json HeadlessDriver::stateGold() {
                 {"kacDefaCikti", g.kacDefaCikti},
                 {"schedule", g.kacinciPiciestenSonraCikacak},
                 {"visible", g.isShown()}};
+}
+
+HeadlessDriver::Json HeadlessDriver::stateMainControl() {
+    const MainControl& mc = session_.mainControl();
+    return Json{{"isInternetSend", mc.isInternetSend},
+                {"isPrefs_NotDelete", mc.isPrefs_NotDelete},
+                {"developerMode", mc.developerMode}};
+}
+
+HeadlessDriver::Json HeadlessDriver::stateUi() {
+    Json list = Json::array();
+    const UiCanvas& canvas = session_.canvas();
+    canvas.forEachElement([&](UiElement& e, const std::string& path) {
+        const Vec3 scale = e.node().localScale();
+        const UiRect rect = e.screenRect();
+        static constexpr const char* kKinds[] = {"group", "image", "text"};
+        list.push_back(Json{{"path", path},
+                            {"kind", kKinds[static_cast<int>(e.kind)]},
+                            {"active", e.node().activeInHierarchy()},
+                            {"interactable", e.interactable},
+                            {"button", e.isButton()},
+                            {"text", e.text},
+                            {"color", toHtmlRgba(e.color)},
+                            {"scale", Json::array({scale.x, scale.y, scale.z})},
+                            {"anchoredPosition", Json::array({e.anchoredPosition.x, e.anchoredPosition.y})},
+                            {"rect", Json::array({rect.min.x, rect.min.y, rect.size.x, rect.size.y})}});
+    });
+    return list;
 }
 
 HeadlessDriver::Json HeadlessDriver::stateStoredRecord(std::string_view key) {

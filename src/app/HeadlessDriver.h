@@ -20,18 +20,24 @@ class Autoplay;
 // Plays one GameSession from JSON lines: one command object in, one answer object out.
 //
 // Commands ("cmd"):
-//   start                               scene start through the first level
+//   start    run (true)                 scene start through the first level; run false only
+//                                       starts the scene, and the steps that follow run start-up
 //   step     seconds (one frame), dt (1/60)   frames of dt covering `seconds`, the last shorter
 //   key      key, mode press|hold|release
 //   touches  points [[x,y],...]         the fingers now down, kept until the next touches
 //   stick    x, y                       an injected stick direction; 0,0 clears it
 //   click    handler "<Class>.<method>", index (0)
+//   tap      x, y                       a tap at a screen point (pixels from the bottom left): the
+//                                       interface's topmost shown element there takes it, else the
+//                                       game gets a one-frame press there
+//   screen   width, height              the window's size in pixels (1080 x 1920 until told)
 //   pause | resume | quit               quit answers and finishes the driver
 //   prefs    op setInt|setText|delete|clear, key, value; committed at once ("saved":false and
 //            "why" when the store could not write it)
 //   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
-//            key), "levelControl", "levelProperties" (null before there is one) and "log" (the
-//            lines since the previous state)
+//            key), "levelControl", "levelProperties" (null before there is one), "mainControl",
+//            "ui" (every interface element) and "log" (the lines since the previous state)
+//   quit answers with "log": the lines written while quitting
 //
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
 // be carried out (a value out of range, an unknown key name, a button that is hidden); and
@@ -74,7 +80,9 @@ private:
     using Json = nlohmann::ordered_json;
 
     Json dispatch(const Json& command);
-    Json cmdStart();
+    Json cmdStart(const Json& command);
+    Json cmdTap(const Json& command);
+    Json cmdScreen(const Json& command);
     Json cmdStep(const Json& command);
     Json cmdKey(const Json& command);
     Json cmdTouches(const Json& command);
@@ -97,6 +105,8 @@ private:
     Json stateMachines();
     Json stateWorkers();
     Json stateGold();
+    Json stateMainControl();
+    Json stateUi();
 
     void frame(float dtSeconds);
 

@@ -5,11 +5,11 @@
 #include "content/LevelContent.h"
 #include "content/CrewContent.h"
 #include "content/PuzzleContent.h"
+#include "content/ui/InterfaceRoot.h"
 
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
-#include "core/ZbLoadingCircle.h"
 #include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
 #include "factory/PicieGold.h"
@@ -18,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePC.h"
 #include "services/ZBAds.h"
@@ -40,17 +41,13 @@ SceneNode& uiNode(Scene& scene, const char* name, SceneNode* parent, bool active
 }
 
 void buildInterface(Scene& scene, MainControl& mc) {
-    SceneNode& canvas = uiNode(scene, "Canvas", nullptr);
+    const InterfaceRoot root = buildInterfaceRoot(scene);
+    SceneNode& canvas = root.canvas->node();
     auto& pm = canvas.addComponent<PanelMain>();
     mc.pm = &pm;
-    SceneNode& loading = uiNode(scene, "LoadingUI", &canvas);
-    SceneNode& circle = uiNode(scene, "LoadingCircle", &loading);
-    circle.addComponent<ZbLoadingCircle>().start();
-    pm.loadingUI = &loading;
-    pm.gameUI = &uiNode(scene, "GameUI", &canvas);
-    SceneNode& bar = uiNode(scene, "GoldUI", &canvas);
-    for (const char* currency : {"Gold", "Gem"}) uiNode(scene, "Text", &uiNode(scene, currency, &bar));
-    pm.goldUI = &bar;
+    pm.loadingUI = root.loadingUI;
+    pm.gameUI = root.gameUI;
+    pm.goldUI = root.goldUI;
     auto& panelGame = pm.gameUI->addComponent<PanelGame>();
     panelGame.levelEndPanel = &uiNode(scene, "LevelEndUI", &canvas, false);
     SceneNode& top = uiNode(scene, "Top", panelGame.levelEndPanel);
@@ -58,10 +55,7 @@ void buildInterface(Scene& scene, MainControl& mc) {
     uiNode(scene, "Text2", &top);
     SceneNode& nextNode = uiNode(scene, "NextButton", panelGame.levelEndPanel);
     uiNode(scene, "Text", &nextNode);
-    auto& next = *nextNode.getComponent<UiElement>();
-    next.clickHandler = "LevelControl.nextGame";
-    next.clickIndex = 0;
-    next.onClick = [&mc] { mc.levelControl->nextGame(0); };
+    nextNode.getComponent<UiElement>()->bind("LevelControl.nextGame", 0, [&mc] { mc.levelControl->nextGame(0); });
     pm.panelGame = &panelGame;
     pm.gameEndUI = panelGame.levelEndPanel;
     mc.zBRateUs = &uiNode(scene, "RateUs", &canvas, false).addComponent<ZBRateUs>();

@@ -454,7 +454,8 @@ TEST(HeadlessDriver, RunAnswersEveryNonBlankLineUntilQuit) {
     ASSERT_EQ(lines.size(), 3u) << out.str();
     EXPECT_EQ(Json::parse(lines[0])["frames"], 1);
     EXPECT_TRUE(Json::parse(lines[1]).contains("error"));
-    EXPECT_EQ(Json::parse(lines[2]), (Json{{"ok", true}}));
+    // The game never started, so quitting saved no level and wrote no line.
+    EXPECT_EQ(Json::parse(lines[2]), (Json{{"ok", true}, {"log", Json::array()}}));
     EXPECT_TRUE(driver.finished());
     EXPECT_TRUE(driver.session().engine().loop().isQuitting());
     expectRefused(ask(driver, R"({"cmd":"state"})"));
