@@ -31,7 +31,10 @@ class Autoplay;
 //            "why" when the store could not write it)
 //   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
 //            key), "levelControl", "levelProperties" (null before there is one) and "log" (the
-//            lines since the previous state)
+//            lines since the previous state), "camera" (field of view, background colour, the
+//            level pivot's rotation, the camera's world pose); with "full":true also
+//            "dispatchQueue" (every index, front first) and "pieces" (each game piece in index order: cell,
+//            edge codes left, right, up, down, status, flat view, parent name, local position)
 //
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
 // be carried out (a value out of range, an unknown key name, a button that is hidden); and
@@ -97,6 +100,11 @@ private:
     Json stateMachines();
     Json stateWorkers();
     Json stateGold();
+    Json stateCamera();
+    // The sections only {"cmd":"state","full":true} adds to `answer`: large on big boards.
+    Json withFullState(const Json& command, Json answer);
+    Json stateDispatchQueue();
+    Json statePieces();
 
     void frame(float dtSeconds);
 
