@@ -82,8 +82,12 @@ TEST(HeadlessDriverCamera, FullStateListsTheWholeQueueAndEveryPiece) {
         EXPECT_EQ(p["x"].get<int>() * rows + p["y"].get<int>(), static_cast<int>(i));
         ASSERT_EQ(p["edges"].size(), 4u);
         // A border cell has a flat edge on its border side.
-        if (p["x"] == 0) EXPECT_EQ(p["edges"][0], 0);
-        if (p["x"] == columns - 1) EXPECT_EQ(p["edges"][1], 0);
+        if (p["x"] == 0) {
+            EXPECT_EQ(p["edges"][0], 0);
+        }
+        if (p["x"] == columns - 1) {
+            EXPECT_EQ(p["edges"][1], 0);
+        }
         EXPECT_TRUE(p["isGem"].is_boolean());
         EXPECT_TRUE(p["flatView"].is_boolean());
         EXPECT_TRUE(p["parent"].is_string());
