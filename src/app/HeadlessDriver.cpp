@@ -205,7 +205,7 @@ HeadlessDriver::Json HeadlessDriver::dispatch(const Json& command) {
     if (name == "click") return cmdClick(command);
     if (name == "pause" || name == "resume" || name == "quit") return cmdLoop(name);
     if (name == "prefs") return cmdPrefs(command);
-    if (name == "state") return cmdState();
+    if (name == "state") return withFullState(command, cmdState());
     if (name == "tapGold") return cmdTapGold();
     if (name == "autoplay") return cmdAutoplay(command);
     throw Malformed("unknown cmd \"" + echoed(name) + "\"");
@@ -433,6 +433,7 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     answer["lastPuzzle"] = stateStoredRecord(JsonLevelPuzzleSave::kKeyLastPuzzle);
     answer["prefs"] = statePrefs();
     answer["levelControl"] = stateLevelControl();
+    answer["camera"] = stateCamera();
     answer["levelProperties"] = stateLevelProperties();
     answer["puzzle"] = statePuzzle();
     answer["level"] = stateLevel();
@@ -635,6 +636,63 @@ HeadlessDriver::Json HeadlessDriver::stateLog() {
     Json lines = Json::array();
     for (const LogLine& line : session_.engine().log().takeNew()) lines.push_back(line.text);
     return lines;
+}
+
+namespace {
+Json vec3(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+}  // namespace
+
+HeadlessDriver::Json HeadlessDriver::stateCamera() {
+    const MainControl& mc = session_.mainControl();
+    const ZBCamera* rig = mc.zBCamera;
+    if (!rig || !rig->cam) return nullptr;
+    const Camera& cam = *rig->cam;
+    const LevelControl* lc = mc.levelControl;
+    const SceneNode* pivot = lc && lc->currentLevel ? lc->currentLevel->zbCameraParent : nullptr;
+    const Color& bg = cam.backgroundColor;
+    return Json{{"fieldOfView", static_cast<double>(cam.fieldOfView)},
+                {"backgroundColor", Json::array({bg.r, bg.g, bg.b, bg.a})},
+                {"pivotRotation", pivot ? vec3(pivot->localEulerAngles()) : Json(nullptr)},
+                {"position", vec3(rig->node().position())},
+                {"rotation", vec3(rig->node().eulerAngles())}};
+}
+
+HeadlessDriver::Json HeadlessDriver::withFullState(const Json& command, Json answer) {
+    const Json* full = findField(command, "full");
+    if (!full) return answer;
+    if (!full->is_boolean()) throw Malformed("\"full\" must be true or false");
+    if (!full->get<bool>() || !answer.value("ok", false)) return answer;
+    answer["dispatchQueue"] = stateDispatchQueue();
+    answer["pieces"] = statePieces();
+    return answer;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateDispatchQueue() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    if (!lc || !lc->currentPuzzle) return nullptr;
+    Json queue = Json::array();
+    for (const PiciePC* p : lc->currentPuzzle->piciesGameRandomList) queue.push_back(p->index);
+    return queue;
+}
+
+HeadlessDriver::Json HeadlessDriver::statePieces() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    if (!lc || !lc->currentPuzzle) return nullptr;
+    Json pieces = Json::array();
+    for (const PiciePC* p : lc->currentPuzzle->piciesGameList) {
+        const SceneNode& n = p->node();
+        const bool flat = p->puzzleObjOptimize && p->puzzleObjOptimize->activeSelf();
+        pieces.push_back(Json{{"index", p->index},
+                              {"x", p->x},
+                              {"y", p->y},
+                              {"edges", Json::array({p->left, p->right, p->up, p->down})},
+                              {"isGem", p->isGem},
+                              {"status", static_cast<int>(p->piciesStatusType)},
+                              {"flatView", flat},
+                              {"parent", n.parent() ? Json(n.parent()->name()) : Json(nullptr)},
+                              {"localPosition", vec3(n.localPosition())}});
+    }
+    return pieces;
 }
 
 }  // namespace pel

@@ -36,7 +36,11 @@ class Autoplay;
 //            "why" when the store could not write it)
 //   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
 //            key), "levelControl", "levelProperties" (null before there is one), "mainControl",
-//            "ui" (every interface element) and "log" (the lines since the previous state)
+//            "ui" (every interface element), "camera" (field of view, background colour, the level
+//            pivot's rotation, the camera's world pose) and "log" (the lines since the previous
+//            state); with "full":true also "dispatchQueue" (every index, front first) and "pieces"
+//            (each game piece in index order: cell, edge codes left, right, up, down, status, flat
+//            view, parent name, local position)
 //   quit answers with "log": the lines written while quitting
 //
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
@@ -107,6 +111,11 @@ private:
     Json stateGold();
     Json stateMainControl();
     Json stateUi();
+    Json stateCamera();
+    // The sections only {"cmd":"state","full":true} adds to `answer`: large on big boards.
+    Json withFullState(const Json& command, Json answer);
+    Json stateDispatchQueue();
+    Json statePieces();
 
     void frame(float dtSeconds);
 

@@ -1,22 +1,106 @@
 #include "camera/MotionControl.h"
 
+#include <cmath>
+#include <string>
+
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
+#include "camera/CameraTypes.h"
+#include "platform/base/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneNode.h"
 
 namespace pel {
 
+namespace {
+constexpr float kKeyMotionValue = 0.2f;  // degrees per step once the keys are in use
+constexpr float kIdleStickSquared = 1e-10f;
+
+std::string pointText(Vec2 p) {
+    std::string text = "(";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    text += ")";
+    return text;
+}
+}  // namespace
+
 void MotionControl::firstSetting() {
+    Engine& e = engineOf(*this);
     mc = node().getComponent<MainControl>();
-    engineOf(*this).loop().addPhysicsCallback(kPhysicsOrder, this, [this](float dt) { physicsStep(dt); });
+    moveStick = &e.input();
+    isPlayMotion = true;
+    FrameLoop& loop = e.loop();
+    loop.removeCallbacks(this);  // a second set-up must not read the input twice a step
+    loop.addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+    loop.addPhysicsCallback(kPhysicsOrder, this, [this](float dt) { physicsStep(dt); });
+}
+
+void MotionControl::update(float) {
+    if (!mc || !mc->levelControl || !moveStick) return;
+    LevelControl& lc = *mc->levelControl;
+    const Input& input = *moveStick;
+    EnumDirection direction = EnumDirection::Blank;
+    if (input.getKey(Key::UpArrow))
+        direction = EnumDirection::Up;
+    else if (input.getKey(Key::DownArrow))
+        direction = EnumDirection::Down;
+    else if (input.getKey(Key::LeftArrow))
+        direction = EnumDirection::Left;
+    else if (input.getKey(Key::RightArrow))
+        direction = EnumDirection::Right;
+    if (direction != EnumDirection::Blank) lc.motionValue = kKeyMotionValue;
+    lc.setMotion(direction);
+    // A frame of wheel movement is one zoom step, as a physics step of key 9 (away from the
+    // screen: zoom in) or key 0 (zoom out) is.
+    const float wheel = input.wheelDelta();
+    if (wheel > 0.f)
+        lc.setBuyultKucult(true, Vec3(0.f), Vec3(1.f), true);
+    else if (wheel < 0.f)
+        lc.setBuyultKucult(true, Vec3(0.f), Vec3(-1.f), true);
 }
 
 void MotionControl::physicsStep(float) {
-    Input& input = engineOf(*this).input();
+    if (!mc || !mc->levelControl || !moveStick) return;
+    LevelControl& lc = *mc->levelControl;
+    const Input& input = *moveStick;
     const Vec2 stick = input.stickDirection();
-    if (input.touchCount() == 1 && stick.x == 0.f && stick.y == 0.f && mc && mc->levelControl)
-        mc->levelControl->oyunuHizlandir();
+    const int n = input.touchCount();
+    Log& log = engineOf(*this).log();
+    if (n == 1) log.info(pointText(input.touch(0).position));
+
+    if (stick.x * stick.x + stick.y * stick.y < kIdleStickSquared || n != 1) {
+        if (n == 1) lc.oyunuHizlandir();
+    } else if (std::abs(stick.x) > kStickDeadBand || std::abs(stick.y) > kStickDeadBand) {
+        // Equal pushes count as vertical.
+        EnumDirection direction;
+        if (std::abs(stick.x) > std::abs(stick.y))
+            direction = stick.x > 0.f ? EnumDirection::Right : EnumDirection::Left;
+        else
+            direction = stick.y > 0.f ? EnumDirection::Up : EnumDirection::Down;
+        lc.setMotion(direction);
+        log.info("heyyo");
+    } else {
+        lc.oyunuHizlandir();
+    }
+
+    if (n == 2) {
+        const Vec2 a = input.touch(0).position;
+        const Vec2 b = input.touch(1).position;
+        lc.setBuyultKucult(true, Vec3(a.x, a.y, 0.f), Vec3(b.x, b.y, 0.f), false);
+    } else {
+        lc.isBuyutBucukBasladi = false;
+    }
+
+    if (input.getKey(Key::Digit9)) {
+        lc.motionValue = kKeyMotionValue;
+        log.info("dokuzzz");
+        lc.setBuyultKucult(true, Vec3(0.f), Vec3(1.f), true);
+    } else if (input.getKey(Key::Digit0)) {
+        lc.motionValue = kKeyMotionValue;
+        lc.setBuyultKucult(true, Vec3(0.f), Vec3(-1.f), true);
+    }
 }
 
 }  // namespace pel

@@ -1,27 +1,115 @@
 #include "camera/ZBCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneNode.h"
 
 namespace pel {
 
+namespace {
+
+// A critically damped spring towards `goal` over one step: the exact solution of
+// x'' = -w^2 x - 2 w x' with w = 2 / smoothTime, which settles in about smoothTime and never passes
+// a goal that stands still. `velocity` carries over between steps.
+float smoothTowards(float current, float goal, float& velocity, float smoothTime, float dt) {
+    const float omega = 2.f / std::max(smoothTime, 1e-4f);
+    const float away = current - goal;
+    const float drive = (velocity + omega * away) * dt;
+    const float decay = std::exp(-omega * dt);
+    velocity = (velocity - omega * drive) * decay;
+    float next = goal + (away + drive) * decay;
+    // A goal that moved this step can leave a velocity that carries the camera past it.
+    if ((goal - current > 0.f) == (next > goal)) {
+        next = goal;
+        velocity = 0.f;
+    }
+    return next;
+}
+
+// Angles take the short way round, so a goal at 359 degrees is one degree from 0.
+float shortestDelta(float from, float to) {
+    float d = std::fmod(to - from, 360.f);
+    if (d > 180.f) d -= 360.f;
+    if (d < -180.f) d += 360.f;
+    return d;
+}
+
+}  // namespace
+
 void ZBCamera::firstSetting() {
     cam = node().getComponent<Camera>();
-    firstPosition = node().position();
-    firstRotation = node().rotation();
-    firstFieldOfView = cam ? cam->fieldOfView : 60.f;
-    firstParent_ = node().parent();
-    firstLocalPosition_ = node().localPosition();
-    firstLocalRotation_ = node().localRotation();
+    camereStartPosition = node().position();
+    cameraStartRotation = node().eulerAngles();
+    cameraStartFieldOfView = fieldOfView();
+    isFollow = false;
+    isFollowHuman = false;
+    FrameLoop& loop = engineOf(*this).loop();
+    loop.removeCallbacks(this);  // a second set-up must not step the follow twice
+    loop.addPhysicsCallback(kPhysicsOrder, this, [this](float dt) { physicsStep(dt); });
 }
 
-void ZBCamera::setFirstPosition() {
-    if (!firstParent_) return;
-    node().setParent(firstParent_, false);
-    node().setLocalPosition(firstLocalPosition_);
-    node().setLocalRotation(firstLocalRotation_);
+void ZBCamera::setFirstPosition(SceneNode* parent) {
+    stopFollow();
+    // A zoom or a move of the camera still running from the last level would carry on from the
+    // start pose; the new level starts from exactly that pose.
+    engineOf(*this).animator().killAll(&node());
+    node().setParent(parent, true);
+    node().setPosition(camereStartPosition);
+    node().setEulerAngles(cameraStartRotation);
+    if (cam) cam->fieldOfView = cameraStartFieldOfView;
+    velocity = Vec3(0.f);
+    velocityRot = Vec3(0.f);
 }
 
-float ZBCamera::fieldOfView() const { return cam ? cam->fieldOfView : firstFieldOfView; }
+void ZBCamera::startFollow(SceneNode* target_) {
+    if (!target_) return;
+    offset = node().position() - target_->position();
+    target = target_;
+    targetGeneration_ = target_->generation();
+    isFollow = true;
+}
+
+void ZBCamera::startFollowHuman(SceneNode* target_) {
+    if (!target_) return;
+    offset = node().position() - target_->position();
+    offsetRot = node().eulerAngles() - target_->eulerAngles();
+    target = target_;
+    targetGeneration_ = target_->generation();
+    isFollow = true;
+    isFollowHuman = true;
+}
+
+void ZBCamera::stopFollow() {
+    isFollow = false;
+    isFollowHuman = false;
+}
+
+void ZBCamera::physicsStep(float dt) {
+    if (!target || !(dt > 0.f)) return;
+    if (target->generation() != targetGeneration_ || target->isDestroyPending()) {
+        stopFollow();
+        target = nullptr;
+        return;
+    }
+    if (isFollow) {
+        const Vec3 at = node().position();
+        const Vec3 goal = target->position() + offset;
+        node().setPosition(Vec3(smoothTowards(at.x, goal.x, velocity.x, smoothSpeed, dt), at.y,
+                                smoothTowards(at.z, goal.z, velocity.z, smoothSpeed, dt)));
+    }
+    if (isFollowHuman) {
+        const Vec3 angles = node().eulerAngles();
+        const Vec3 targetAngles = target->eulerAngles();
+        const float goalX = angles.x + shortestDelta(angles.x, targetAngles.x + offsetRot.x);
+        const float goalZ = angles.z + shortestDelta(angles.z, targetAngles.z + offsetRot.z);
+        node().setEulerAngles(Vec3(smoothTowards(angles.x, goalX, velocityRot.x, smoothSpeed, dt), angles.y,
+                                   smoothTowards(angles.z, goalZ, velocityRot.z, smoothSpeed, dt)));
+    }
+}
+
+float ZBCamera::fieldOfView() const { return cam ? cam->fieldOfView : cameraStartFieldOfView; }
 
 }  // namespace pel

@@ -1,29 +1,48 @@
 #pragma once
-#include "platform/scene/Component.h"
+#include <cstdint>
+
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace pel {
 
 class Camera;
 class SceneNode;
 
-// The camera rig: remembers the camera's first pose and puts it back between levels.
+// The component on the main camera. It records the camera's start pose once and puts the camera
+// back there before every new level, and it can follow a target node, smoothed, once per physics
+// step. Input never moves the camera itself: it turns the level's camera pivot or zooms.
 class ZBCamera : public Component {
 public:
+    static constexpr int kPhysicsOrder = 5;  // after the gesture input has turned the pivot
+
     Camera* cam = nullptr;
-    Vec3 firstPosition{0.f};
-    Quat firstRotation{1.f, 0.f, 0.f, 0.f};
-    float firstFieldOfView = 60.f;
+    SceneNode* target = nullptr;
+    float smoothSpeed = 0.125f;             // smoothing time of the follow modes, seconds
+    Vec3 camereStartPosition{0.f};          // world position at start-up
+    Vec3 cameraStartRotation{0.f};          // world Euler angles at start-up, degrees
+    float cameraStartFieldOfView = 0.f;     // degrees
+    Vec3 offset{0.f};                       // camera minus target position when a follow starts
+    Vec3 offsetRot{0.f};                    // camera minus target Euler angles, degrees
+    Vec3 velocity{0.f};                     // of the position smoothing, units per second
+    Vec3 velocityRot{0.f};                  // of the rotation smoothing, degrees per second
+    bool isFollow = false;
+    bool isFollowHuman = false;
 
     void firstSetting();
-    // Back under its own first parent, at its first local pose.
-    void setFirstPosition();
+    // Under `parent` (nullptr: the scene root), back at the recorded world pose and field of view,
+    // with both follows off.
+    void setFirstPosition(SceneNode* parent);
+    void startFollow(SceneNode* target_);
+    void startFollowHuman(SceneNode* target_);
+    void stopFollow();
+    void physicsStep(float fixedDtSeconds);
+
     float fieldOfView() const;
 
 private:
-    SceneNode* firstParent_ = nullptr;
-    Vec3 firstLocalPosition_{0.f};
-    Quat firstLocalRotation_{1.f, 0.f, 0.f, 0.f};
+    // The target's slot generation when the follow began: a target destroyed since ends the follow.
+    std::uint32_t targetGeneration_ = 0;
 };
 
 }  // namespace pel

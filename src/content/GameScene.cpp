@@ -6,6 +6,7 @@
 #include "content/CrewContent.h"
 #include "content/PuzzleContent.h"
 #include "content/ui/InterfaceRoot.h"
+#include "content/ui/PictureChooserLayout.h"
 
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
@@ -60,6 +61,7 @@ void buildInterface(Scene& scene, MainControl& mc) {
     pm.gameEndUI = panelGame.levelEndPanel;
     mc.zBRateUs = &uiNode(scene, "RateUs", &canvas, false).addComponent<ZBRateUs>();
     mc.panelAdmin = &uiNode(scene, "AdminPanel", &canvas, false).addComponent<PanelAdmin>();
+    buildPictureChooser(scene, mc, canvas, *panelGame.levelEndPanel);
 }
 
 // A surface of the room around the puzzle: its own node and renderer, one material.

@@ -35,7 +35,9 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
     level.setActive(false);
     auto& levelPC = level.addComponent<LevelPC>();
 
+    // The camera hangs on this pivot at the pitch the motion steps start their bookkeeping from.
     levelPC.zbCameraParent = &scene.createNode("ZbCameraParent", &level);
+    levelPC.zbCameraParent->setLocalEulerAngles(Vec3(60.f, 0.f, 0.f));
     levelPC.puzzleGroundParent = &scene.createNode("PuzzleGroundParent", &level);
     levelPC.puzzleGroundParent->setLocalScale(Vec3(kFrameSize, 1.f, kFrameSize));
     levelPC.puzzleGroundParent2 = &scene.createNode("PuzzleGroundParent2", &level);

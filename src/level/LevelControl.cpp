@@ -238,19 +238,19 @@ void LevelControl::cancelEndTimers() {
 void LevelControl::nextGame(int index) {
     if (index != 0) return;
     mc->zBRateUs->setRateUs();
-    mc->zBCamera->setFirstPosition();
+    mc->zBCamera->setFirstPosition(node().parent());
     newGame(0);
 }
 
 void LevelControl::restartGame() {
     JsonLevelPuzzleSave::clearJSON(engine().prefs());
-    mc->zBCamera->setFirstPosition();
+    mc->zBCamera->setFirstPosition(node().parent());
     newGame(0);
 }
 
 void LevelControl::rastgeleLevel() {
     mc->zbPrefs->gameJson.level = engine().random().range(0, kRandomLevelCount);
-    mc->zBCamera->setFirstPosition();
+    mc->zBCamera->setFirstPosition(node().parent());
     newGame(0);
 }
 

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraTypes.h"
 #include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelProperties.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "puzzle/ShapeMemo.h"
 
@@ -52,8 +54,13 @@ public:
     std::unique_ptr<PuzzlePicture> currentPuzzlePicture;
     std::unique_ptr<LevelProperties> currentLevelProperties;
     Material* puzzleMaterial = nullptr;
-    float camereParentRotationX = 60.f;
-    float cameraFieldOfView = 60.f;
+    float camereParentRotationX = 60.f;  // pivot pitch as the motion steps book it, degrees
+    float cameraFieldOfView = 60.f;      // the camera's at the level start, degrees
+    float fark1 = 0.f;                   // finger distance at the start of the pinch ("fark": difference)
+    float lastFark = 0.f;                // fark1 minus the distance at the previous zoom step
+    bool isBuyutBucukBasladi = false;    // a pinch is in progress
+    float motionValue = 2.5f;            // degrees per motion step; 0.2 once the keys are used
+    float speedFingerMotion = 1.f;       // read by nothing
     float incomeControl = 0.f;         // seconds to the next button refresh
     float currentLevelTime = 0.f;      // seconds of play of this level
     float currentLevelTime_ADS = 0.f;  // seconds of play since the last interstitial attempt
@@ -75,6 +82,14 @@ public:
     // level, in place of its catalogue entry's. Refused, with the reason, when it cannot be read.
     bool choosePicture(const std::string& name, std::string* error = nullptr);
     const std::string& chosenPicture() const { return chosenPicture_; }  // empty once a level took it
+
+    // The view. A motion step tilts or turns the level's camera pivot; a zoom step ("buyult
+    // kucult": enlarge, shrink) changes the field of view by a degree within 40 to 60; the
+    // optimised view animates an overhead pose.
+    void setMotion(EnumDirection direction);
+    void setBuyultKucult(bool isPinc, const Vec3& touch1Position, const Vec3& touch2Poisition, bool isEditor);
+    void setBuyultKucult2();  // ends a pinch
+    void setOptimizeView(bool isOptimize);
 
     // Per-frame work, pause and quit notifications; called by the main loop.
     void update(float dtSeconds);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -9,6 +11,10 @@ class MainControl;
 class PanelAdmin : public Component {
 public:
     MainControl* mc = nullptr;
+    std::string textInfoLines;  // the panel's log, newest line first
+
+    // Puts `str` and a line break in front of the log.
+    void setTextInfo(const std::string& str) { textInfoLines.insert(0, str + "\n"); }
 };
 
 }  // namespace pel

@@ -2,6 +2,7 @@
 
 #include "core/MainControl.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/ui/UiElement.h"
 #include "ui/PanelMain.h"
 
 namespace pel {
@@ -28,6 +29,10 @@ void PanelGame::levelEnd(int index) {
 void PanelGame::setCompletionText(int completed, int total) {
     completedShown = completed;
     totalShown = total;
+}
+
+void PanelGame::buttonOptimizeView_OpenClose(bool isOpen) {
+    if (buttonOptimizeView) buttonOptimizeView->node().setActive(isOpen);
 }
 
 bool PanelGame::isLevelEndShown() const { return levelEndPanel && levelEndPanel->activeSelf(); }

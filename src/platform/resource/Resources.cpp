@@ -138,17 +138,24 @@ std::vector<std::string> Resources::list(std::string_view folder) const {
             names.insert(path.substr(folder.size() + 1));
     }
     if (!safeResourcePath(folder)) return {names.begin(), names.end()};
-    for (const std::vector<Root>* kind : {&playerRoots_, &roots_}) {
-        for (const Root& root : *kind) {
-            std::error_code ec;
-            for (const auto& file : std::filesystem::directory_iterator(root.dir / std::string(folder), ec)) {
-                const auto ext = file.path().extension();
-                if (file.is_regular_file(ec) && (ext == ".png" || ext == ".jpg"))
-                    names.insert(file.path().stem().string());
-            }
+    for (const std::vector<Root>* kind : {&playerRoots_, &roots_}) addFolderNames(*kind, folder, names);
+    return {names.begin(), names.end()};
+}
+
+std::vector<std::string> Resources::listPlayers(std::string_view folder) const {
+    std::set<std::string> names;
+    if (safeResourcePath(folder)) addFolderNames(playerRoots_, folder, names);
+    return {names.begin(), names.end()};
+}
+
+void Resources::addFolderNames(const std::vector<Root>& roots, std::string_view folder, std::set<std::string>& names) {
+    for (const Root& root : roots) {
+        std::error_code ec;
+        for (const auto& file : std::filesystem::directory_iterator(root.dir / std::string(folder), ec)) {
+            const auto ext = file.path().extension();
+            if (file.is_regular_file(ec) && (ext == ".png" || ext == ".jpg")) names.insert(file.path().stem().string());
         }
     }
-    return {names.begin(), names.end()};
 }
 
 }  // namespace pel

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     bool isPlayers(std::string_view resourcePath) const;
     // Names (without extension) of the images in a resource folder across all roots, sorted, each once.
     std::vector<std::string> list(std::string_view folder) const;
+    // The same for the player's roots alone: the images that are the player's own, whether read yet
+    // or not.
+    std::vector<std::string> listPlayers(std::string_view folder) const;
 
     // Lets go of the texels of every texture read from a file that is not in `shown`; one in `shown`
     // that was let go earlier is read again, so whoever kept its pointer sees it whole. Textures made
@@ -60,6 +64,7 @@ private:
         bool players = false;
     };
 
+    static void addFolderNames(const std::vector<Root>& roots, std::string_view folder, std::set<std::string>& names);
     bool readInto(Entry& entry, std::string_view resourcePath, std::string* failure);
     void report(const std::string& line, std::string* error) const;
 

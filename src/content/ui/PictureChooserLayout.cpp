@@ -1,0 +1,79 @@
+#include "content/ui/PictureChooserLayout.h"
+
+#include <string>
+
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/UiElement.h"
+#include "ui/PictureChooser.h"
+
+namespace pel {
+
+namespace {
+
+// Positions are reference pixels (1080 x 1920) from the centre of the parent.
+UiElement& element(Scene& scene, const char* name, SceneNode& parent, Vec2 position, Vec2 size,
+                   const std::string& text = {}, bool interactable = false) {
+    SceneNode& n = scene.createNode(name, &parent);
+    UiElement& e = n.addComponent<UiElement>();
+    e.anchoredPosition = position;
+    e.size = size;
+    e.text = text;
+    e.interactable = interactable;
+    return e;
+}
+
+UiElement& button(Scene& scene, const char* name, SceneNode& parent, Vec2 position, Vec2 size,
+                  const std::string& text, const char* handler, int index, std::function<void()> onClick) {
+    UiElement& e = element(scene, name, parent, position, size, text, true);
+    e.clickHandler = handler;
+    e.clickIndex = index;
+    e.onClick = std::move(onClick);
+    return e;
+}
+
+}  // namespace
+
+PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& canvas, SceneNode& levelEndPanel) {
+    // A full-screen backdrop that takes no taps itself; the level-end panel lies under it.
+    UiElement& panel = element(scene, "PictureChooser", canvas, Vec2(0.f), Vec2(1080.f, 1920.f));
+    panel.color = Color::rgba(0.08f, 0.08f, 0.12f, 0.94f);
+    SceneNode& root = panel.node();
+    PictureChooser& chooser = root.addComponent<PictureChooser>();
+
+    element(scene, "Title", root, Vec2(0.f, 840.f), Vec2(900.f, 110.f), "Pictures");
+    chooser.statusText = &element(scene, "Status", root, Vec2(0.f, 730.f), Vec2(980.f, 80.f));
+
+    // Three columns of 300 x 300 cells, four rows in view: 1290 pixels between the status line
+    // and the buttons.
+    SceneNode& grid = element(scene, "Grid", root, Vec2(0.f), Vec2(990.f, 1290.f)).node();
+    chooser.grid = &grid;
+    chooser.firstCellPosition = Vec2(-330.f, 495.f);
+    chooser.cellStep = Vec2(330.f, -330.f);
+    chooser.cellColor = Color::rgba(0.22f, 0.24f, 0.3f);
+    chooser.chosenCellColor = Color::rgba(0.95f, 0.72f, 0.2f);
+
+    UiElement& cell = element(scene, "CellTemplate", grid, Vec2(0.f), Vec2(300.f, 300.f), {}, true);
+    cell.node().setActive(false);
+    element(scene, "Text", cell.node(), Vec2(0.f, -115.f), Vec2(280.f, 60.f));
+    // The player's own pictures carry a star in the top right corner.
+    element(scene, "PlayerMark", cell.node(), Vec2(115.f, 115.f), Vec2(50.f, 50.f), "★");
+    chooser.cellTemplate = &cell.node();
+
+    chooser.scrollUpButton = &button(scene, "ScrollUp", root, Vec2(-400.f, -800.f), Vec2(200.f, 120.f), "▲",
+                                     "PictureChooser.scroll", -1, [&chooser] { chooser.scroll(-1); });
+    chooser.scrollDownButton = &button(scene, "ScrollDown", root, Vec2(-170.f, -800.f), Vec2(200.f, 120.f), "▼",
+                                       "PictureChooser.scroll", 1, [&chooser] { chooser.scroll(1); });
+    button(scene, "Close", root, Vec2(330.f, -800.f), Vec2(300.f, 120.f), "Close", "PictureChooser.close", 0,
+           [&chooser] { chooser.close(); });
+
+    // Bottom left of the level-end panel, clear of its middle where the next button sits.
+    button(scene, "PicturesButton", levelEndPanel, Vec2(-400.f, -860.f), Vec2(220.f, 100.f), "Pictures",
+           "PictureChooser.openPictureChooser", 0, [&chooser] { chooser.openPictureChooser(); });
+
+    root.setActive(false);
+    chooser.firstSetting(&mc);
+    return chooser;
+}
+
+}  // namespace pel

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pel {
+
+class MainControl;
+class PictureChooser;
+class Scene;
+class SceneNode;
+
+// The picture chooser's panel under `canvas` ("PictureChooser", closed) and its "Pictures" button
+// on the level-end panel. Build it after the other panels so that it lies over them.
+PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& canvas, SceneNode& levelEndPanel);
+
+}  // namespace pel

@@ -1,0 +1,116 @@
+#include "ui/PictureChooser.h"
+
+#include <algorithm>
+
+#include "core/MainControl.h"
+#include "level/LevelControl.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/UiElement.h"
+
+namespace pel {
+
+namespace {
+constexpr int kFrameOrder = 30;  // after the level controller has started or ended a level
+
+UiElement* elementAt(SceneNode& parent, const char* name) {
+    SceneNode* n = parent.find(name);
+    return n ? n->getComponent<UiElement>() : nullptr;
+}
+}  // namespace
+
+void PictureChooser::firstSetting(MainControl* mc_) {
+    mc = mc_;
+    FrameLoop& loop = engineOf(*this).loop();
+    loop.removeCallbacks(this);
+    loop.addFrameCallback(kFrameOrder, this, [this](float) {
+        if (isOpen() && mc && mc->levelControl && mc->levelControl->isPlay) close();
+    });
+}
+
+bool PictureChooser::isOpen() const { return node().activeSelf(); }
+
+bool PictureChooser::openPictureChooser() {
+    if (!mc || !mc->levelControl || mc->levelControl->isPlay || !grid || !cellTemplate) return false;
+    Engine& engine = engineOf(*this);
+    // The player's own first: those are the ones a player comes here for.
+    const std::vector<std::string> players = engine.resources().listPlayers(kPictureFolder);
+    entries_.clear();
+    for (const std::string& name : players) entries_.push_back({name, true});
+    for (const std::string& name : engine.resources().list(kPictureFolder))
+        if (!std::binary_search(players.begin(), players.end(), name)) entries_.push_back({name, false});
+
+    while (cells_.size() < entries_.size()) {
+        SceneNode& cellNode = engine.scene().instantiate(*cellTemplate, grid);
+        cellNode.setName("Cell" + std::to_string(cells_.size()));
+        UiElement* cell = cellNode.getComponent<UiElement>();
+        const int index = static_cast<int>(cells_.size());
+        cell->clickHandler = "PictureChooser.choose";
+        cell->clickIndex = index;
+        cell->onClick = [this, index] { choose(index); };
+        cells_.push_back(cell);
+    }
+    const std::string& chosen = mc->levelControl->chosenPicture();
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+        if (k >= entries_.size()) continue;
+        SceneNode& cellNode = cells_[k]->node();
+        if (UiElement* label = elementAt(cellNode, "Text")) label->text = entries_[k].name;
+        if (SceneNode* mark = cellNode.find("PlayerMark")) mark->setActive(entries_[k].isPlayers);
+        cells_[k]->color = entries_[k].name == chosen ? chosenCellColor : cellColor;
+    }
+    if (statusText) statusText->text = chosen.empty() ? "Choose the picture of the next level" : "Next level: " + chosen;
+    firstRow_ = 0;
+    placeCells();
+    node().setActive(true);
+    return true;
+}
+
+void PictureChooser::close() { node().setActive(false); }
+
+int PictureChooser::rowCount() const {
+    return (static_cast<int>(entries_.size()) + kColumns - 1) / kColumns;
+}
+
+void PictureChooser::scroll(int rows) {
+    const int lastFirstRow = std::max(0, rowCount() - kVisibleRows);
+    // In two steps: rows comes from a button's index and may be anything an int holds.
+    const long long wanted = static_cast<long long>(firstRow_) + rows;
+    firstRow_ = static_cast<int>(std::clamp<long long>(wanted, 0, lastFirstRow));
+    placeCells();
+}
+
+void PictureChooser::placeCells() {
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+        const int row = static_cast<int>(k) / kColumns - firstRow_;
+        const int column = static_cast<int>(k) % kColumns;
+        // Cells out of view are hidden, so they neither draw over the buttons nor take taps.
+        const bool shown = k < entries_.size() && row >= 0 && row < kVisibleRows;
+        cells_[k]->node().setActive(shown);
+        if (shown)
+            cells_[k]->anchoredPosition = firstCellPosition + Vec2(cellStep.x * static_cast<float>(column),
+                                                                   cellStep.y * static_cast<float>(row));
+    }
+    if (scrollUpButton) scrollUpButton->interactable = firstRow_ > 0;
+    if (scrollDownButton) scrollDownButton->interactable = firstRow_ + kVisibleRows < rowCount();
+}
+
+bool PictureChooser::choose(int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size()) || !mc || !mc->levelControl) return false;
+    std::string why;
+    if (!mc->levelControl->choosePicture(entries_[static_cast<std::size_t>(index)].name, &why)) {
+        if (statusText) statusText->text = why;
+        return false;
+    }
+    close();
+    return true;
+}
+
+UiElement* PictureChooser::cellOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(entries_.size()) || static_cast<std::size_t>(index) >= cells_.size())
+        return nullptr;
+    UiElement* cell = cells_[static_cast<std::size_t>(index)];
+    return cell->node().activeSelf() ? cell : nullptr;
+}
+
+}  // namespace pel
