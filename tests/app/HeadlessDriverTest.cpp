@@ -424,7 +424,7 @@ TEST(HeadlessDriver, PrefsCommandsSayWhenTheChangeWasNotSaved) {
 TEST(HeadlessDriver, ClickTapsOnlyAShownButtonAndSaysWhyNot) {
     HeadlessDriver driver(seeded(true));
     expectOk(ask(driver, R"({"cmd":"start"})"));
-    Json answer = ask(driver, R"({"cmd":"click","handler":"LevelControl.nextGame","index":0})");
+    Json answer = ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex","index":5})");
     expectRefused(answer);
     EXPECT_NE(answer["error"].get<std::string>().find("hidden or disabled"), std::string::npos);
     answer = ask(driver, R"({"cmd":"click","handler":"Nobody.nothing","index":2})");
@@ -438,7 +438,7 @@ TEST(HeadlessDriver, ClickTapsOnlyAShownButtonAndSaysWhyNot) {
     ask(driver, R"({"cmd":"step","seconds":1.5})");  // the last drops land and are booked
     ask(driver, R"({"cmd":"step","seconds":9})");
     EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["levelControl"]["isPlay"], false);
-    expectOk(ask(driver, R"({"cmd":"click","handler":"LevelControl.nextGame"})"));
+    expectOk(ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex","index":5})"));
     const Json state = ask(driver, R"({"cmd":"state"})");
     EXPECT_EQ(state["levelControl"]["isPlay"], true);
     EXPECT_EQ(state["gameJson"]["level"], 1);

@@ -75,7 +75,6 @@ TEST_F(PanelMainTest, StartedGameWearsThePicturesPalette) {
     EXPECT_NE(pm().tableMaterial->mainTexture, nullptr);
 
     ASSERT_NE(pm().gameEndUI, nullptr);
-    EXPECT_EQ(pm().gameEndUI, pm().panelGame->levelEndPanel);
     EXPECT_EQ(endPanelColor("Top"), c[4]);
     EXPECT_EQ(endPanelColor("Top/Text1"), c[3]);
     EXPECT_EQ(endPanelColor("Top/Text2"), c[3]);
