@@ -30,8 +30,9 @@ class Autoplay;
 //   prefs    op setInt|setText|delete|clear, key, value; committed at once ("saved":false and
 //            "why" when the store could not write it)
 //   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
-//            key), "levelControl", "levelProperties" (null before there is one) and "log" (the
-//            lines since the previous state)
+//            key), "levelControl", "levelProperties" (null before there is one), "palette",
+//            "wallPanels" (name and texture of each, empty outside rooms), "goldScreen" (the gold
+//            piece's screen point and whether it shows) and "log" (the lines since the previous state)
 //
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
 // be carried out (a value out of range, an unknown key name, a button that is hidden); and
@@ -97,6 +98,11 @@ private:
     Json stateMachines();
     Json stateWorkers();
     Json stateGold();
+    // The current picture's colours ("#RRGGBBAA"), the texture on each wall panel of a room level,
+    // and where the gold piece is on screen.
+    Json statePalette();
+    Json stateWallPanels();
+    Json stateGoldScreen();
 
     void frame(float dtSeconds);
 
