@@ -18,6 +18,12 @@
 #include "factory/PicieGold.h"
 #include "factory/WorkerPC.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/Renderer.h"
+#include "platform/resource/Texture.h"
+#include "platform/base/Color.h"
+#include "platform/ui/UiCanvas.h"
+#include "puzzle/PuzzlePicture.h"
+#include "ui/PanelMain.h"
 #include "camera/ZBCamera.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
@@ -442,6 +448,9 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     answer["gold"] = stateGold();
     answer["mainControl"] = stateMainControl();
     answer["ui"] = stateUi();
+    answer["palette"] = statePalette();
+    answer["wallPanels"] = stateWallPanels();
+    answer["goldScreen"] = stateGoldScreen();
     answer["log"] = stateLog();
     return answer;
 }
@@ -581,6 +590,46 @@ HeadlessDriver::Json HeadlessDriver::stateUi() {
                             {"rect", Json::array({rect.min.x, rect.min.y, rect.size.x, rect.size.y})}});
     });
     return list;
+}
+
+HeadlessDriver::Json HeadlessDriver::statePalette() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    Json colors = Json::array();
+    if (!lc || !lc->currentPuzzlePicture) return colors;
+    for (const Color& c : lc->currentPuzzlePicture->colors) colors.push_back(toHtmlRgba(c));
+    return colors;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateWallPanels() {
+    const LevelControl* lc = session_.mainControl().levelControl;
+    Json panels = Json::array();
+    const SceneNode* room = lc && lc->currentLevel ? lc->currentLevel->roomTRF : nullptr;
+    if (!room) return panels;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "DuvarPano" + std::to_string(i);
+        const SceneNode* panel = room->find(name);
+        const Renderer* renderer = panel ? panel->getComponent<Renderer>() : nullptr;
+        const Texture* texture =
+            renderer && renderer->materials.size() > 0 ? renderer->materials[0].mainTexture : nullptr;
+        panels.push_back(Json{{"name", name}, {"texture", texture ? Json(texture->name()) : Json(nullptr)}});
+    }
+    return panels;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateGoldScreen() {
+    const MainControl& mc = session_.mainControl();
+    const LevelControl* lc = mc.levelControl;
+    const PicieGold* gold = lc && lc->currentLevel ? lc->currentLevel->currentPicieGold : nullptr;
+    const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
+    if (!gold || !camera) return nullptr;
+    // Through the interface's canvas, so the point is where a tap on the piece would land.
+    const UiCanvas* canvas = mc.pm && mc.pm->gameUI ? UiCanvas::of(*mc.pm->gameUI) : nullptr;
+    const Vec3 at = canvas ? canvas->worldToScreen(*camera, gold->node().position())
+                           : camera->worldToScreenPoint(gold->node().position());
+    return Json{{"x", static_cast<double>(at.x)},
+                {"y", static_cast<double>(at.y)},
+                {"depth", static_cast<double>(at.z)},
+                {"visible", gold->isShown()}};
 }
 
 HeadlessDriver::Json HeadlessDriver::stateStoredRecord(std::string_view key) {

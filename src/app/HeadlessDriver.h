@@ -37,10 +37,12 @@ class Autoplay;
 //   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
 //            key), "levelControl", "levelProperties" (null before there is one), "mainControl",
 //            "ui" (every interface element), "camera" (field of view, background colour, the level
-//            pivot's rotation, the camera's world pose) and "log" (the lines since the previous
-//            state); with "full":true also "dispatchQueue" (every index, front first) and "pieces"
-//            (each game piece in index order: cell, edge codes left, right, up, down, status, flat
-//            view, parent name, local position)
+//            pivot's rotation, the camera's world pose), "palette", "wallPanels" (name and texture
+//            of each, empty outside rooms), "goldScreen" (the gold piece's screen point and whether
+//            it shows) and "log" (the lines since the previous state); with "full":true also
+//            "dispatchQueue" (every index, front first) and "pieces" (each game piece in index
+//            order: cell, edge codes left, right, up, down, status, flat view, parent name, local
+//            position)
 //   quit answers with "log": the lines written while quitting
 //
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
@@ -116,6 +118,11 @@ private:
     Json withFullState(const Json& command, Json answer);
     Json stateDispatchQueue();
     Json statePieces();
+    // The current picture's colours ("#RRGGBBAA"), the texture on each wall panel of a room level,
+    // and where the gold piece is on screen.
+    Json statePalette();
+    Json stateWallPanels();
+    Json stateGoldScreen();
 
     void frame(float dtSeconds);
 

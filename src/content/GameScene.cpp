@@ -7,6 +7,7 @@
 #include "content/PuzzleContent.h"
 #include "content/ui/InterfaceRoot.h"
 #include "content/ui/PictureChooserLayout.h"
+#include "content/ui/PanelGameLayout.h"
 
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
@@ -28,6 +29,7 @@
 #include "ui/PanelAdmin.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
+#include "ui/PictureChooser.h"
 #include "ui/ZBRateUs.h"
 
 namespace pel {
@@ -49,19 +51,14 @@ void buildInterface(Scene& scene, MainControl& mc) {
     pm.loadingUI = root.loadingUI;
     pm.gameUI = root.gameUI;
     pm.goldUI = root.goldUI;
+    pm.parentGameGround = root.parentGameGround;
     auto& panelGame = pm.gameUI->addComponent<PanelGame>();
-    panelGame.levelEndPanel = &uiNode(scene, "LevelEndUI", &canvas, false);
-    SceneNode& top = uiNode(scene, "Top", panelGame.levelEndPanel);
-    uiNode(scene, "Text1", &top);
-    uiNode(scene, "Text2", &top);
-    SceneNode& nextNode = uiNode(scene, "NextButton", panelGame.levelEndPanel);
-    uiNode(scene, "Text", &nextNode);
-    nextNode.getComponent<UiElement>()->bind("LevelControl.nextGame", 0, [&mc] { mc.levelControl->nextGame(0); });
     pm.panelGame = &panelGame;
-    pm.gameEndUI = panelGame.levelEndPanel;
+    pm.gameEndUI = &buildPanelGameLayout(scene, root, panelGame);
     mc.zBRateUs = &uiNode(scene, "RateUs", &canvas, false).addComponent<ZBRateUs>();
     mc.panelAdmin = &uiNode(scene, "AdminPanel", &canvas, false).addComponent<PanelAdmin>();
-    buildPictureChooser(scene, mc, canvas, *panelGame.levelEndPanel);
+    PictureChooser& chooser = buildPictureChooser(scene, mc, canvas);
+    panelGame.onPicturesButton = [&chooser] { chooser.openPictureChooser(); };
 }
 
 // A surface of the room around the puzzle: its own node and renderer, one material.

@@ -254,8 +254,11 @@ void LevelPC::picieGroundAlaninaYerlesti(PiciePC* picie) {
     const PuzzlePC& puzzle = *lc.currentPuzzle;
     // Single precision on purpose: 5 x 1.8f is exactly 9 in float.
     const int gold = static_cast<int>(lc.globalIncome * 5.f);
-    // Gem pieces pay three times the gold.
-    mc->pm->addGold(picie && picie->isGem ? 3 * gold : gold, false);
+    // The panel books the gold (three times for a gem piece) and flies the reward.
+    if (mc->pm->panelGame)
+        mc->pm->panelGame->picieGroundAlaninaYerlesti(picie, gold);
+    else
+        mc->pm->addGold(picie && picie->isGem ? 3 * gold : gold, false);
     if (mc->pm->panelGame)
         mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount, static_cast<int>(puzzle.piciesGameList.size()));
     if (currentPicieGold) currentPicieGold->controlPicieGold();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
@@ -14,6 +16,10 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/anim/Animator.h"
+#include "platform/base/Input.h"
+#include "platform/base/Random.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePicture.h"
 #include "ui/PanelGame.h"
@@ -51,21 +57,92 @@ void tint(const std::vector<Material*>& materials, const Color& color) {
 
 void PanelMain::firstSetting(MainControl* mc_) {
     mc = mc_;
-    if (panelGame) panelGame->mc = mc_;
+    if (!panelGame) panelGame = node().getComponent<PanelGame>();
+    allClosePanels();
+    if (panelGame) {
+        panelGame->mc = mc_;
+        panelGame->firstSettinng();
+    }
+    sizeParentGameGround();
+    engineOf(*this).loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
 }
 
-void PanelMain::addGold(int gold, bool) {
+void PanelMain::allClosePanels() {
+    for (SceneNode* panel : {gameEndUI, goldUI, gameUI, workerExtraUI})
+        if (panel) panel->setActive(false);
+}
+
+void PanelMain::sizeParentGameGround() {
+    UiElement* layer = parentGameGround ? parentGameGround->getComponent<UiElement>() : nullptr;
+    const UiCanvas* canvas = layer ? layer->canvas() : nullptr;
+    if (!canvas) return;
+    const Vec2 screen = canvas->screenSize();
+    // The canvas keeps its screen size positive and finite, so the integer half is in range.
+    const Vec2 centre(screen.x * 0.5f, static_cast<float>(static_cast<int>(screen.y) / 2));
+    layer->anchorMin = layer->anchorMax = Vec2(0.f);
+    layer->pivot = Vec2(0.5f);
+    layer->size = canvas->screenToCanvas(screen);
+    layer->anchoredPosition = canvas->screenToCanvas(centre);
+}
+
+void PanelMain::addGold(int gold, bool isAnimation) {
     GameJson& g = mc->zbPrefs->gameJson;
     g.goldChain = addWithoutOverflow(g.goldChain, gold);
-    showCount(goldUI, "Gold/Text", g.goldChain);
+    showCurrency("Gold", g.goldChain, isAnimation);
     mc->zbPrefs->setGameJson();
 }
 
-void PanelMain::addGem(int gem, bool) {
+void PanelMain::addGem(int gem, bool isAnimation) {
     GameJson& g = mc->zbPrefs->gameJson;
     g.gemCount = addWithoutOverflow(g.gemCount, gem);
-    showCount(goldUI, "Gem/Text", g.gemCount);
+    showCurrency("Gem", g.gemCount, isAnimation);
     mc->zbPrefs->setGameJson();
+}
+
+void PanelMain::showCurrency(const char* group, int value, bool isAnimation) {
+    const std::string textPath = std::string(group) + "/Text";
+    SceneNode* groupNode = goldUI ? goldUI->findPath(group) : nullptr;
+    if (!isAnimation || !groupNode) {
+        showCount(goldUI, textPath.c_str(), value);
+        return;
+    }
+    Animator& anim = engineOf(*this).animator();
+    // Ending the running pulse runs its action, which writes the latest total and starts the way
+    // back to 1; that is ended too, so the new pulse starts from rest. Each action starts at most one
+    // animation, so a few rounds always suffice.
+    for (int round = 0; round < 4 && anim.completeAll(groupNode) > 0; ++round) {
+    }
+    // The number is read when the pulse tops out, so a later change shows its own total.
+    const bool isGold = std::string_view(group) == "Gold";
+    anim.scaleTo(*groupNode, Vec3(1.2f), 0.2f).onComplete([this, groupNode, textPath, isGold] {
+        const GameJson& g = mc->zbPrefs->gameJson;
+        showCount(goldUI, textPath.c_str(), isGold ? g.goldChain : g.gemCount);
+        engineOf(*this).animator().scaleTo(*groupNode, Vec3(1.f), 0.1f);
+    });
+}
+
+void PanelMain::update(float) {
+    // Shuffling the palette changes what the player sees of the level: developers only.
+    if (!mc || !mc->developerMode) return;
+    if (engineOf(*this).input().getKeyDown(Key::K)) shufflePalette();
+}
+
+void PanelMain::shufflePalette() {
+    LevelControl* lc = mc->levelControl;
+    PuzzlePicture* picture = lc ? lc->currentPuzzlePicture.get() : nullptr;
+    if (!picture || picture->colors.size() < 5) return;
+    Random& random = engineOf(*this).random();
+    std::vector<Color>& c = picture->colors;
+    for (int i = 0; i < 5; ++i) {
+        const int a = random.range(0, 5);
+        const int b = random.range(0, 5);
+        std::swap(c[static_cast<std::size_t>(a)], c[static_cast<std::size_t>(b)]);
+        puzzleRengineGoreUIElemanlarininRenkleriniAyarla();
+    }
+    puzzleRengineGoreUIElemanlarininRenkleriniAyarla();
+    std::string line = "renkler : ";
+    for (std::size_t i = 0; i < 5; ++i) line += toHtmlRgba(c[i]);
+    engineOf(*this).log().info(line);
 }
 
 void PanelMain::puzzleRengineGoreUIElemanlarininRenkleriniAyarla() {

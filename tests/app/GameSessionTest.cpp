@@ -47,10 +47,10 @@ TEST(GameSession, StartsUpPlaysALevelWithTheShortcutAndMovesOn) {
     EXPECT_EQ(mc.zbPrefs->gameJson.level, 1);
     EXPECT_TRUE(mc.pm->panelGame->isLevelEndShown());
     std::string why;
-    ASSERT_TRUE(s.click("LevelControl.nextGame", 0, &why)) << why;
+    ASSERT_TRUE(s.click("PanelGame.buttonClickedIndex", 5, &why)) << why;
     EXPECT_TRUE(lc.isPlay);
     EXPECT_EQ(lc.currentJsonLevelPuzzle.puzzleName, "kirmizi_cicek");
-    EXPECT_FALSE(s.click("LevelControl.nextGame", 0, &why));
+    EXPECT_FALSE(s.click("PanelGame.buttonClickedIndex", 5, &why));
 }
 
 namespace {

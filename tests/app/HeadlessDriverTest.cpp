@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessDriver.h"
+#include "platform/base/Color.h"
+#include "puzzle/PuzzlePicture.h"
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
 #include "backend/SqlitePrefsStore.h"
@@ -424,7 +426,7 @@ TEST(HeadlessDriver, PrefsCommandsSayWhenTheChangeWasNotSaved) {
 TEST(HeadlessDriver, ClickTapsOnlyAShownButtonAndSaysWhyNot) {
     HeadlessDriver driver(seeded(true));
     expectOk(ask(driver, R"({"cmd":"start"})"));
-    Json answer = ask(driver, R"({"cmd":"click","handler":"LevelControl.nextGame","index":0})");
+    Json answer = ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex","index":5})");
     expectRefused(answer);
     EXPECT_NE(answer["error"].get<std::string>().find("hidden or disabled"), std::string::npos);
     answer = ask(driver, R"({"cmd":"click","handler":"Nobody.nothing","index":2})");
@@ -438,11 +440,45 @@ TEST(HeadlessDriver, ClickTapsOnlyAShownButtonAndSaysWhyNot) {
     ask(driver, R"({"cmd":"step","seconds":1.5})");  // the last drops land and are booked
     ask(driver, R"({"cmd":"step","seconds":9})");
     EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["levelControl"]["isPlay"], false);
-    expectOk(ask(driver, R"({"cmd":"click","handler":"LevelControl.nextGame"})"));
+    expectOk(ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex","index":5})"));
     const Json state = ask(driver, R"({"cmd":"state"})");
     EXPECT_EQ(state["levelControl"]["isPlay"], true);
     EXPECT_EQ(state["gameJson"]["level"], 1);
     EXPECT_EQ(state["lastPuzzle"]["puzzleName"], "kirmizi_cicek");
+}
+
+TEST(HeadlessDriver, ClicksTheUpgradeButtonsAndShowsPaletteWallPanelsAndGoldOnScreen) {
+    HeadlessDriver driver(seeded(true));
+    expectOk(ask(driver, R"({"cmd":"start"})"));
+    // A fresh level shows only the worker button, and its first step is free.
+    expectRefused(ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonPropertis_ClickedIndex","index":1})"));
+    expectOk(ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonPropertis_ClickedIndex","index":0})"));
+    Json state = ask(driver, R"({"cmd":"state"})");
+    EXPECT_EQ(state["levelProperties"]["cr_WorkerCountIndex"], 1);
+
+    pel::PuzzlePicture cadi;
+    cadi.setPictureColors("cadi");
+    ASSERT_EQ(state["palette"].size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(state["palette"][i], pel::toHtmlRgba(cadi.colors[i]));
+    // The first room level hangs nothing on its walls.
+    ASSERT_EQ(state["wallPanels"].size(), 3u);
+    for (const Json& panel : state["wallPanels"]) EXPECT_TRUE(panel["texture"].is_null()) << panel.dump();
+    EXPECT_EQ(state["wallPanels"][1]["name"], "DuvarPano1");
+    ASSERT_TRUE(state["goldScreen"].is_object());
+    EXPECT_EQ(state["goldScreen"]["visible"], false);
+    EXPECT_TRUE(state["goldScreen"]["x"].is_number());
+
+    expectOk(ask(driver, R"({"cmd":"key","key":"6","mode":"hold"})"));
+    ask(driver, R"({"cmd":"step","seconds":0.16666666666666666})");
+    expectOk(ask(driver, R"({"cmd":"key","key":"6","mode":"release"})"));
+    ask(driver, R"({"cmd":"step","seconds":10.5})");
+    expectOk(ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex","index":5})"));
+    state = ask(driver, R"({"cmd":"state"})");
+    ASSERT_EQ(state["lastPuzzle"]["puzzleName"], "kirmizi_cicek");
+    // The second room level hangs the first level's picture on the first panel.
+    ASSERT_TRUE(state["wallPanels"][0]["texture"].is_string()) << state["wallPanels"].dump();
+    EXPECT_NE(state["wallPanels"][0]["texture"].get<std::string>().find("cadi"), std::string::npos);
+    EXPECT_TRUE(state["wallPanels"][2]["texture"].is_null());
 }
 
 TEST(HeadlessDriver, RunAnswersEveryNonBlankLineUntilQuit) {

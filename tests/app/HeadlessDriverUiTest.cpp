@@ -63,9 +63,14 @@ TEST(HeadlessDriverUi, TapFiresAShownButtonAndGivesTheGameATapThatNothingTakes) 
     HeadlessDriver driver(seeded());
     ask(driver, R"({"cmd":"start"})");
     pel::PanelGame& panelGame = *driver.session().mainControl().pm->panelGame;
-    const Json hiddenNext = uiEntry(ask(driver, R"({"cmd":"state"})"), "LevelEndUI/NextButton");
-    const Json& r = hiddenNext["rect"];
+    // Where the next button stands once the level-end panel has slid in.
+    panelGame.levelEnd(1);
+    panelGame.levelEnd(2);
+    ask(driver, R"({"cmd":"step","seconds":3})");
+    const Json shownNext = uiEntry(ask(driver, R"({"cmd":"state"})"), "LevelEndUI/NextButton");
+    const Json& r = shownNext["rect"];
     const double x = r[0].get<double>() + r[2].get<double>() / 2, y = r[1].get<double>() + r[3].get<double>() / 2;
+    driver.session().mainControl().pm->gameEndUI->setActive(false);
 
     // Hidden: the point belongs to the game, which sees a press for one frame.
     EXPECT_EQ(ask(driver, tapAt(x, y))["taken"], false);
@@ -76,6 +81,7 @@ TEST(HeadlessDriverUi, TapFiresAShownButtonAndGivesTheGameATapThatNothingTakes) 
 
     panelGame.levelEnd(1);
     panelGame.levelEnd(2);
+    ask(driver, R"({"cmd":"step","seconds":3})");
     const Json next = ask(driver, tapAt(x, y));
     EXPECT_EQ(next["taken"], true);
     EXPECT_EQ(next["button"], "LevelEndUI/NextButton");

@@ -190,10 +190,7 @@ TEST_F(MotionControlTest, EachFrameOfWheelMovementIsOneZoomStep) {
 }
 
 TEST_F(MotionControlTest, OptimisedViewAnimatesOverheadAndAMotionStepLeavesItWhereItIs) {
-    // The game panel's button as the interface wires it.
-    SceneNode& buttonNode = engine().scene().createNode("ButtonOptimizeView", mc().pm->gameUI);
-    auto& button = buttonNode.addComponent<UiElement>();
-    mc().pm->panelGame->buttonOptimizeView = &button;
+    SceneNode& buttonNode = mc().pm->panelGame->buttonOptimizeView->node();
     camera().fieldOfView = 45.f;  // zoomed in; the view returns to the level's start value
     lc().setOptimizeView(true);
     EXPECT_FALSE(buttonNode.activeSelf());

@@ -79,6 +79,7 @@ TEST_F(InterfaceLayoutTest, NothingShownOverlapsWhilePlayingOrAtTheLevelEnd) {
         }
         mc().pm->panelGame->levelEnd(1);
         mc().pm->panelGame->levelEnd(2);
+        stepSeconds(3.f);  // the title and the next button slide in
         SCOPED_TRACE("level end");
         expectNothingOverlaps();
     }

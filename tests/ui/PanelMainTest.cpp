@@ -9,6 +9,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePicture.h"
 #include "ui/PanelGame.h"
@@ -75,7 +76,6 @@ TEST_F(PanelMainTest, StartedGameWearsThePicturesPalette) {
     EXPECT_NE(pm().tableMaterial->mainTexture, nullptr);
 
     ASSERT_NE(pm().gameEndUI, nullptr);
-    EXPECT_EQ(pm().gameEndUI, pm().panelGame->levelEndPanel);
     EXPECT_EQ(endPanelColor("Top"), c[4]);
     EXPECT_EQ(endPanelColor("Top/Text1"), c[3]);
     EXPECT_EQ(endPanelColor("Top/Text2"), c[3]);
@@ -133,6 +133,101 @@ TEST_F(PanelMainTest, ShortPaletteLeavesTheColoursAsTheyAre) {
     recolour();
     EXPECT_EQ(cameraBackground(), before);
     EXPECT_TRUE(logHas("fewer than five colours"));
+}
+
+TEST_F(PanelMainTest, TwoQuickAnimatedChangesEndOnTheLatestTotal) {
+    startGame();
+    GameJson& g = mc().zbPrefs->gameJson;
+    SceneNode& group = *pm().goldUI->find("Gold");
+    UiElement& text = *pm().goldUI->findPath("Gold/Text")->getComponent<UiElement>();
+    g.goldChain = 100;
+    pm().addGold(0, false);
+    EXPECT_EQ(text.text, "100");
+    pm().addGold(-30, true);
+    EXPECT_EQ(g.goldChain, 70);
+    EXPECT_EQ(text.text, "100");  // changes at the top of the pulse
+    stepSeconds(0.1f);
+    EXPECT_GT(group.localScale().x, 1.05f);
+    EXPECT_EQ(text.text, "100");
+    // The second change cuts the first pulse short: its number shows at once, already the latest.
+    pm().addGold(-20, true);
+    EXPECT_EQ(text.text, "50");
+    EXPECT_FLOAT_EQ(group.localScale().x, 1.f);
+    stepSeconds(0.2f);
+    EXPECT_NEAR(group.localScale().x, 1.2f, 1e-3f);
+    EXPECT_EQ(text.text, "50");
+    stepSeconds(0.12f);
+    EXPECT_FLOAT_EQ(group.localScale().x, 1.f);
+    EXPECT_FALSE(engine().animator().isTweening(&group));
+    // Each change was saved at once.
+    EXPECT_NE(prefs().getText("gameStr").find("\"goldChain\":50"), std::string::npos);
+}
+
+TEST_F(PanelMainTest, AnimatedGemChangePulsesTheGemGroup) {
+    startGame();
+    const int gems = mc().zbPrefs->gameJson.gemCount;
+    SceneNode& group = *pm().goldUI->find("Gem");
+    pm().addGem(3, true);
+    stepSeconds(0.2f);
+    EXPECT_NEAR(group.localScale().x, 1.2f, 1e-3f);
+    EXPECT_EQ(pm().goldUI->findPath("Gem/Text")->getComponent<UiElement>()->text, std::to_string(gems + 3));
+}
+
+TEST_F(PanelMainTest, RewardLayerCoversTheScreenWithItsCentreOnTheIntegerHalfHeight) {
+    struct Case {
+        Vec2 screen;
+        float bottom;  // the layer's lower edge on screen: an odd height drops half a pixel
+    };
+    startGame();
+    UiElement& layer = *pm().parentGameGround->getComponent<UiElement>();
+    UiCanvas& canvas = *layer.canvas();
+    for (const Case& c : {Case{{1080.f, 1920.f}, 0.f}, Case{{541.f, 961.f}, -0.5f}, Case{{720.f, 1559.f}, -0.5f},
+                          Case{{540.f, 960.f}, 0.f}}) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
+        canvas.setScreenSize(c.screen);
+        pm().sizeParentGameGround();
+        const UiRect r = layer.screenRect();
+        EXPECT_NEAR(r.min.x, 0.f, 1e-2f);
+        EXPECT_NEAR(r.min.y, c.bottom, 1e-2f);
+        EXPECT_NEAR(r.size.x, c.screen.x, 1e-2f);
+        EXPECT_NEAR(r.size.y, c.screen.y, 1e-2f);
+    }
+}
+
+TEST_F(PanelMainTest, LevelStartShowsTheBarAndTheGamePanelOnly) {
+    startGame();
+    EXPECT_TRUE(pm().goldUI->activeSelf());
+    EXPECT_TRUE(pm().gameUI->activeSelf());
+    EXPECT_FALSE(pm().gameEndUI->activeSelf());
+    pm().allClosePanels();
+    EXPECT_FALSE(pm().goldUI->activeSelf());
+    EXPECT_FALSE(pm().gameUI->activeSelf());
+    EXPECT_FALSE(pm().loadingUI->activeSelf());  // the cover is not the panels' to show
+}
+
+TEST_F(PanelMainTest, KeyKShufflesThePaletteForDevelopersAndLogsIt) {
+    startGame();
+    const std::vector<Color> before = palette();
+    std::multiset<std::string> colours;
+    for (const Color& c : before) colours.insert(toHtmlRgba(c));
+    engine().log().takeNew();
+    engine().input().pressKey(Key::K);
+    stepFrames(1);
+    engine().input().releaseKey(Key::K);
+    std::multiset<std::string> after;
+    for (const Color& c : palette()) after.insert(toHtmlRgba(c));
+    EXPECT_EQ(after, colours);  // swapped, never changed
+    EXPECT_EQ(cameraBackground(), palette()[3]);
+    std::string expected = "renkler : ";
+    for (std::size_t i = 0; i < 5; ++i) expected += toHtmlRgba(palette()[i]);
+    EXPECT_TRUE(logHas(expected)) << expected;
+
+    mc().developerMode = false;
+    const std::vector<Color> shuffled = palette();
+    engine().input().pressKey(Key::K);
+    stepFrames(1);
+    engine().input().releaseKey(Key::K);
+    EXPECT_EQ(palette(), shuffled);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(PictureChooserTest, APlayersPictureChosenAtTheLevelEndPlaysTheNextLevel) 
     EXPECT_EQ(chooser().statusText->text, "Next level: my_photo");
     EXPECT_EQ(chooser().cellOf(mine)->color, chooser().chosenCellColor);
     ASSERT_TRUE(click("PictureChooser.close", 0));
-    ASSERT_TRUE(click("LevelControl.nextGame", 0));
+    ASSERT_TRUE(click("PanelGame.buttonClickedIndex", 5));
     EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "my_photo");
     EXPECT_EQ(lc().puzzleMaterial->mainTexture, engine().resources().cached("puzzle_img/my_photo"));
     EXPECT_TRUE(engine().resources().isPlayers("puzzle_img/my_photo"));

@@ -34,7 +34,7 @@ UiElement& button(Scene& scene, const char* name, SceneNode& parent, Vec2 positi
 
 }  // namespace
 
-PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& canvas, SceneNode& levelEndPanel) {
+PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& canvas) {
     // A full-screen backdrop that takes no taps itself; the level-end panel lies under it.
     UiElement& panel = element(scene, "PictureChooser", canvas, Vec2(0.f), Vec2(1080.f, 1920.f));
     panel.color = Color::rgba(0.08f, 0.08f, 0.12f, 0.94f);
@@ -66,10 +66,6 @@ PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& ca
                                        "PictureChooser.scroll", 1, [&chooser] { chooser.scroll(1); });
     button(scene, "Close", root, Vec2(330.f, -800.f), Vec2(300.f, 120.f), "Close", "PictureChooser.close", 0,
            [&chooser] { chooser.close(); });
-
-    // Bottom left of the level-end panel, clear of its middle where the next button sits.
-    button(scene, "PicturesButton", levelEndPanel, Vec2(-400.f, -860.f), Vec2(220.f, 100.f), "Pictures",
-           "PictureChooser.openPictureChooser", 0, [&chooser] { chooser.openPictureChooser(); });
 
     root.setActive(false);
     chooser.firstSetting(&mc);

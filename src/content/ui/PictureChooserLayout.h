@@ -7,8 +7,8 @@ class PictureChooser;
 class Scene;
 class SceneNode;
 
-// The picture chooser's panel under `canvas` ("PictureChooser", closed) and its "Pictures" button
-// on the level-end panel. Build it after the other panels so that it lies over them.
-PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& canvas, SceneNode& levelEndPanel);
+// The picture chooser's panel under `canvas` ("PictureChooser", closed); the level-end panel's
+// "Pictures" button opens it. Build it after the other panels so that it lies over them.
+PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& canvas);
 
 }  // namespace pel
