@@ -5,7 +5,10 @@
 #include "content/LevelContent.h"
 #include "content/CrewContent.h"
 #include "content/PuzzleContent.h"
+#include "content/ui/AdminPanelLayout.h"
 #include "content/ui/InterfaceRoot.h"
+#include "content/ui/OfferPanelLayout.h"
+#include "content/ui/RateUsLayout.h"
 
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
@@ -24,10 +27,8 @@
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
 #include "services/ZbStatics.h"
-#include "ui/PanelAdmin.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
-#include "ui/ZBRateUs.h"
 
 namespace pel {
 
@@ -58,8 +59,9 @@ void buildInterface(Scene& scene, MainControl& mc) {
     nextNode.getComponent<UiElement>()->bind("LevelControl.nextGame", 0, [&mc] { mc.levelControl->nextGame(0); });
     pm.panelGame = &panelGame;
     pm.gameEndUI = panelGame.levelEndPanel;
-    mc.zBRateUs = &uiNode(scene, "RateUs", &canvas, false).addComponent<ZBRateUs>();
-    mc.panelAdmin = &uiNode(scene, "AdminPanel", &canvas, false).addComponent<PanelAdmin>();
+    buildOfferPanel(scene, canvas, mc);
+    buildRateUsDialog(scene, canvas, mc);
+    buildAdminPanel(scene, canvas, mc);
 }
 
 // A surface of the room around the puzzle: its own node and renderer, one material.

@@ -11,7 +11,10 @@ void PanelGame::newGameSetting() {
     if (mc && mc->pm) {
         if (mc->pm->gameUI) mc->pm->gameUI->setActive(true);
         if (mc->pm->goldUI) mc->pm->goldUI->setActive(true);
+        if (mc->pm->workerExtraUI) mc->pm->workerExtraUI->setActive(false);
     }
+    extraWorkers.clear();
+    extraWorkersPanelOpen(true);
 }
 
 void PanelGame::setButtonView(LevelProperties*) { ++buttonViewRefreshes; }

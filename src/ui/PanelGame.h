@@ -1,8 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "platform/scene/Component.h"
 
 namespace pel {
 
+struct ExtraWorkerProperty;
 class LevelProperties;
 class MainControl;
 class SceneNode;
@@ -23,6 +26,16 @@ public:
     void levelEnd(int index);
     void setCompletionText(int completed, int total);
     bool isLevelEndShown() const;
+
+    // Extra-worker offers, bought with gems (PanelGameExtraWorker.cpp).
+    static constexpr int kOfferSlots = 3;
+    std::vector<ExtraWorkerProperty*> extraWorkers;  // this level's offers, pointing into the catalogue
+    // isNew draws new offers and shows the panel; false redraws the current ones after a purchase.
+    void extraWorkersPanelOpen(bool isNew);
+    // 0 closes the offer panel, 1 to 3 buy the offer in that slot.
+    void buttonClickedIndex_ExtraWorker(int index);
+    // What a buy tap on the entry would do now: false when the gems fall short or it was bought.
+    bool isExtraWorkerBuyable(const ExtraWorkerProperty& entry) const;
 };
 
 }  // namespace pel

@@ -16,6 +16,7 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePicture.h"
+#include "ui/PanelCustimization.h"
 #include "ui/PanelGame.h"
 
 namespace pel {
@@ -52,6 +53,9 @@ void tint(const std::vector<Material*>& materials, const Color& color) {
 void PanelMain::firstSetting(MainControl* mc_) {
     mc = mc_;
     if (panelGame) panelGame->mc = mc_;
+    panelCustimization = node().getComponent<PanelCustimization>();
+    if (workerExtraUI) workerExtraUI->setActive(false);
+    if (panelCustimization) panelCustimization->firstSetting(this);
 }
 
 void PanelMain::addGold(int gold, bool) {
