@@ -31,7 +31,9 @@ class Autoplay;
 //            "why" when the store could not write it)
 //   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
 //            key), "levelControl", "levelProperties" (null before there is one) and "log" (the
-//            lines since the previous state)
+//            lines since the previous state), "rateUs" (the dialog, its filled stars, counters and
+//            thresholds), "admin" (open, the two info texts), "links" (every link the game asked
+//            the platform to open) and "offers" (each offer slot's catalogue entry and state)
 //
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
 // be carried out (a value out of range, an unknown key name, a button that is hidden); and
@@ -97,6 +99,10 @@ private:
     Json stateMachines();
     Json stateWorkers();
     Json stateGold();
+    Json stateRateUs();
+    Json stateAdmin();
+    Json stateLinks();
+    Json stateOffers();
 
     void frame(float dtSeconds);
 
