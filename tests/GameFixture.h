@@ -66,6 +66,13 @@ protected:
         prefs().setInt("isMyPrefs", 1);
         prefs().setText("gameStr", toJson(g));
     }
+    // Log lines that are exactly `text`.
+    int logCount(std::string_view text) const {
+        int n = 0;
+        for (const auto& line : session_->engine().log().lines())
+            if (line.text == text) ++n;
+        return n;
+    }
     bool logHas(std::string_view text) const {
         for (const auto& line : session_->engine().log().lines())
             if (line.text.find(text) != std::string::npos) return true;

@@ -28,6 +28,12 @@
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "core/ZbPrefs.h"
+#include "ui/ExtraWorkerProperty.h"
+#include "ui/PanelAdmin.h"
+#include "ui/PanelGame.h"
+#include "ui/PanelMain.h"
+#include "ui/ZBRateUs.h"
+#include "platform/ui/UiElement.h"
 #include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelControl.h"
 #include "level/LevelProperties.h"
@@ -451,6 +457,10 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     answer["palette"] = statePalette();
     answer["wallPanels"] = stateWallPanels();
     answer["goldScreen"] = stateGoldScreen();
+    answer["rateUs"] = stateRateUs();
+    answer["admin"] = stateAdmin();
+    answer["links"] = stateLinks();
+    answer["offers"] = stateOffers();
     answer["log"] = stateLog();
     return answer;
 }
@@ -549,7 +559,8 @@ HeadlessDriver::Json HeadlessDriver::stateWorkers() {
                             {"moveSpeed", static_cast<double>(w->moveSpeed)},
                             {"carried", carried},
                             {"position", Json::array({at.x, at.y, at.z})},
-                            {"connectedMachine", indexIn(l.currentMachines, w->connectedMachine)}});
+                            {"connectedMachine", indexIn(l.currentMachines, w->connectedMachine)},
+                            {"workerTypeOtherIndex", w->workerTypeOtherIndex}});
     }
     return list;
 }
@@ -630,6 +641,69 @@ HeadlessDriver::Json HeadlessDriver::stateGoldScreen() {
                 {"y", static_cast<double>(at.y)},
                 {"depth", static_cast<double>(at.z)},
                 {"visible", gold->isShown()}};
+}
+
+namespace {
+bool shownElement(const UiElement* e) { return e && e->isShown(); }
+}  // namespace
+
+HeadlessDriver::Json HeadlessDriver::stateRateUs() {
+    const ZBRateUs* r = session_.mainControl().zBRateUs;
+    if (!r) return nullptr;
+    Json filled = Json::array();
+    for (const UiElement* star : r->stars) {
+        const SceneNode* image = star ? star->node().find("Image") : nullptr;
+        filled.push_back(image && image->activeInHierarchy());
+    }
+    Json answer{{"shown", r->isShown()},
+                {"starCount", r->starCount},
+                {"filledStars", filled},
+                {"maybeLaterShown", shownElement(r->button_MaybeLater)},
+                {"dontAskAgainShown", shownElement(r->button_DontAskAgain)},
+                {"kacdefagosterildi", r->zbrate_kacdefagosterildi},
+                {"birdahagosterilmesin_mi", r->zbrate_birdahagosterilmesin_mi},
+                {"ensongosterimdensonrakacoyungecti", r->zbrate_ensongosterimdensonrakacoyungecti},
+                {"thresholds", Json::array({r->kacoyundabirgosterilsin, r->dontAskAgainButunu_kacGosterimdensonraciksin,
+                                            r->ilkkacincioyundagosterilsin, r->ikincikacincioyundagosterilsin})}};
+    if (const auto sent = r->lastReportedStarCount()) answer["lastStarCount"] = *sent;
+    else answer["lastStarCount"] = nullptr;
+    return answer;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateAdmin() {
+    const PanelAdmin* a = session_.mainControl().panelAdmin;
+    if (!a) return nullptr;
+    return Json{{"open", a->panelOpen && a->panelOpen->activeInHierarchy()},
+                {"toggleShown", shownElement(a->buttonToggle)},
+                {"textInfo", a->textInfo ? a->textInfo->text : std::string()},
+                {"textLevelInfo", a->textLevelInfo ? a->textLevelInfo->text : std::string()}};
+}
+
+HeadlessDriver::Json HeadlessDriver::stateLinks() {
+    Json list = Json::array();
+    for (const std::string& link : session_.engine().links().requested()) list.push_back(link);
+    return list;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateOffers() {
+    const PanelMain* pm = session_.mainControl().pm;
+    const PanelGame* game = pm ? pm->panelGame : nullptr;
+    Json slots = Json::array();
+    if (!game) return slots;
+    for (std::size_t n = 0; n < game->extraWorkers.size(); ++n) {
+        const ExtraWorkerProperty* entry = game->extraWorkers[n];
+        if (!entry) continue;
+        const std::string path = "Panel/Center/Worker" + std::to_string(n + 1) + "/Button";
+        const SceneNode* buttonNode = pm->workerExtraUI ? pm->workerExtraUI->findPath(path) : nullptr;
+        const UiElement* button = buttonNode ? buttonNode->getComponent<UiElement>() : nullptr;
+        const bool buyable = button && button->interactable;
+        slots.push_back(Json{{"slot", static_cast<int>(n + 1)},
+                             {"entry", entry->index},
+                             {"gemsCount", entry->gemsCount},
+                             {"isAdded", entry->isAdded},
+                             {"state", buyable ? "buyable" : "unavailable"}});
+    }
+    return slots;
 }
 
 HeadlessDriver::Json HeadlessDriver::stateStoredRecord(std::string_view key) {

@@ -39,10 +39,12 @@ class Autoplay;
 //            "ui" (every interface element), "camera" (field of view, background colour, the level
 //            pivot's rotation, the camera's world pose), "palette", "wallPanels" (name and texture
 //            of each, empty outside rooms), "goldScreen" (the gold piece's screen point and whether
-//            it shows) and "log" (the lines since the previous state); with "full":true also
-//            "dispatchQueue" (every index, front first) and "pieces" (each game piece in index
-//            order: cell, edge codes left, right, up, down, status, flat view, parent name, local
-//            position)
+//            it shows), "rateUs" (the dialog, its filled stars, counters and thresholds), "admin"
+//            (open, the two info texts), "links" (every link the game asked the platform to open),
+//            "offers" (each offer slot's catalogue entry and state) and "log" (the lines since the
+//            previous state); with "full":true also "dispatchQueue" (every index, front first) and
+//            "pieces" (each game piece in index order: cell, edge codes left, right, up, down,
+//            status, flat view, parent name, local position)
 //   quit answers with "log": the lines written while quitting
 //
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
@@ -123,6 +125,10 @@ private:
     Json statePalette();
     Json stateWallPanels();
     Json stateGoldScreen();
+    Json stateRateUs();
+    Json stateAdmin();
+    Json stateLinks();
+    Json stateOffers();
 
     void frame(float dtSeconds);
 

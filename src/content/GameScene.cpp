@@ -5,9 +5,12 @@
 #include "content/LevelContent.h"
 #include "content/CrewContent.h"
 #include "content/PuzzleContent.h"
+#include "content/ui/AdminPanelLayout.h"
 #include "content/ui/InterfaceRoot.h"
 #include "content/ui/PictureChooserLayout.h"
 #include "content/ui/PanelGameLayout.h"
+#include "content/ui/OfferPanelLayout.h"
+#include "content/ui/RateUsLayout.h"
 
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
@@ -26,11 +29,9 @@
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
 #include "services/ZbStatics.h"
-#include "ui/PanelAdmin.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
 #include "ui/PictureChooser.h"
-#include "ui/ZBRateUs.h"
 
 namespace pel {
 
@@ -55,8 +56,9 @@ void buildInterface(Scene& scene, MainControl& mc) {
     auto& panelGame = pm.gameUI->addComponent<PanelGame>();
     pm.panelGame = &panelGame;
     pm.gameEndUI = &buildPanelGameLayout(scene, root, panelGame);
-    mc.zBRateUs = &uiNode(scene, "RateUs", &canvas, false).addComponent<ZBRateUs>();
-    mc.panelAdmin = &uiNode(scene, "AdminPanel", &canvas, false).addComponent<PanelAdmin>();
+    buildOfferPanel(scene, canvas, mc);
+    buildRateUsDialog(scene, canvas, mc);
+    buildAdminPanel(scene, canvas, mc);
     PictureChooser& chooser = buildPictureChooser(scene, mc, canvas);
     panelGame.onPicturesButton = [&chooser] { chooser.openPictureChooser(); };
 }

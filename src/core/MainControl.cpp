@@ -26,6 +26,8 @@ void MainControl::onSceneStart() {
     Engine& engine = engineOf(*this);
     engine.loop().invoke(this, "firstSetting", 0.1f, [this] { firstSetting(); });
     engine.loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+    if (zBRateUs) zBRateUs->start();
+    if (panelAdmin) panelAdmin->start();
 }
 
 void MainControl::firstSetting() {
@@ -53,6 +55,7 @@ void MainControl::firstSetting() {
     zbStatics->firstSetting();
     zBRateUs->firstSetting();
     panelAdmin->mc = this;
+    panelAdmin->applyDeveloperMode();
     zbStatics->gameStart();
     zBAds->firstSetting();
     internetttenIlkAyarlariCek();
@@ -109,9 +112,11 @@ void MainControl::oyna() { levelControl->newGame(5); }
 void MainControl::update(float) {
     if (!startedUp_) return;
     Input& input = engineOf(*this).input();
+    // Both summon or change stored game state, so they are developer shortcuts: a player at a
+    // keyboard must not call up the rate-us dialog.
+    if (!developerMode) return;
     if (input.getKeyDown(Key::T)) zBRateUs->setRateUs();
-    // Saving on K changes the stored game, so it is a developer shortcut.
-    if (developerMode && input.getKeyDown(Key::K) && levelControl->currentLevelProperties && levelControl->currentPuzzle) {
+    if (input.getKeyDown(Key::K) && levelControl->currentLevelProperties && levelControl->currentPuzzle) {
         Engine& engine = engineOf(*this);
         levelControl->currentJsonLevelPuzzle.saveLevel(engine.prefs(), engine.log(), *levelControl->currentLevelProperties,
                                                        *levelControl->currentPuzzle, zbPrefs->gameJson.goldChain);

@@ -50,11 +50,12 @@ PuzzlePC* WorkerPC::puzzle() const {
 }
 
 void WorkerPC::firstSetting(MainControl* mc_, LevelPC* levelPC_, EnumWorkerType workerType_, int workerCapasity_,
-                            int speed, int workerTypeOtherIndex) {
+                            int speed, int workerTypeOtherIndex_) {
     mc = mc_;
     levelPC = levelPC_;
     isPlay = true;
     workerType = workerType_;
+    workerTypeOtherIndex = workerTypeOtherIndex_;
     if (levelPC) gameplayingFormat = levelPC->gameplayingFormat;
     piciesWorkerList.clear();
     workerStatusType = EnumWorkerStatusType::BostaBeklemede;

@@ -42,6 +42,7 @@ public:
     EnumWorkerStatusType workerStatusType = EnumWorkerStatusType::Blank;
     EnumWorkerType workerType = EnumWorkerType::Blank;
     int workerCapasity = 0;
+    int workerTypeOtherIndex = 0;  // extra workers: the catalogue entry's kind, which picks the model
     WorkerAnimator* animator = nullptr;
     Vec3 targetPosition{0.f};
     SceneNode* targetObject = nullptr;  // recorded with every new target, read by nothing
@@ -56,7 +57,7 @@ public:
     void onCloned(const CloneMap& map) override;
 
     void firstSetting(MainControl* mc_, LevelPC* levelPC_, EnumWorkerType workerType_, int workerCapasity_, int speed,
-                      int workerTypeOtherIndex);
+                      int workerTypeOtherIndex_);
     void playGame();
     void workerSetMove();  // the decision function
     void setAnimation();

@@ -62,7 +62,8 @@ void PanelGame::newGameSetting() {
     // The speed switches change the game, so players never see them.
     if (speedButtons) speedButtons->setActive(mc->developerMode);
     createGameElements();
-    // The offers of the new level are drawn by the extra-worker code.
+    extraWorkers.clear();
+    extraWorkersPanelOpen(true);
 }
 
 void PanelGame::createGameElements() {

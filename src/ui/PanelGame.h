@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "level/LevelTypes.h"
 #include "platform/math/Math.h"
@@ -9,6 +10,7 @@
 
 namespace pel {
 
+struct ExtraWorkerProperty;
 class LevelProperties;
 class MainControl;
 class PanelMain;
@@ -80,7 +82,15 @@ public:
 
     bool isLevelEndShown() const;
 
-    // --- Extra-worker offers (PanelGameExtraWorker.cpp) ---
+    // Extra-worker offers, bought with gems (PanelGameExtraWorker.cpp).
+    static constexpr int kOfferSlots = 3;
+    std::vector<ExtraWorkerProperty*> extraWorkers;  // this level's offers, pointing into the catalogue
+    // isNew draws new offers and shows the panel; false redraws the current ones after a purchase.
+    void extraWorkersPanelOpen(bool isNew);
+    // 0 closes the offer panel, 1 to 3 buy the offer in that slot.
+    void buttonClickedIndex_ExtraWorker(int index);
+    // What a buy tap on the entry would do now: false when the gems fall short or it was bought.
+    bool isExtraWorkerBuyable(const ExtraWorkerProperty& entry) const;
 
 private:
     // The kind of button `index` is at its last step (a Double level's machines at two).

@@ -22,6 +22,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePicture.h"
+#include "ui/PanelCustimization.h"
 #include "ui/PanelGame.h"
 
 namespace pel {
@@ -58,11 +59,13 @@ void tint(const std::vector<Material*>& materials, const Color& color) {
 void PanelMain::firstSetting(MainControl* mc_) {
     mc = mc_;
     if (!panelGame) panelGame = node().getComponent<PanelGame>();
+    panelCustimization = node().getComponent<PanelCustimization>();
     allClosePanels();
     if (panelGame) {
         panelGame->mc = mc_;
         panelGame->firstSettinng();
     }
+    if (panelCustimization) panelCustimization->firstSetting(this);
     sizeParentGameGround();
     engineOf(*this).loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
 }

@@ -19,7 +19,10 @@
 #include "platform/base/Color.h"
 #include "puzzle/PuzzlePicture.h"
 #include "core/MainControl.h"
+#include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
+#include "ui/PanelGame.h"
+#include "ui/PanelMain.h"
 #include "backend/SqlitePrefsStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/TempDir.h"
@@ -673,3 +676,65 @@ TEST(HeadlessDriver, RelaunchInTheMiddleOfALevelRestoresWhatWasSaved) {
         EXPECT_EQ(after["machines"].size(), saved["sv_machineCount"].get<std::size_t>());
     }
 }
+
+namespace {
+
+TEST(HeadlessDriver, DialogsAndOffersAreTappedByTheirHandlersAndShownInTheState) {
+    HeadlessDriver driver(seeded(true));
+    expectOk(ask(driver, R"({"cmd":"start"})"));
+    Json state = ask(driver, R"({"cmd":"state"})");
+    EXPECT_EQ(state["offers"], Json::array());  // the first level has none
+    EXPECT_EQ(state["rateUs"]["shown"], false);
+    EXPECT_EQ(state["admin"]["toggleShown"], true);
+    EXPECT_EQ(state["links"], Json::array());
+
+    // Finish the level and move on: the first move of a first run asks, and level 1 makes offers.
+    expectOk(ask(driver, R"({"cmd":"key","key":"6","mode":"hold"})"));
+    ask(driver, R"({"cmd":"step","seconds":0.16666666666666666})");
+    expectOk(ask(driver, R"({"cmd":"key","key":"6","mode":"release"})"));
+    ask(driver, R"({"cmd":"step","seconds":10.5})");
+    // The gem pieces of level 0 paid their gems; the offers are judged here with none.
+    driver.session().mainControl().zbPrefs->gameJson.gemCount = 0;
+    expectOk(ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex","index":5})"));
+    state = ask(driver, R"({"cmd":"state"})");
+    EXPECT_EQ(state["rateUs"]["shown"], true);
+    ASSERT_EQ(state["offers"].size(), 3u);
+    for (const Json& offer : state["offers"]) {
+        EXPECT_GE(offer["entry"].get<int>(), 0);
+        EXPECT_LT(offer["entry"].get<int>(), 12);
+        EXPECT_EQ(offer["state"], "unavailable");  // no gems yet
+    }
+
+    expectOk(ask(driver, R"({"cmd":"click","handler":"ZBRateUs.starButtonClicked_index","index":3})"));
+    ask(driver, R"({"cmd":"step","seconds":0.5})");
+    state = ask(driver, R"({"cmd":"state"})");
+    EXPECT_EQ(state["rateUs"]["filledStars"], Json::parse("[true,true,true,true,false]"));
+    expectOk(ask(driver, R"({"cmd":"click","handler":"ZBRateUs.buttonClickedIndex","index":0})"));
+
+    // Gems from the developer panel make the first offer buyable; buying adds its kind of worker.
+    expectOk(ask(driver, R"({"cmd":"click","handler":"PanelAdmin.buttonClickedIndex","index":1})"));
+    for (int i = 0; i < 3; ++i)
+        expectOk(ask(driver, R"({"cmd":"click","handler":"PanelAdmin.buttonClickedIndex","index":56})"));
+    expectOk(ask(driver, R"({"cmd":"click","handler":"PanelAdmin.buttonClickedIndex","index":1})"));
+    state = ask(driver, R"({"cmd":"state"})");
+    EXPECT_EQ(state["admin"]["open"], false);
+    EXPECT_EQ(state["admin"]["textLevelInfo"].get<std::string>().rfind(" Level : 1 ,", 0), 0u);
+    EXPECT_EQ(state["links"], Json::parse(R"(["market://details?id=com.pelmora.puzzlefactory"])"));
+    EXPECT_EQ(state["rateUs"]["lastStarCount"], 4);
+    // Judged when the panel was drawn, with no gems: the buttons stay disabled until it is redrawn.
+    expectRefused(ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex_ExtraWorker","index":1})"));
+    EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["gameJson"]["gemCount"], 30);
+    driver.session().mainControl().pm->panelGame->extraWorkersPanelOpen(false);
+    const Json offer = ask(driver, R"({"cmd":"state"})")["offers"][0];
+    ASSERT_EQ(offer["state"], "buyable");
+    expectOk(ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex_ExtraWorker","index":1})"));
+    state = ask(driver, R"({"cmd":"state"})");
+    EXPECT_EQ(state["gameJson"]["gemCount"], 30 - offer["gemsCount"].get<int>());
+    EXPECT_EQ(state["offers"][0]["isAdded"], true);
+    ASSERT_FALSE(state["workers"].empty());
+    EXPECT_EQ(state["workers"].back()["workerType"], 2);
+    EXPECT_EQ(state["workers"].back()["workerTypeOtherIndex"], offer["entry"]);
+    expectOk(ask(driver, R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex_ExtraWorker","index":0})"));
+}
+
+}  // namespace

@@ -144,7 +144,7 @@ TEST_F(MotionControlTest, APinchZoomsOneDegreePerStepWhileTheFingersMoveWithin40
     twoFingersApart(480.f);
     physicsSteps(1);
     EXPECT_FLOAT_EQ(camera().fieldOfView, 41.f);
-    EXPECT_EQ(mc().panelAdmin->textInfoLines.substr(0, 8), "500,480\n");
+    EXPECT_EQ(mc().panelAdmin->textInfo->text.substr(0, 8), "500,480\n");
 }
 
 TEST_F(MotionControlTest, Keys9And0ZoomEveryPhysicsStepAndNineWinsWhenBothAreHeld) {
@@ -168,7 +168,7 @@ TEST_F(MotionControlTest, Keys9And0ZoomEveryPhysicsStepAndNineWinsWhenBothAreHel
         physicsSteps(3);
         EXPECT_FLOAT_EQ(camera().fieldOfView, c.afterThree);
         EXPECT_FLOAT_EQ(lc().motionValue, 0.2f);
-        EXPECT_EQ(mc().panelAdmin->textInfoLines.substr(0, c.info.size()), c.info);
+        EXPECT_EQ(mc().panelAdmin->textInfo->text.substr(0, c.info.size()), c.info);
         physicsSteps(30);
         EXPECT_FLOAT_EQ(camera().fieldOfView, c.afterMany);
         release();

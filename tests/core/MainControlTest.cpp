@@ -93,25 +93,29 @@ TEST_F(MainControlTest, KeySavesTheLevelInDeveloperModeAndTRunsTheRateUsCheckTwi
     EXPECT_EQ(r->sv_gold, 77);
     EXPECT_TRUE(logHas("Level Kaydedildi "));
 
-    const int checks = mc().zBRateUs->checks;
+    const int checks = logCount("oyy");  // one line a rate-us check
     engine().input().pressKey(Key::T);
     stepFrames(1);
     engine().input().releaseKey(Key::T);
-    EXPECT_EQ(mc().zBRateUs->checks, checks + 2);
+    EXPECT_EQ(logCount("oyy"), checks + 2);
     // T starts the level number afresh: it was not finished, and nothing was placed to resume.
     EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "cadi");
     EXPECT_EQ(gameJson().goldChain, 0);
 }
 
-TEST_F(MainControlTest, WithoutDeveloperModeTOnlyRunsTheRateUsCheck) {
+TEST_F(MainControlTest, WithoutDeveloperModeTDoesNothing) {
     GameOptions o = options();
     o.developerMode = false;
     makeSession(o);
     startGame();
-    const int checks = mc().zBRateUs->checks;
+    const int since = prefs().getInt(ZBRateUs::kKeySince);
     engine().input().pressKey(Key::T);
     stepFrames(1);
-    EXPECT_EQ(mc().zBRateUs->checks, checks + 1);
+    engine().input().releaseKey(Key::T);
+    stepSeconds(2.f);
+    EXPECT_EQ(logCount("oyy"), 0);
+    EXPECT_EQ(prefs().getInt(ZBRateUs::kKeySince), since);
+    EXPECT_FALSE(mc().zBRateUs->isShown());
     EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "cadi");
 }
 

@@ -269,11 +269,11 @@ TEST_F(LevelControlTest, NextRestartAndRandomLevelChooseTheirLevels) {
     startGame();
     finishPuzzle();
     ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 10));
-    const int checks = mc().zBRateUs->checks;
+    const int checks = logCount("oyy");  // one line a rate-us check
     lc().nextGame(1);
     EXPECT_FALSE(lc().isPlay);
     lc().nextGame(0);
-    EXPECT_EQ(mc().zBRateUs->checks, checks + 1);
+    EXPECT_EQ(logCount("oyy"), checks + 1);
     EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "kirmizi_cicek");
     EXPECT_FALSE(mc().pm->panelGame->isLevelEndShown());
 

@@ -115,7 +115,8 @@ void buildRewardTemplates(Scene& scene, SceneNode& layer, PanelGame& panel) {
 
 void buildSpeedSwitches(Scene& scene, SceneNode& gameUI, PanelGame& panel) {
     UiElement& group = ui::addGroup(scene, gameUI, "SpeedButtons");
-    group.place(Vec2(0.f, 1.f), Vec2(30.f + 195.f, -(kBelowBar + 110.f + 45.f)), Vec2(390.f, 90.f));
+    // Below the admin toggle, which developers see in the same corner.
+    group.place(Vec2(0.f, 1.f), Vec2(30.f + 195.f, -(kBelowBar + 170.f + 45.f)), Vec2(390.f, 90.f));
     const struct {
         const char* name;
         const char* label;

@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/base/Input.h"
+#include "platform/base/LinkOpener.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/FrameLoop.h"
@@ -39,6 +40,11 @@ public:
     Log& log() { return log_; }
     PrefsStore& prefs() { return *prefs_; }
     Resources& resources() { return resources_; }
+    LinkOpener& links() { return *links_; }
+    // The shell of a phone build hands in an opener that reaches the device; the default only logs.
+    void setLinkOpener(std::unique_ptr<LinkOpener> links) {
+        if (links) links_ = std::move(links);
+    }
 
     void setDrawHook(std::function<void()> draw) { loop_.setDrawHook(std::move(draw)); }
 
@@ -52,6 +58,7 @@ private:
     Input input_;
     std::unique_ptr<PrefsStore> prefs_;
     Resources resources_;
+    std::unique_ptr<LinkOpener> links_;
     FrameLoop loop_;
     Animator animator_;
     Scene scene_;

@@ -1,0 +1,114 @@
+#include "content/ui/OfferPanelLayout.h"
+
+#include <cstdint>
+#include <string>
+
+#include "core/MainControl.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiBuild.h"
+#include "ui/PanelCustimization.h"
+#include "ui/PanelGame.h"
+#include "ui/PanelMain.h"
+
+namespace pel {
+
+namespace {
+
+const Color kDim = Color::rgba(0.f, 0.f, 0.f, 0.55f);
+const Color kCard = Color::rgba(0.97f, 0.95f, 0.9f);
+const Color kSlot = Color::rgba(0.88f, 0.85f, 0.78f);
+const Color kInk = Color::rgba(0.18f, 0.16f, 0.14f);
+const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
+const Color kBuy = Color::rgba(0.2f, 0.62f, 0.95f);
+const Color kUnavailable = Color::rgba(0.45f, 0.45f, 0.45f, 0.85f);
+const Color kClose = Color::rgba(0.85f, 0.3f, 0.25f);
+
+constexpr int kDrawOrder = 50;  // over the in-play panel, under the rate-us dialog
+constexpr float kPanelWidth = 960.f;
+constexpr float kPanelHeight = 980.f;
+constexpr float kSlotWidth = 290.f;
+constexpr float kSlotHeight = 720.f;
+constexpr float kSlotSpacing = 310.f;
+const Color kSkin = Color::rgba(0.98f, 0.84f, 0.7f);
+
+// Body colours of the twelve kinds of extra worker, as their models wear them.
+constexpr std::uint8_t kKindColours[PanelCustimization::kCatalogueSize][3] = {
+    {230, 90, 70},  {240, 150, 50}, {230, 200, 60}, {140, 200, 70}, {60, 170, 110}, {50, 180, 190},
+    {60, 120, 220}, {110, 90, 210}, {170, 80, 200}, {220, 80, 160}, {150, 110, 80}, {90, 90, 100},
+};
+
+void addSlot(Scene& scene, SceneNode& center, int slot, MainControl& mc) {
+    UiElement& group = ui::addImage(scene, center, "Worker" + std::to_string(slot), kSlot, false);
+    group.place(Vec2(0.5f), Vec2(static_cast<float>(slot - 2) * kSlotSpacing, 0.f), Vec2(kSlotWidth, kSlotHeight));
+    group.shape = UiShape::RoundedRect;
+    group.cornerRadius = 30.f;
+    SceneNode& g = group.node();
+
+    // The portrait: a body in the kind's colour (set with each offer) under a head.
+    UiElement& image = ui::addImage(scene, g, "Image", kWhite, false);
+    image.place(Vec2(0.5f, 1.f), Vec2(0.f, -190.f), Vec2(200.f, 140.f));
+    image.shape = UiShape::RoundedRect;
+    image.cornerRadius = 60.f;
+    UiElement& head = ui::addImage(scene, image.node(), "Head", kSkin, false);
+    head.place(Vec2(0.5f, 1.f), Vec2(0.f, 45.f), Vec2(90.f));
+    head.shape = UiShape::Ellipse;
+
+    UiElement& text = ui::addText(scene, g, "Text", "", 40.f, kInk);
+    text.place(Vec2(0.5f, 0.5f), Vec2(0.f, -20.f), Vec2(kSlotWidth - 20.f, 110.f));
+
+    UiElement& button = ui::addButton(scene, g, "Button", kBuy, "PanelGame.buttonClickedIndex_ExtraWorker", slot,
+                                      [&mc, slot] {
+                                          if (mc.pm && mc.pm->panelGame) mc.pm->panelGame->buttonClickedIndex_ExtraWorker(slot);
+                                      });
+    button.place(Vec2(0.5f, 0.f), Vec2(0.f, 95.f), Vec2(230.f, 110.f));
+    button.shape = UiShape::RoundedRect;
+    button.cornerRadius = 40.f;
+    UiElement& price = ui::addText(scene, button.node(), "Text", "0", 52.f, kWhite);
+    price.place(Vec2(0.5f), Vec2(0.f), Vec2(200.f, 70.f));
+    // Over the button, letting taps through to it: a disabled button takes them and does nothing.
+    UiElement& mark = ui::addImage(scene, button.node(), "Close", kUnavailable, false);
+    mark.fillParent();
+    mark.shape = UiShape::RoundedRect;
+    mark.cornerRadius = 40.f;
+    mark.node().setActive(false);
+}
+
+}  // namespace
+
+SceneNode& buildOfferPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc) {
+    auto& catalogue = canvasNode.addComponent<PanelCustimization>();
+    for (const auto& c : kKindColours)
+        catalogue.workerExtra1_img.push_back(Color::rgba(c[0] / 255.f, c[1] / 255.f, c[2] / 255.f));
+
+    // The backdrop takes every tap, so nothing below is touched while the offers are open.
+    UiElement& root = ui::addImage(scene, canvasNode, "WorkerExtraUI", kDim, true);
+    root.fillParent();
+    root.drawOrder = kDrawOrder;
+
+    UiElement& panel = ui::addImage(scene, root.node(), "Panel", kCard, true);
+    panel.place(Vec2(0.5f), Vec2(0.f, 40.f), Vec2(kPanelWidth, kPanelHeight));
+    panel.shape = UiShape::RoundedRect;
+    panel.cornerRadius = 48.f;
+
+    UiElement& title = ui::addText(scene, panel.node(), "Title", "Extra Workers", 64.f, kInk);
+    title.place(Vec2(0.5f, 1.f), Vec2(-60.f, -80.f), Vec2(620.f, 80.f));
+
+    UiElement& close = ui::addButton(scene, panel.node(), "ButtonClose", kClose, "PanelGame.buttonClickedIndex_ExtraWorker", 0,
+                                     [&mc] {
+                                         if (mc.pm && mc.pm->panelGame) mc.pm->panelGame->buttonClickedIndex_ExtraWorker(0);
+                                     });
+    close.place(Vec2(1.f, 1.f), Vec2(-80.f, -80.f), Vec2(100.f));
+    close.shape = UiShape::Ellipse;
+    UiElement& cross = ui::addText(scene, close.node(), "Text", "X", 56.f, kWhite);
+    cross.place(Vec2(0.5f), Vec2(0.f), Vec2(70.f));
+
+    UiElement& center = ui::addGroup(scene, panel.node(), "Center");
+    center.place(Vec2(0.5f, 0.f), Vec2(0.f, 30.f + kSlotHeight * 0.5f), Vec2(kPanelWidth - 40.f, kSlotHeight));
+    for (int slot = 1; slot <= PanelGame::kOfferSlots; ++slot) addSlot(scene, center.node(), slot, mc);
+
+    root.node().setActive(false);
+    if (mc.pm) mc.pm->workerExtraUI = &root.node();
+    return root.node();
+}
+
+}  // namespace pel

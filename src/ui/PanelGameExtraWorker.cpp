@@ -1,0 +1,85 @@
+// The extra-worker offer panel of PanelGame: three offers drawn from the catalogue at every level
+// start but the first, bought with gems.
+#include <cstddef>
+#include <string>
+
+#include "core/MainControl.h"
+#include "core/ZbPrefs.h"
+#include "factory/LevelPC.h"
+#include "level/LevelControl.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/UiElement.h"
+#include "ui/PanelCustimization.h"
+#include "ui/PanelGame.h"
+#include "ui/PanelMain.h"
+
+namespace pel {
+
+namespace {
+
+UiElement* elementAt(SceneNode* panel, const std::string& path) {
+    SceneNode* n = panel ? panel->findPath(path) : nullptr;
+    return n ? n->getComponent<UiElement>() : nullptr;
+}
+
+std::string slotPath(int slot, const char* child) {
+    return "Panel/Center/Worker" + std::to_string(slot) + "/" + child;
+}
+
+}  // namespace
+
+bool PanelGame::isExtraWorkerBuyable(const ExtraWorkerProperty& entry) const {
+    return !entry.isAdded && mc && mc->zbPrefs && mc->zbPrefs->gameJson.gemCount >= entry.gemsCount;
+}
+
+void PanelGame::extraWorkersPanelOpen(bool isNew) {
+    if (!mc || !mc->pm || !mc->zbPrefs) return;
+    if (mc->zbPrefs->gameJson.level == 0) return;  // the first level has no offers
+    PanelMain& pm = *mc->pm;
+    PanelCustimization* catalogue = pm.panelCustimization;
+    if (!catalogue || catalogue->extraWrokerProperties.empty()) return;
+    std::vector<ExtraWorkerProperty>& entries = catalogue->extraWrokerProperties;
+
+    if (isNew) {
+        extraWorkers.clear();
+        Random& random = engineOf(*this).random();
+        // Independent draws: one entry may fill two or three slots.
+        for (int n = 0; n < kOfferSlots; ++n)
+            extraWorkers.push_back(&entries[static_cast<std::size_t>(random.range(0, static_cast<int>(entries.size())))]);
+    }
+    if (extraWorkers.size() != static_cast<std::size_t>(kOfferSlots)) return;  // nothing drawn yet
+
+    SceneNode* panel = pm.workerExtraUI;
+    for (int n = 1; n <= kOfferSlots; ++n) {
+        const ExtraWorkerProperty& entry = *extraWorkers[static_cast<std::size_t>(n - 1)];
+        if (UiElement* image = elementAt(panel, slotPath(n, "Image"))) image->color = catalogue->portraitFor(entry.index);
+        if (UiElement* text = elementAt(panel, slotPath(n, "Text"))) text->text = PanelCustimization::offerText(entry);
+        if (UiElement* price = elementAt(panel, slotPath(n, "Button/Text"))) price->text = std::to_string(entry.gemsCount);
+        const bool buyable = isExtraWorkerBuyable(entry);
+        if (UiElement* button = elementAt(panel, slotPath(n, "Button"))) button->interactable = buyable;
+        if (UiElement* mark = elementAt(panel, slotPath(n, "Button/Close"))) mark->setShown(!buyable);
+    }
+    if (panel) panel->setActive(true);
+}
+
+void PanelGame::buttonClickedIndex_ExtraWorker(int index) {
+    if (!mc || !mc->pm) return;
+    if (index == 0) {
+        if (mc->pm->workerExtraUI) mc->pm->workerExtraUI->setActive(false);
+        return;
+    }
+    if (index < 1 || index > static_cast<int>(extraWorkers.size())) return;
+    ExtraWorkerProperty& entry = *extraWorkers[static_cast<std::size_t>(index - 1)];
+    // The button was judged when the panel was drawn; a tap that arrives after the gems or the entry
+    // changed is judged again here, so it never buys twice nor drives the gems below zero.
+    if (!isExtraWorkerBuyable(entry)) return;
+    LevelPC* level = mc->levelControl ? mc->levelControl->currentLevel : nullptr;
+    if (!level) return;  // nowhere to put the worker: nothing is charged
+    mc->pm->addGem(-entry.gemsCount, true);
+    entry.isAdded = true;
+    extraWorkersPanelOpen(false);
+    level->addExtraWorker(ExtraWorker{entry.index, entry.capasity, entry.speed});
+}
+
+}  // namespace pel
