@@ -7,8 +7,11 @@
 #include "content/ui/InterfaceRoot.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
+#include "ui/PanelAdmin.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
+#include "ui/PictureChooser.h"
+#include "ui/ZBRateUs.h"
 
 namespace pel::test {
 namespace {
@@ -82,6 +85,44 @@ TEST_F(InterfaceLayoutTest, NothingShownOverlapsWhilePlayingOrAtTheLevelEnd) {
         stepSeconds(3.f);  // the title and the next button slide in
         SCOPED_TRACE("level end");
         expectNothingOverlaps();
+    }
+}
+
+TEST_F(InterfaceLayoutTest, EachDialogLiesClearOfItselfAndOfWhatItLeavesUncovered) {
+    for (Vec2 screen : kScreens) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        GameOptions o = options();
+        o.developerMode = true;  // the admin panel and the speed switches show too
+        makeSession(o);
+        ASSERT_TRUE(session().setScreenSize(screen));
+        startGame();
+        struct Dialog {
+            const char* name;
+            std::function<void()> open, close;
+        };
+        PanelGame& panel = *mc().pm->panelGame;
+        const Dialog dialogs[] = {
+            {"offers", [&] { panel.extraWorkersPanelOpen(true); },
+             [&] { panel.buttonClickedIndex_ExtraWorker(0); }},
+            {"rate us", [&] { mc().zBRateUs->show(); }, [&] { mc().zBRateUs->buttonClickedIndex(0); }},
+            {"admin", [&] { mc().panelAdmin->openCloseAdminPanel(true); },
+             [&] { mc().panelAdmin->openCloseAdminPanel(false); }},
+            {"pictures", [&] {
+                 lc().isPlay = false;  // as at a level end
+                 panel.levelEnd(1);
+                 panel.levelEnd(2);
+                 ASSERT_TRUE(session().canvas().node().findPath("PictureChooser")->getComponent<PictureChooser>()->openPictureChooser());
+             },
+             [&] { session().canvas().node().findPath("PictureChooser")->setActive(false); }},
+        };
+        for (const Dialog& d : dialogs) {
+            SCOPED_TRACE(d.name);
+            d.open();
+            stepSeconds(3.f);  // buttons that appear after a moment, panels that slide in
+            expectNothingOverlaps();
+            d.close();
+            stepSeconds(0.5f);
+        }
     }
 }
 

@@ -18,12 +18,12 @@ const Color kToggle = Color::rgba(0.1f, 0.1f, 0.12f, 0.7f);
 const Color kPictureBack = Color::rgba(1.f, 1.f, 1.f);
 
 constexpr int kDrawOrder = 70;  // over every dialog, under the loading cover
-constexpr float kTopInset = 250.f;  // below the currency bar's counters
+constexpr float kTopInset = 350.f;  // below the currency bar and the completion counter
 constexpr float kButtonWidth = 320.f;
 constexpr float kButtonHeight = 110.f;
 constexpr float kColumnStep = 340.f;
 constexpr float kRowStep = 130.f;
-constexpr float kGridTop = 700.f;  // centre of the first row, from the top
+constexpr float kGridTop = 800.f;  // centre of the first row, from the top
 
 struct Action {
     int index;
@@ -100,7 +100,7 @@ PanelAdmin& buildAdminPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc
     admin.duzenlePanel = &edit.node();
 
     UiElement& info = ui::addText(scene, panel.node(), "TextInfo", "", 32.f, kText);
-    info.place(Vec2(0.5f, 1.f), Vec2(0.f, -(kGridTop + 5.f * kRowStep + 90.f + 200.f)), Vec2(1000.f, 400.f));
+    info.place(Vec2(0.5f, 1.f), Vec2(0.f, -(kGridTop + 5.f * kRowStep + 90.f + 170.f)), Vec2(1000.f, 340.f));
     info.textAlign = UiTextAlign::Left;
     info.clipChildren = true;
     admin.textInfo = &info;
