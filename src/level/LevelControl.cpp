@@ -21,6 +21,8 @@
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
 #include "services/ZbStatics.h"
+#include "ui/ExtraWorkerProperty.h"
+#include "ui/PanelCustimization.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
 #include "ui/ZBRateUs.h"
@@ -330,6 +332,7 @@ void LevelControl::developerInput() {
     if (input.getKeyDown(Key::T)) nextGame(0);
     if (input.getKeyDown(Key::U) && currentLevel && currentLevel->currentPicieGold)
         currentLevel->currentPicieGold->play();
+    if (input.getKeyDown(Key::Y)) addAnyExtraWorker();
     const int touches = input.touchCount();
     if (input.getKey(Key::Digit8) || touches == 3) {
         if (!placeByShortcut(1, true)) return;
@@ -376,5 +379,19 @@ void LevelControl::saveCurrentLevel() {
 void LevelControl::onPause(bool) { saveCurrentLevel(); }
 
 void LevelControl::onQuit() { engine().log().info("uygulama kapanıyor"); }
+
+}  // namespace pel
+
+namespace pel {
+
+// A free extra worker of any kind in the catalogue: no gems are paid and no offer is marked.
+void LevelControl::addAnyExtraWorker() {
+    const PanelCustimization* catalogue = mc->pm ? mc->pm->panelCustimization : nullptr;
+    if (!catalogue || catalogue->extraWrokerProperties.empty() || !currentLevel) return;
+    const int count = static_cast<int>(catalogue->extraWrokerProperties.size());
+    const ExtraWorkerProperty& entry =
+        catalogue->extraWrokerProperties[static_cast<std::size_t>(engine().random().range(0, count))];
+    currentLevel->addExtraWorker(ExtraWorker{entry.index, entry.capasity, entry.speed});
+}
 
 }  // namespace pel

@@ -102,6 +102,7 @@ private:
     void newGamePhase1();
     void newGamePhase5();
     void developerInput();
+    void addAnyExtraWorker();  // key Y
     bool placeByShortcut(int count, bool logEach);
     void saveCurrentLevel();
     void cancelEndTimers();

@@ -12,6 +12,9 @@
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "services/ZBAds.h"
+#include "factory/WorkerPC.h"
+#include "ui/ExtraWorkerProperty.h"
+#include "ui/PanelCustimization.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
 #include "ui/ZBRateUs.h"
@@ -340,15 +343,30 @@ TEST_F(LevelControlTest, ShortcutsThatChangeTheGameNeedDeveloperMode) {
     o.developerMode = false;
     makeSession(o);
     startGame();
-    for (const Key k : {Key::Digit6, Key::S, Key::R, Key::T, Key::K}) holdKey(k, 2);
+    const std::size_t workers = lc().currentLevel->currentWorkers.size();
+    for (const Key k : {Key::Digit6, Key::S, Key::R, Key::T, Key::K, Key::Y}) holdKey(k, 2);
     engine().input().setTouches({Vec2(1, 1), Vec2(2, 2), Vec2(3, 3), Vec2(4, 4)});
     stepFrames(3);
     EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
     EXPECT_FLOAT_EQ(lc().globalSpeed, 1.f);
     EXPECT_EQ(gameJson().level, 0);
+    EXPECT_EQ(lc().currentLevel->currentWorkers.size(), workers);
     // The panel toggle only changes what is shown and stays for everyone.
     holdKey(Key::B, 1);
     EXPECT_FALSE(mc().pm->gameUI->activeSelf());
+}
+
+TEST_F(LevelControlTest, KeyYAddsAFreeExtraWorkerFromTheCatalogue) {
+    startGame();
+    gameJson().gemCount = 7;
+    const std::size_t workers = lc().currentLevel->currentWorkers.size();
+    holdKey(Key::Y, 1);
+    ASSERT_EQ(lc().currentLevel->currentWorkers.size(), workers + 1);
+    const WorkerPC& added = *lc().currentLevel->currentWorkers.back();
+    EXPECT_EQ(added.workerType, EnumWorkerType::Wroker_Extra1);
+    EXPECT_EQ(gameJson().gemCount, 7);  // free
+    for (const ExtraWorkerProperty& entry : mc().pm->panelCustimization->extraWrokerProperties)
+        EXPECT_FALSE(entry.isAdded);  // and no offer is marked
 }
 
 TEST_F(LevelControlTest, FourFingersPlace110PiecesAFrame) {
