@@ -53,19 +53,6 @@ void Scene::prefetchNode(const SceneNode* node) {
     for (std::size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset, 1);
 }
 
-// A level going away walks tens of thousands of nodes nobody touched for a while: fetch a few
-// siblings ahead of the one being visited.
-template <class Visit>
-void Scene::forEachChildAhead(SceneNode& node, Visit visit) {
-    const auto& kids = node.children_;
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t i = 0; i < kids.size() && i < kAhead; ++i) prefetchNode(kids[i]);
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        if (i + kAhead < kids.size()) prefetchNode(kids[i + kAhead]);
-        visit(*kids[i]);
-    }
-}
-
 // A free node keeps its members constructed, ready for reuse; under the sanitizer everything but
 // the free-list link and the generation is off limits until then.
 void Scene::poisonFree(SceneNode* node) {
@@ -115,12 +102,7 @@ SceneNode& Scene::createNode(std::string_view name, SceneNode* parent) {
 
 void Scene::queueDestroy(SceneNode* node) {
     pendingDestroy_.push_back({node, node->generation_});
-    if (!doomListeners_.empty()) tellDoomed(*node);
-}
-
-void Scene::tellDoomed(SceneNode& node) {
-    for (auto& l : doomListeners_) l(node);
-    forEachChildAhead(node, [this](SceneNode& c) { tellDoomed(c); });
+    for (auto& l : doomListeners_) l(*node);
 }
 
 void Scene::componentAdded(Component& c) {

@@ -38,9 +38,18 @@ public:
     // Told about every node just before it is freed (animations, timers and volumes drop it).
     using NodeListener = std::function<void(SceneNode&)>;
     void addDestroyListener(NodeListener listener) { destroyListeners_.push_back(std::move(listener)); }
-    // Told about every node of a subtree the moment destroy() marks it, so the doomed objects stop
+    // Told about the top of a subtree the moment destroy() marks it, so the doomed objects stop
     // acting (timers, tasks, animations) for the rest of the frame instead of touching live ones.
+    // The listener walks the subtree itself (visitSubtree): then it can settle all of its nodes in
+    // one go.
     void addDoomListener(NodeListener listener) { doomListeners_.push_back(std::move(listener)); }
+    // `visit(node)` for `top` and every node under it, parents before children. The visit must not
+    // change the tree.
+    template <class Visit>
+    void visitSubtree(SceneNode& top, Visit visit) {
+        visit(top);
+        forEachChildAhead(top, [this, &visit](SceneNode& c) { visitSubtree(c, visit); });
+    }
     // Told about every component attached to a node of this scene (volumes register themselves).
     using ComponentListener = std::function<void(Component&)>;
     void addComponentListener(ComponentListener listener) { componentListeners_.push_back(std::move(listener)); }
@@ -56,15 +65,24 @@ public:
 private:
     friend class SceneNode;
     static void prefetchNode(const SceneNode* node);
+    // A level going away walks tens of thousands of nodes nobody touched for a while: fetch a few
+    // siblings ahead of the one being visited.
     template <class Visit>
-    void forEachChildAhead(SceneNode& node, Visit visit);
+    void forEachChildAhead(SceneNode& node, Visit visit) {
+        const auto& kids = node.children_;
+        constexpr std::size_t kAhead = 4;
+        for (std::size_t i = 0; i < kids.size() && i < kAhead; ++i) prefetchNode(kids[i]);
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            if (i + kAhead < kids.size()) prefetchNode(kids[i + kAhead]);
+            visit(*kids[i]);
+        }
+    }
     SceneNode* allocate();
     void release(SceneNode* node);
     void freeSubtree(SceneNode* node);
     static void poisonFree(SceneNode* node);
     static void unpoisonFree(SceneNode* node);
     void queueDestroy(SceneNode* node);
-    void tellDoomed(SceneNode& node);
     void componentAdded(Component& c);  // c wants the notice
     void mayHaveActivated(SceneNode& node) {
         for (auto& l : activationListeners_) l(node);
