@@ -48,11 +48,6 @@ void Scene::reserveNodes(std::size_t count) {
     }
 }
 
-void Scene::prefetchNode(const SceneNode* node) {
-    const char* at = reinterpret_cast<const char*>(node);
-    for (std::size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset, 1);
-}
-
 // A free node keeps its members constructed, ready for reuse; under the sanitizer everything but
 // the free-list link and the generation is off limits until then.
 void Scene::poisonFree(SceneNode* node) {
@@ -147,7 +142,7 @@ SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
 
 void Scene::freeSubtree(SceneNode* node) {
     PEL_ASSERT(node->alive_, "a scene node freed twice");
-    forEachChildAhead(*node, [this](SceneNode& c) {
+    forEachChildAhead<true>(*node, [this](SceneNode& c) {
         c.parent_ = nullptr;  // detached by the parent's own release
         freeSubtree(&c);
     });

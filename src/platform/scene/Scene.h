@@ -48,7 +48,7 @@ public:
     template <class Visit>
     void visitSubtree(SceneNode& top, Visit visit) {
         visit(top);
-        forEachChildAhead(top, [this, &visit](SceneNode& c) { visitSubtree(c, visit); });
+        forEachChildAhead<false>(top, [this, &visit](SceneNode& c) { visitSubtree(c, visit); });
     }
     // Told about every component attached to a node of this scene (volumes register themselves).
     using ComponentListener = std::function<void(Component&)>;
@@ -64,19 +64,41 @@ public:
 
 private:
     friend class SceneNode;
-    static void prefetchNode(const SceneNode* node);
-    // A level going away walks tens of thousands of nodes nobody touched for a while: fetch a few
-    // siblings ahead of the one being visited.
-    template <class Visit>
+    static void prefetchNode(const SceneNode* node) {
+        const char* at = reinterpret_cast<const char*>(node);
+        for (std::size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset, 1);
+    }
+    // A level going away walks tens of thousands of nodes nobody touched for a while, most of them
+    // in wide and shallow trees (a board's slots, each with a handful of leaves): while visiting a
+    // child, fetch the nodes of the siblings a few ahead, the children of nearer ones and, when
+    // the walk reads them, the components of the nearest.
+    template <bool kComponents, class Visit>
     void forEachChildAhead(SceneNode& node, Visit visit) {
         const auto& kids = node.children_;
+        const std::size_t n = kids.size();
         constexpr std::size_t kAhead = 4;
-        for (std::size_t i = 0; i < kids.size() && i < kAhead; ++i) prefetchNode(kids[i]);
-        for (std::size_t i = 0; i < kids.size(); ++i) {
-            if (i + kAhead < kids.size()) prefetchNode(kids[i + kAhead]);
+        for (std::size_t i = 0; i < n && i < kAhead; ++i) prefetchNode(kids[i]);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) prefetchNode(kids[i + kAhead]);
+            if (i + 2 < n) prefetchInside<kComponents>(kids[i + 2]);
+            if constexpr (kComponents)
+                if (i + 1 < n) prefetchChildComponents(kids[i + 1]);
             visit(*kids[i]);
         }
     }
+    template <bool kComponents>
+    static void prefetchInside(const SceneNode* node) {
+        const auto& kids = node->children_;
+        for (std::size_t i = 0; i < kids.size() && i < kPrefetchKids; ++i) prefetchNode(kids[i]);
+        if constexpr (kComponents)
+            for (const auto& c : node->components_) __builtin_prefetch(c.get());
+    }
+    static void prefetchChildComponents(const SceneNode* node) {
+        const auto& kids = node->children_;
+        for (std::size_t i = 0; i < kids.size() && i < kPrefetchKids; ++i)
+            for (const auto& c : kids[i]->components_) __builtin_prefetch(c.get());
+    }
+    static constexpr std::size_t kPrefetchKids = 8;
     SceneNode* allocate();
     void release(SceneNode* node);
     void freeSubtree(SceneNode* node);
