@@ -875,25 +875,24 @@ bool Animator::isTweening(Owner target) const {
     return false;
 }
 
+template <class RankOf>
+std::uint32_t Animator::touchRank(const RunEntry& e, RankOf rankOf) const {
+    if (!e.isSequence) return rankOf(tweenExtras_[e.index].target);
+    const SequenceSlot& q = sequences_[e.index];
+    std::uint32_t rank = rankOf(q.target);
+    for (const SequenceItem& item : q.items)
+        if (!item.done && item.kind == ItemKind::Tween && tweenLive(item.index, item.generation))
+            rank = std::min(rank, rankOf(tweenExtras_[item.index].target));
+    return rank;
+}
+
 int Animator::forget(Owner target) {
     if (!hasTarget(target)) return 0;
     std::vector<RunEntry> doomed;
+    const auto rankOf = [&target](const Owner& key) { return key.matches(target) ? 0u : kNoRank; };
     for (const auto* list : {&running_, &pending_})
-        for (const RunEntry& e : *list) {
-            if (!entryLive(e)) continue;
-            if (!e.isSequence) {
-                if (tweenExtras_[e.index].target.matches(target)) doomed.push_back(e);
-                continue;
-            }
-            const SequenceSlot& q = sequences_[e.index];
-            bool touches = q.target.matches(target);
-            for (const SequenceItem& item : q.items) {
-                if (touches) break;
-                touches = !item.done && item.kind == ItemKind::Tween && tweenLive(item.index, item.generation) &&
-                          tweenExtras_[item.index].target.matches(target);
-            }
-            if (touches) doomed.push_back(e);
-        }
+        for (const RunEntry& e : *list)
+            if (entryLive(e) && touchRank(e, rankOf) == 0) doomed.push_back(e);
     int count = 0;
     for (const RunEntry& e : doomed) {
         if (!entryLive(e)) continue;
@@ -902,6 +901,51 @@ int Animator::forget(Owner target) {
             releaseSequence(e.index);
         else
             releaseTween(e.index);
+    }
+    return count;
+}
+
+int Animator::forgetEach(std::span<const Owner> keys, const std::function<void(std::size_t)>& after) {
+    // Each animation goes with the first key that touches it, which is where forget() one key after
+    // another would stop it; the release order is the same too, so the pools hand out the same slots.
+    std::unordered_map<const void*, std::uint32_t> rankByAddress;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!hasTarget(keys[i])) continue;
+        const bool fresh = rankByAddress.try_emplace(keys[i].address(), static_cast<std::uint32_t>(i)).second;
+        PEL_ASSERT(fresh, "forgetEach given one address twice");
+    }
+    struct Doomed {
+        std::uint32_t rank;
+        RunEntry entry;
+    };
+    std::vector<Doomed> doomed;
+    if (!rankByAddress.empty()) {
+        const auto rankOf = [&](const Owner& key) {
+            const auto it = rankByAddress.find(key.address());
+            return it != rankByAddress.end() && key.matches(keys[it->second]) ? it->second : kNoRank;
+        };
+        for (const auto* list : {&running_, &pending_})
+            for (const RunEntry& e : *list) {
+                if (!entryLive(e)) continue;
+                const std::uint32_t rank = touchRank(e, rankOf);
+                if (rank != kNoRank) doomed.push_back({rank, e});
+            }
+        std::stable_sort(doomed.begin(), doomed.end(),
+                         [](const Doomed& a, const Doomed& b) { return a.rank < b.rank; });
+    }
+    int count = 0;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        for (; next < doomed.size() && doomed[next].rank == i; ++next) {
+            const RunEntry& e = doomed[next].entry;
+            if (!entryLive(e)) continue;
+            ++count;
+            if (e.isSequence)
+                releaseSequence(e.index);
+            else
+                releaseTween(e.index);
+        }
+        if (after) after(i);
     }
     return count;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -90,6 +91,10 @@ public:
     // Kills, without any action, every animation that would touch `target`, including whole sequences
     // holding a tween of it. For objects about to be freed; returns how many animations it stopped.
     int forget(Owner target);
+    // forget() of each key in turn (keys of distinct addresses), in one pass over the running
+    // animations: a level going away forgets hundreds of owners among a thousand animations.
+    // `after(i)`, if given, runs once key i's animations are gone, for every key in order.
+    int forgetEach(std::span<const Owner> keys, const std::function<void(std::size_t)>& after = {});
     // False when `target` certainly has no animation (one bit test, for callers asking about many).
     bool mayHaveTarget(Owner target) const { return targetFilter_.mayContain(target.address()); }
     // Forgets each node of `scene` as it is destroyed. Safe if this animator goes away first. A scene
@@ -225,6 +230,10 @@ private:
     void endSequenceItem(std::uint32_t sequence, std::uint32_t item);
     bool entryLive(const RunEntry& entry) const;
     std::vector<RunEntry> entriesFor(Owner target) const;
+    static constexpr std::uint32_t kNoRank = ~std::uint32_t{0};
+    // The least rankOf(key) over the keys an animation would touch (kNoRank: none).
+    template <class RankOf>
+    std::uint32_t touchRank(const RunEntry& e, RankOf rankOf) const;
 
     std::vector<TweenSlot> tweens_;
     std::vector<TweenExtras> tweenExtras_;

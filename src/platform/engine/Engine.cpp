@@ -9,7 +9,7 @@ Engine::Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
     scene_.setEngine(this);
     resources_.setLog([this](std::string_view line) { log_.warn(line); });
     scene_.addDestroyListener([this](SceneNode& node) { nodeDestroyed(node); });
-    scene_.addDoomListener([this](SceneNode& node) { nodeDestroyed(node); });
+    scene_.addDoomListener([this](SceneNode& top) { subtreeDoomed(top); });
     loop_.setLogHook([this](std::string line) { log_.error(line); });
     loop_.setPhysicsHook([this](float) { physics_.step(); });
     loop_.setAnimationHook([this](float dt) { animator_.update(dt); });
@@ -47,6 +47,26 @@ void Engine::nodeDestroyed(SceneNode& node) {
     };
     drop(&node);
     for (const auto& c : node.components()) drop(static_cast<const Component*>(c.get()));
+}
+
+void Engine::subtreeDoomed(SceneNode& top) {
+    // What nodeDestroyed does for each node in turn, with one pass over the running animations for
+    // the whole subtree instead of one per owner that has any.
+    std::vector<Owner> owners = std::move(doomedOwners_);  // a nested destroy finds it empty
+    owners.clear();
+    auto note = [this, &owners](const auto* owner) {
+        const void* address = owner;
+        if (animator_.mayHaveTarget(address) || loop_.mayOwn(address)) owners.emplace_back(owner);
+    };
+    scene_.visitSubtree(top, [&note](SceneNode& node) {
+        note(&node);
+        for (const auto& c : node.components()) note(static_cast<const Component*>(c.get()));
+    });
+    if (!owners.empty())
+        animator_.forgetEach(owners, [this, &owners](std::size_t i) {
+            if (loop_.mayOwn(owners[i].address())) loop_.cancelOwner(owners[i]);
+        });
+    doomedOwners_ = std::move(owners);
 }
 
 }  // namespace pel

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/base/Input.h"
@@ -50,6 +51,7 @@ public:
 
 private:
     void nodeDestroyed(SceneNode& node);
+    void subtreeDoomed(SceneNode& top);
 
     // Declaration order is teardown order reversed: the scene goes while the loop, the animator
     // and the physics can still be told about its nodes.
@@ -63,6 +65,7 @@ private:
     Animator animator_;
     Scene scene_;
     PhysicsWorld physics_;
+    std::vector<Owner> doomedOwners_;  // scratch of subtreeDoomed
 };
 
 // The engine a component's scene runs in.

@@ -48,24 +48,6 @@ void Scene::reserveNodes(std::size_t count) {
     }
 }
 
-void Scene::prefetchNode(const SceneNode* node) {
-    const char* at = reinterpret_cast<const char*>(node);
-    for (std::size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset, 1);
-}
-
-// A level going away walks tens of thousands of nodes nobody touched for a while: fetch a few
-// siblings ahead of the one being visited.
-template <class Visit>
-void Scene::forEachChildAhead(SceneNode& node, Visit visit) {
-    const auto& kids = node.children_;
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t i = 0; i < kids.size() && i < kAhead; ++i) prefetchNode(kids[i]);
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        if (i + kAhead < kids.size()) prefetchNode(kids[i + kAhead]);
-        visit(*kids[i]);
-    }
-}
-
 // A free node keeps its members constructed, ready for reuse; under the sanitizer everything but
 // the free-list link and the generation is off limits until then.
 void Scene::poisonFree(SceneNode* node) {
@@ -115,12 +97,7 @@ SceneNode& Scene::createNode(std::string_view name, SceneNode* parent) {
 
 void Scene::queueDestroy(SceneNode* node) {
     pendingDestroy_.push_back({node, node->generation_});
-    if (!doomListeners_.empty()) tellDoomed(*node);
-}
-
-void Scene::tellDoomed(SceneNode& node) {
-    for (auto& l : doomListeners_) l(node);
-    forEachChildAhead(node, [this](SceneNode& c) { tellDoomed(c); });
+    for (auto& l : doomListeners_) l(*node);
 }
 
 void Scene::componentAdded(Component& c) {
@@ -165,7 +142,7 @@ SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
 
 void Scene::freeSubtree(SceneNode* node) {
     PEL_ASSERT(node->alive_, "a scene node freed twice");
-    forEachChildAhead(*node, [this](SceneNode& c) {
+    forEachChildAhead<true>(*node, [this](SceneNode& c) {
         c.parent_ = nullptr;  // detached by the parent's own release
         freeSubtree(&c);
     });

@@ -38,9 +38,18 @@ public:
     // Told about every node just before it is freed (animations, timers and volumes drop it).
     using NodeListener = std::function<void(SceneNode&)>;
     void addDestroyListener(NodeListener listener) { destroyListeners_.push_back(std::move(listener)); }
-    // Told about every node of a subtree the moment destroy() marks it, so the doomed objects stop
+    // Told about the top of a subtree the moment destroy() marks it, so the doomed objects stop
     // acting (timers, tasks, animations) for the rest of the frame instead of touching live ones.
+    // The listener walks the subtree itself (visitSubtree): then it can settle all of its nodes in
+    // one go.
     void addDoomListener(NodeListener listener) { doomListeners_.push_back(std::move(listener)); }
+    // `visit(node)` for `top` and every node under it, parents before children. The visit must not
+    // change the tree.
+    template <class Visit>
+    void visitSubtree(SceneNode& top, Visit visit) {
+        visit(top);
+        forEachChildAhead<false>(top, [this, &visit](SceneNode& c) { visitSubtree(c, visit); });
+    }
     // Told about every component attached to a node of this scene (volumes register themselves).
     using ComponentListener = std::function<void(Component&)>;
     void addComponentListener(ComponentListener listener) { componentListeners_.push_back(std::move(listener)); }
@@ -55,16 +64,47 @@ public:
 
 private:
     friend class SceneNode;
-    static void prefetchNode(const SceneNode* node);
-    template <class Visit>
-    void forEachChildAhead(SceneNode& node, Visit visit);
+    static void prefetchNode(const SceneNode* node) {
+        const char* at = reinterpret_cast<const char*>(node);
+        for (std::size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset, 1);
+    }
+    // A level going away walks tens of thousands of nodes nobody touched for a while, most of them
+    // in wide and shallow trees (a board's slots, each with a handful of leaves): while visiting a
+    // child, fetch the nodes of the siblings a few ahead, the children of nearer ones and, when
+    // the walk reads them, the components of the nearest.
+    template <bool kComponents, class Visit>
+    void forEachChildAhead(SceneNode& node, Visit visit) {
+        const auto& kids = node.children_;
+        const std::size_t n = kids.size();
+        constexpr std::size_t kAhead = 4;
+        for (std::size_t i = 0; i < n && i < kAhead; ++i) prefetchNode(kids[i]);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) prefetchNode(kids[i + kAhead]);
+            if (i + 2 < n) prefetchInside<kComponents>(kids[i + 2]);
+            if constexpr (kComponents)
+                if (i + 1 < n) prefetchChildComponents(kids[i + 1]);
+            visit(*kids[i]);
+        }
+    }
+    template <bool kComponents>
+    static void prefetchInside(const SceneNode* node) {
+        const auto& kids = node->children_;
+        for (std::size_t i = 0; i < kids.size() && i < kPrefetchKids; ++i) prefetchNode(kids[i]);
+        if constexpr (kComponents)
+            for (const auto& c : node->components_) __builtin_prefetch(c.get());
+    }
+    static void prefetchChildComponents(const SceneNode* node) {
+        const auto& kids = node->children_;
+        for (std::size_t i = 0; i < kids.size() && i < kPrefetchKids; ++i)
+            for (const auto& c : kids[i]->components_) __builtin_prefetch(c.get());
+    }
+    static constexpr std::size_t kPrefetchKids = 8;
     SceneNode* allocate();
     void release(SceneNode* node);
     void freeSubtree(SceneNode* node);
     static void poisonFree(SceneNode* node);
     static void unpoisonFree(SceneNode* node);
     void queueDestroy(SceneNode* node);
-    void tellDoomed(SceneNode& node);
     void componentAdded(Component& c);  // c wants the notice
     void mayHaveActivated(SceneNode& node) {
         for (auto& l : activationListeners_) l(node);

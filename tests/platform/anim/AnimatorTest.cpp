@@ -342,6 +342,37 @@ TEST(Animator, ForgetCountsWhatItStopped) {
     EXPECT_EQ(rig.anim.activeSequenceCount(), 0);
 }
 
+TEST(Animator, ForgetEachStopsEveryAnimationWithTheFirstKeyThatTouchesIt) {
+    AnimRig rig;
+    SceneNode& a = rig.scene.createNode("A");
+    SceneNode& b = rig.scene.createNode("B");
+    SceneNode& c = rig.scene.createNode("C");
+    SceneNode& gone = rig.scene.createNode("Gone");
+    const Owner staleKey(&gone);
+    gone.destroy();
+    rig.scene.flushDestroyed();
+    SceneNode& reused = rig.scene.createNode("Reused");  // the freed slot again, a new generation
+    ASSERT_EQ(&reused, &gone);
+    rig.anim.moveLocalTo(c, {1, 0, 0}, 1.f);
+    rig.anim.sequence().append(rig.anim.moveLocalTo(c, {0, 1, 0}, 1.f)).append(rig.anim.scaleTo(b, {2, 2, 2}, 1.f));
+    rig.anim.wait(&a, 1.f);
+    rig.anim.wait(&reused, 1.f);
+    rig.anim.wait(&rig.node, 1.f).onComplete(rig.note("survivor"));
+    // Live tweens (nested ones included) and sequences left after each key: the sequence goes with b,
+    // the first of its keys, and the stale key of the freed slot stops nothing.
+    const std::vector<Owner> keys{&a, staleKey, &b, &c};
+    const std::vector<std::pair<int, int>> expected{{5, 1}, {5, 1}, {3, 0}, {2, 0}};
+    std::vector<std::pair<int, int>> seen;
+    const int stopped = rig.anim.forgetEach(keys, [&](std::size_t) {
+        seen.emplace_back(rig.anim.activeTweenCount(), rig.anim.activeSequenceCount());
+    });
+    EXPECT_EQ(stopped, 3);
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(rig.anim.isTweening(&reused));
+    rig.anim.update(1.f);
+    EXPECT_EQ(rig.log, (AnimRig::Log{"survivor"}));
+}
+
 TEST(Animator, DestroyListenerIsHarmlessOnceTheAnimatorIsGone) {
     Scene scene;
     SceneNode& node = scene.createNode("Piece");
