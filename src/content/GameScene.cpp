@@ -37,12 +37,6 @@ namespace pel {
 
 namespace {
 
-SceneNode& uiNode(Scene& scene, const char* name, SceneNode* parent, bool active = true) {
-    SceneNode& n = scene.createNode(name, parent);
-    n.addComponent<UiElement>();
-    n.setActive(active);
-    return n;
-}
 
 void buildInterface(Scene& scene, MainControl& mc) {
     const InterfaceRoot root = buildInterfaceRoot(scene);

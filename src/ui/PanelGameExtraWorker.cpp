@@ -36,8 +36,8 @@ bool PanelGame::isExtraWorkerBuyable(const ExtraWorkerProperty& entry) const {
 void PanelGame::extraWorkersPanelOpen(bool isNew) {
     if (!mc || !mc->pm || !mc->zbPrefs) return;
     if (mc->zbPrefs->gameJson.level == 0) return;  // the first level has no offers
-    PanelMain& pm = *mc->pm;
-    PanelCustimization* catalogue = pm.panelCustimization;
+    PanelMain& main = *mc->pm;
+    PanelCustimization* catalogue = main.panelCustimization;
     if (!catalogue || catalogue->extraWrokerProperties.empty()) return;
     std::vector<ExtraWorkerProperty>& entries = catalogue->extraWrokerProperties;
 
@@ -50,7 +50,7 @@ void PanelGame::extraWorkersPanelOpen(bool isNew) {
     }
     if (extraWorkers.size() != static_cast<std::size_t>(kOfferSlots)) return;  // nothing drawn yet
 
-    SceneNode* panel = pm.workerExtraUI;
+    SceneNode* panel = main.workerExtraUI;
     for (int n = 1; n <= kOfferSlots; ++n) {
         const ExtraWorkerProperty& entry = *extraWorkers[static_cast<std::size_t>(n - 1)];
         if (UiElement* image = elementAt(panel, slotPath(n, "Image"))) image->color = catalogue->portraitFor(entry.index);
