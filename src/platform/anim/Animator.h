@@ -92,7 +92,7 @@ public:
     // holding a tween of it. For objects about to be freed; returns how many animations it stopped.
     int forget(Owner target);
     // forget() of each key in turn (keys of distinct addresses), in one pass over the running
-    // animations: a level going away forgets hundreds of owners among a thousand animations.
+    // animations: a subtree going away forgets hundreds of owners among a thousand animations.
     // `after(i)`, if given, runs once key i's animations are gone, for every key in order.
     int forgetEach(std::span<const Owner> keys, const std::function<void(std::size_t)>& after = {});
     // False when `target` certainly has no animation (one bit test, for callers asking about many).

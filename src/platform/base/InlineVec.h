@@ -17,7 +17,7 @@ namespace pel {
 
 // A vector that keeps up to N elements inside itself and moves to the small-object pool beyond
 // that. Scene nodes and renderers each hold a few short lists (components, children, material
-// slots); a board has tens of thousands of them, and keeping them in place saves a block and a
+// slots); a large scene has tens of thousands of them, and keeping them in place saves a block and a
 // cache miss apiece. The interface is the part of std::vector the scene code uses; as there,
 // growing invalidates pointers and iterators, and checked builds stop at an index out of range
 // or a front, back or pop_back of an empty list. push_back of an element of the same list is safe.

@@ -48,7 +48,7 @@ private:
 };
 
 // A set of pointers with a filter in front, for sets asked far more often about pointers they
-// lack than about members: a level going away asks about each of its tens of thousands of nodes
+// lack than about members: a subtree going away asks about each of its tens of thousands of nodes
 // and components, of which a few hundred own timers or animations. A miss then costs one bit test.
 // BM_LevelSwitch47 pays for it: with the filter always answering "maybe" (plain set lookups) the
 // switch took 22-31 ms against 15-18 ms with it, on one core. It is a hint only: the loop and the

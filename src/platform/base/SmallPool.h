@@ -4,8 +4,8 @@
 
 namespace pel {
 
-// Size-classed free lists for the many small objects a board is made of (components, child and
-// material lists). A 47 x 47 board makes over a hundred thousand of them in one go, which the
+// Size-classed free lists for the many small objects a large scene is made of (components, child and
+// material lists). A large clone makes over a hundred thousand of them in one go, which the
 // general heap serves several times slower (the clone and board benchmarks). Memory taken by the
 // pool is kept for reuse by the thread that frees it and never handed back; blocks above kMaxBytes
 // go to the heap. The sanitizer build runs the same pool with free blocks poisoned; debug builds

@@ -31,7 +31,7 @@ Engine::~Engine() {
 Engine& engineOf(const Component& component) { return *component.node().scene().engine(); }
 
 void Engine::nodeDestroyed(SceneNode& node) {
-    // Called for every node of a level going away; nearly all of them own nothing. Dropping them
+    // Called for every node of a subtree going away; nearly all of them own nothing. Dropping them
     // here, while the owner still exists, frees task frames and functions at once; the keys'
     // generations only make sure a missed one could never act.
     // The filters look at the address alone; the key is made only for a hit, since it reads the

@@ -5,8 +5,8 @@
 
 namespace pel {
 
-// Exact overlap of two shapes. Touching at exactly the boundary counts as overlapping, so a worker
-// standing flush against a slot still notices it.
+// Exact overlap of two shapes. Touching at exactly the boundary counts as overlapping, so a volume
+// resting flush against another still notices it.
 bool shapesOverlap(const WorldShape& a, const WorldShape& b);
 
 // Distance along the ray to the first point of `shape`; 0 when the origin lies inside or on it.

@@ -190,7 +190,7 @@ void PhysicsWorld::look(std::uint32_t slot, bool everything) {
 }
 
 // Only volumes that moved, changed shape, joined or left are tested: a pair of two untouched
-// volumes overlaps exactly as it did, so thousands of resting pieces cost one placement check each.
+// volumes overlaps exactly as it did, so thousands of resting volumes cost one placement check each.
 void PhysicsWorld::step() {
     if (stepping_) return;
     struct Guard {

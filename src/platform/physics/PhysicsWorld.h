@@ -129,7 +129,7 @@ private:
     std::vector<std::uint32_t> dirty_;  // slots that may join at the next step
     std::vector<std::uint32_t> looks_;  // this step's slots to look at
     // Nodes switched on or moved since the last step, with their generations; walked at the step,
-    // or, when they are many (a board being laid out), replaced by one look at every volume.
+    // or, when they are many (a large subtree being laid out), replaced by one look at every volume.
     struct Activated {
         const SceneNode* node;
         std::uint32_t generation;

@@ -15,7 +15,7 @@ public:
 
     // The listener a cloned volume should point at: the copy of this listener when it is a
     // component inside the cloned subtree, this one (shared by every copy) otherwise. Listener
-    // components override it to skip the cross-casts, which boards would pay per piece.
+    // components override it to skip the cross-casts, which large clones would pay per volume.
     virtual TriggerListener* inClone(const CloneMap& map) {
         auto* self = dynamic_cast<Component*>(this);
         if (!self) return this;

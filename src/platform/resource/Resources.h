@@ -13,7 +13,7 @@
 
 namespace pel {
 
-// Textures by resource path ("puzzle_img/cadi"), looked up as <root>/<path>.png: first in the
+// Textures by resource path ("folder/name"), looked up as <root>/<path>.png: first in the
 // player's roots, then in the build's roots, each kind in the order added, so a player's picture
 // replaces a built-in one of the same name. Texels stay in memory (the game reads them at run time)
 // until keepOnly() lets them go. A texture is handed out as a pointer that stays valid for the life

@@ -8,7 +8,7 @@
 
 namespace pel {
 
-// An RGBA8 image kept in memory so the game can read single texels (colour sampling of pieces).
+// An RGBA8 image kept in memory so the game can read single texels (colour sampling).
 // Row 0 is the bottom row, as texture coordinates count from the bottom left.
 class Texture {
 public:

@@ -37,7 +37,7 @@ class Component {
 public:
     virtual ~Component() = default;
 
-    // Boards attach components by the ten thousand; they come from the small-object pool.
+    // Large clones attach components by the ten thousand; they come from the small-object pool.
     static void* operator new(std::size_t bytes) { return smallpool::allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { smallpool::deallocate(p, bytes); }
     // The pool aligns to smallpool::kAlign only; an over-aligned component would pick these and
@@ -54,7 +54,7 @@ public:
     // Called before the node goes away (end-of-frame destruction or scene teardown).
     virtual void onDestroy() {}
     // Scene component listeners hear only about components that ask for it, so attaching the
-    // thousands of plain components of a board costs no listener calls.
+    // thousands of plain components of a large clone costs no listener calls.
     virtual bool wantsAttachNotice() const { return false; }
 
 private:
@@ -69,7 +69,7 @@ T* CloneMap::mapAs(T* c) const {
 }
 
 // `c` as a T, or nullptr. Final types (the common components are) are told by their exact type,
-// which is much cheaper than a cast through the hierarchy; boards ask this by the ten thousand.
+// which is much cheaper than a cast through the hierarchy; large clones ask this by the ten thousand.
 template <class T>
 T* componentAs(Component* c) {
     if (!c) return nullptr;

@@ -66,7 +66,7 @@ SceneNode* Scene::allocate() {
     PEL_ASSERT(!n->alive_, "a live scene node on the pool's free list");
     unpoisonFree(n);
     freeList_ = n->parent_;
-    // Boards take nodes by the thousand from a pool far larger than the cache: start fetching the
+    // Large clones take nodes by the thousand from a pool far larger than the cache: start fetching the
     // next one while this one is filled.
     if (freeList_) prefetchNode(freeList_);
     n->parent_ = nullptr;
@@ -124,7 +124,7 @@ SceneNode& Scene::copyTree(const SceneNode& source, SceneNode* parent, CloneMap&
 }
 
 SceneNode& Scene::instantiate(const SceneNode& source, SceneNode* parent) {
-    // Scratch kept between clones: a board clones thousands of small templates in a row. A clone
+    // Scratch kept between clones: a scene may clone thousands of small templates in a row. A clone
     // started from an onCloned hook gets its own lists.
     CloneMap localMap;
     std::vector<Component*> localCopied;
@@ -178,7 +178,7 @@ void Scene::flushDestroyed() {
             for (const SceneNode* p = n->parent_; p && !covered; p = p->parent_) covered = p->destroyPending_;
             if (!covered) tops.push_back(entry);
         }
-        // Detach the tops with one pass per parent: a level often drops thousands of siblings at once.
+        // Detach the tops with one pass per parent: a dropped subtree often holds thousands of siblings.
         std::vector<SceneNode*> parents;
         for (const PendingDestroy& entry : tops) {
             SceneNode* p = entry.node->parent_;

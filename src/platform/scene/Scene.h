@@ -12,7 +12,7 @@ namespace pel {
 class Engine;
 
 // Owns every node of the game scene. Nodes come from a chunked pool so that cloning thousands of
-// pieces does not churn the heap; destroyed nodes return to it at the end of the frame.
+// small templates does not churn the heap; destroyed nodes return to it at the end of the frame.
 class Scene {
 public:
     Scene();
@@ -68,8 +68,8 @@ private:
         const char* at = reinterpret_cast<const char*>(node);
         for (std::size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset, 1);
     }
-    // A level going away walks tens of thousands of nodes nobody touched for a while, most of them
-    // in wide and shallow trees (a board's slots, each with a handful of leaves): while visiting a
+    // A large subtree going away walks tens of thousands of nodes nobody touched for a while, most of them
+    // in wide and shallow trees (many siblings, each with a handful of leaves): while visiting a
     // child, fetch the nodes of the siblings a few ahead, the children of nearer ones and, when
     // the walk reads them, the components of the nearest.
     template <bool kComponents, class Visit>

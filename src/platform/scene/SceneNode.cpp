@@ -152,7 +152,7 @@ void SceneNode::setLocalScale(const Vec3& s) {
 
 void SceneNode::markWorldDirty() {
     // A dirty node's descendants are dirty too, so the walk can stop there; and it need not start
-    // when no child has had its placement computed since the last walk (pieces freshly cloned and
+    // when no child has had its placement computed since the last walk (nodes freshly cloned and
     // moved about are like that).
     if (worldDirty_) return;
     worldDirty_ = true;

@@ -37,7 +37,7 @@ public:
     SceneNode* child(int index) const { return children_.at(index); }
     // Direct child by name, or nullptr.
     SceneNode* find(std::string_view name) const;
-    // Descendant by a path of child names separated by '/', e.g. "Gold/Text"; nullptr if any step misses.
+    // Descendant by a path of child names separated by '/', e.g. "Panel/Button"; nullptr if any step misses.
     SceneNode* findPath(std::string_view path) const;
     // Moves the node under `newParent` (nullptr: the scene root). keepWorld keeps the world placement,
     // otherwise the local placement stays as it is.

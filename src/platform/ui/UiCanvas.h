@@ -91,7 +91,7 @@ public:
     UiHit tap(Vec2 pixels);
 
     // Every element below the root (not the root itself), shown or not, in draw order, with its
-    // path of node names from the root ("GoldUI/Gold/Text").
+    // path of node names from the root ("Panel/Button/Text").
     void forEachElement(const std::function<void(UiElement&, const std::string& path)>& visit) const;
 
     // A world point as a screen point of this canvas through `camera`: x, y in pixels, z the depth
