@@ -200,6 +200,27 @@ void copyColor(float out[4], const Color& c) {
     out[3] = c.a;
 }
 
+// One unit wide and deep, one high, standing on its origin.
+Mesh unitBox() {
+    Mesh m;
+    m.name = "UnitBox";
+    m.submeshes.emplace_back();
+    const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vec3& n : normals) {
+        const Vec3 a = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        const Vec3 b = glm::cross(n, a);
+        const auto first = static_cast<std::uint32_t>(m.vertices.size());
+        const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const Vec2& c : corners) {
+            const Vec3 p = (n + a * c.x + b * c.y) * 0.5f + Vec3(0.f, 0.5f, 0.f);
+            m.vertices.push_back(MeshVertex{p, n, (c + 1.f) * 0.5f});
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.submeshes[0].push_back(first + i);
+    }
+    m.computeBounds();
+    return m;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -233,6 +254,7 @@ struct GlRenderer::Impl {
     std::map<BatchKey, std::vector<SceneInstance>> batches;  // ordered, so draw order is stable
     std::vector<SceneInstance> instances;
     std::vector<UiVertex> uiVertices;
+    Mesh box = unitBox();
 
     ~Impl() {
         for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
@@ -345,11 +367,13 @@ struct GlRenderer::Impl {
 
     void collect(const SceneNode& node) {
         if (!node.activeSelf() || node.isDestroyPending()) return;
-        if (const Renderer* r = node.getComponent<Renderer>(); r && r->enabled && r->mesh && !r->materials.empty()) {
+        if (const Renderer* r = node.getComponent<Renderer>(); r && r->enabled && !r->materials.empty()) {
+            // Content without a mesh of its own yet stands as a unit box on its node's origin.
+            const Mesh* mesh = r->mesh ? r->mesh : &box;
             const glm::mat4 model = glm::translate(glm::mat4(1.f), node.position()) * glm::mat4_cast(node.rotation()) *
                                     glm::scale(glm::mat4(1.f), node.lossyScale());
-            for (int slot = 0; slot < r->mesh->materialSlots(); ++slot) {
-                if (r->mesh->submeshes[static_cast<std::size_t>(slot)].empty()) continue;
+            for (int slot = 0; slot < mesh->materialSlots(); ++slot) {
+                if (mesh->submeshes[static_cast<std::size_t>(slot)].empty()) continue;
                 // A mesh with more slots than materials shows the last material on the rest.
                 const Material& m = r->materials[std::min<std::size_t>(static_cast<std::size_t>(slot), r->materials.size() - 1)];
                 if (m.color.a <= 0.f) continue;
@@ -360,7 +384,7 @@ struct GlRenderer::Impl {
                 inst.uvScaleOffset[1] = m.textureScale.y;
                 inst.uvScaleOffset[2] = m.textureOffset.x;
                 inst.uvScaleOffset[3] = m.textureOffset.y;
-                batches[BatchKey(r->mesh, slot, m.mainTexture)].push_back(inst);
+                batches[BatchKey(mesh, slot, m.mainTexture)].push_back(inst);
             }
         }
         for (const SceneNode* c : node.children()) collect(*c);
@@ -453,7 +477,6 @@ void GlRenderer::drawScene(const SceneNode& root, const Camera& camera) {
     const float farClip = std::max(camera.farClip, nearClip * 2.f);
     const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearClip, farClip);
     const glm::mat4 viewProjection = projection * view;
-
     s.instances.clear();
     std::vector<std::pair<std::size_t, std::size_t>> ranges;  // first instance, count per batch
     for (auto& [key, list] : s.batches) {
