@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -73,8 +74,17 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     // slow it down.
     windowOptions.vsync = !screenshotRun;
     std::string why;
+    // SDL would try every driver it has, some of which draw nowhere; a window needs a display
+    // the player can see, or a driver asked for by name.
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    const bool display = set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+    if (!display && desktop.allowOffscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!display && !desktop.allowOffscreen) {
+        if (noWindow) *noWindow = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return kNoWindow;
+    }
     std::unique_ptr<SdlWindow> window = SdlWindow::open(windowOptions, &why);
-    if (!window && desktop.allowOffscreen) {
+    if (!window && desktop.allowOffscreen && display) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string again;
         window = SdlWindow::open(windowOptions, &again);

@@ -77,9 +77,11 @@ struct Shot {
 
 Shot takeScreenshot(const pel::test::TempDir& dir, const std::string& png) {
     // The offscreen driver needs no display server; the dummy audio driver stands for a machine
-    // without sound. Mesa's drivers keep memory to the end, which the leak checker must not count.
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=") +
-                                PELMORA_LSAN_SUPPRESSIONS + " HOME='" + dir.path().string() + "' XDG_DATA_HOME= '" +
+    // without sound. Mesa unloads its driver with allocations still held, which the leak checker
+    // cannot even name, so the child runs without it (address and UB checks stay on).
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                                            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") +
+                                "HOME='" + dir.path().string() + "' XDG_DATA_HOME= '" +
                                 PELMORA_BINARY + "' --screenshot '" + png + "' --after 3 --autoplay --seed " +
                                 std::to_string(kSeed) + " --prefs '" + (dir / "prefs.db").string() + "' 2>&1";
     Shot shot;
