@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when the game or the plain platform names a header it must not see: SQLite, SDL, GL, curl,
-# a back-end or an entry point, or a relative path that climbs out of its folder to reach one.
+# a back-end or an entry point, or a relative path that climbs out of its folder to reach one; and the
+# renderer anything but GL.
 set -euo pipefail
 src=${1:-"$(dirname "$0")/../src"}
 game=(core level puzzle factory ui camera services content data)
@@ -13,6 +14,13 @@ for folder in platform "${game[@]}"; do
     status=1
   fi
 done
+# The renderer is the one place besides the window back-end that may include GL; it still never
+# sees SDL, SQLite, curl, a back-end or an entry point.
+render_forbidden='#[[:space:]]*include[[:space:]]*[<"](sqlite3\.h|SDL|curl/|backend/|app/|\.\./)'
+if [ -d "$src/render" ] && hits=$(grep -rnE "$render_forbidden" "$src/render" --include='*.h' --include='*.cpp'); then
+  echo "$hits"
+  status=1
+fi
 if [ $status -ne 0 ]; then
   echo "layering: the lines above reach past the platform; go through a src/platform interface" >&2
 else

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev fonts-dejavu-core
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0
 )
 
 missing=()

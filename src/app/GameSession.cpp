@@ -67,10 +67,14 @@ void GameSession::start(bool run) {
     if (!run) return;
     for (int i = 0; i < kMaxStartFrames; ++i) {
         engine_->step(kStartFrameSeconds);
-        const bool coverGone = !mainControl_->pm || !mainControl_->pm->loadingUI || !mainControl_->pm->loadingUI->activeSelf();
-        if (mainControl_->isStartedUp() && coverGone) return;
+        if (startupFinished()) return;
     }
     engine_->log().error("start-up did not finish");
+}
+
+bool GameSession::startupFinished() const {
+    const bool coverGone = !mainControl_->pm || !mainControl_->pm->loadingUI || !mainControl_->pm->loadingUI->activeSelf();
+    return mainControl_->isStartedUp() && coverGone;
 }
 
 void GameSession::step(float dtSeconds) { engine_->step(dtSeconds); }

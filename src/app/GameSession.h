@@ -47,6 +47,8 @@ public:
     // steps through start-up itself (the cover is up until then). Does nothing the second time.
     void start(bool run = true);
     bool started() const { return started_; }
+    // Start-up has built the first level and the loading cover is gone.
+    bool startupFinished() const;
     // One frame of dtSeconds.
     void step(float dtSeconds);
     void pause();

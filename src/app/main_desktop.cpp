@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
 #include "core/MainControl.h"
@@ -83,7 +84,7 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
     // Nobody can tap the buttons without a window, so the bot plays: it buys upgrades as they become
     // affordable and moves on at each level end.
     pel::Autoplay bot(session);
-    std::printf("pelmora: no window yet, the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
+    std::printf("pelmora: the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
                 mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
                 lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
     if (!lc.chosenPicture().empty())
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
             return fits ? std::string() : "must be a number of seconds from 0 to 86400, got " + text;
         },
         "SECONDS in [0 - 86400]");
-    CLI::App app{"Pelmora: an idle puzzle factory. Without a window yet, it plays headless."};
+    CLI::App app{"Pelmora: an idle puzzle factory. Plays in a window; without a display the bot plays headless."};
     bool headless = false;
     std::string prefsPath;
     std::uint64_t seed = 0;
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
     int version = PELMORA_BUILD_VERSION;
     double seconds = 900.0;
     std::string picture;
+    std::string screenshot;
+    double after = 3.0;
+    bool autoplay = false;
+    bool noWindow = false;
     auto* headlessFlag = app.add_flag("--headless", headless,
                                       "Drive the game with JSON lines: one command per line on stdin, one answer "
                                       "per line on stdout");
@@ -161,9 +166,23 @@ int main(int argc, char** argv) {
                            ->check(seedText);
     app.add_flag("--dev", dev, "Developer mode: the keyboard shortcuts that change the game");
     app.add_option("--version", version, "Build version the game believes it is (at least 1)");
-    app.add_option("--seconds", seconds, "Simulated seconds to play (default 900)")
+    auto* secondsOption = app.add_option("--seconds", seconds,
+                                         "Seconds to play (headless: simulated, default 900; in a window: until closed)")
+                              ->check(secondsText)
+                              ->excludes(headlessFlag);
+    auto* screenshotOption =
+        app.add_option("--screenshot", screenshot,
+                       "Play --after seconds in fixed frames of 1/60 s, write this PNG and quit (with no display "
+                       "it draws offscreen)")
+            ->excludes(headlessFlag);
+    app.add_option("--after", after, "Seconds of play before the screenshot (default 3)")
         ->check(secondsText)
+        ->needs(screenshotOption);
+    app.add_flag("--autoplay", autoplay, "In a window too, the bot plays: it buys upgrades and moves on at level ends")
         ->excludes(headlessFlag);
+    app.add_flag("--no-window", noWindow, "Play headless even when a display is there")
+        ->excludes(headlessFlag)
+        ->excludes(screenshotOption);
     app.add_option("--picture", picture,
                    "Picture of the next new level, by file name without .png: a built-in one or the player's own "
                    "from <data folder>/pelmora/puzzle_img/");
@@ -188,5 +207,27 @@ int main(int argc, char** argv) {
     if (!headless && options.prefsPath.empty())
         std::fprintf(stderr, "pelmora: neither XDG_DATA_HOME nor HOME is set; progress is kept in memory only\n");
 
-    return headless ? drive(options, picture) : play(options, seconds, picture);
+    if (headless) return drive(options, picture);
+    if (!noWindow) {
+        pel::DesktopOptions desktop;
+        if (*secondsOption) desktop.seconds = seconds;
+        desktop.autoplay = autoplay;
+        desktop.screenshot = screenshot;
+        desktop.screenshotAfter = after;
+        desktop.allowOffscreen = !screenshot.empty();
+        desktop.picture = picture;
+        if (const std::filesystem::path user = defaultPrefsPath(); !user.empty()) desktop.dataFolder = user.parent_path();
+        options.logSink = printProblem;
+        std::string why;
+        const int status = pel::playInWindow(options, desktop, &why);
+        if (status != pel::kNoWindow) return status;
+        if (!screenshot.empty()) {
+            std::fprintf(stderr, "pelmora: cannot take a screenshot without a GL context: %s\n", why.c_str());
+            return 1;
+        }
+        std::printf("pelmora: no display (%s): the bot plays headless; for a window run it on a desktop or under "
+                    "xvfb-run, for a picture add --screenshot FILE\n",
+                    why.c_str());
+    }
+    return play(options, seconds, picture);
 }

@@ -1,0 +1,228 @@
+#include "app/DesktopGame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "app/Autoplay.h"
+#include "backend/SdlWindow.h"
+#include "camera/ZBCamera.h"
+#include "core/MainControl.h"
+#include "level/LevelControl.h"
+#include "platform/engine/Engine.h"
+#include "platform/resource/ImageCodec.h"
+#include "platform/scene/Camera.h"
+#include "render/FontAtlas.h"
+#include "render/GlRenderer.h"
+
+namespace pel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+// Some drivers accept a swap interval and still return at once (Xvfb, offscreen): measured
+// frames this short mean vsync is not really there, and the limiter takes over.
+constexpr double kNoVsyncFrameSeconds = 0.004;
+constexpr int kVsyncProbeFrames = 30;
+
+void drawFrame(GameSession& session, SdlWindow& window, GlRenderer& renderer) {
+    const Vec2 size = window.drawableSize();
+    const MainControl& mc = session.mainControl();
+    const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
+    renderer.beginFrame(static_cast<int>(size.x), static_cast<int>(size.y),
+                        camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
+    if (camera) renderer.drawScene(session.engine().scene().root(), *camera);
+    renderer.drawInterface(session.canvas().drawList());
+}
+
+bool saveScreenshot(const GlRenderer& renderer, const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    return writePngFile(file, renderer.readPixels(), error);
+}
+
+std::filesystem::path screenshotName(const std::filesystem::path& folder) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32] = "screenshot";
+    if (const std::tm* tm = std::localtime(&now)) std::strftime(stamp, sizeof stamp, "pelmora-%Y%m%d-%H%M%S", tm);
+    std::filesystem::path file = folder / (std::string(stamp) + ".png");
+    for (int i = 2; std::filesystem::exists(file) && i < 1000; ++i)
+        file = folder / (std::string(stamp) + "-" + std::to_string(i) + ".png");
+    return file;
+}
+
+bool loadFont(FontAtlas& font) {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (const auto& candidate : defaultFontCandidates(ec ? std::filesystem::path() : exe.parent_path()))
+        if (std::filesystem::exists(candidate, ec) && font.load(candidate)) return true;
+    return false;
+}
+
+}  // namespace
+
+int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std::string* noWindow) {
+    const bool screenshotRun = !desktop.screenshot.empty();
+    SdlWindow::Options windowOptions;
+    // A screenshot run steps fixed frames as fast as it can; waiting for the display would only
+    // slow it down.
+    windowOptions.vsync = !screenshotRun;
+    std::string why;
+    // SDL would try every driver it has, some of which draw nowhere; a window needs a display
+    // the player can see, or a driver asked for by name.
+    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    const bool display = set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+    if (!display && desktop.allowOffscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!display && !desktop.allowOffscreen) {
+        if (noWindow) *noWindow = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return kNoWindow;
+    }
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(windowOptions, &why);
+    if (!window && desktop.allowOffscreen && display) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string again;
+        window = SdlWindow::open(windowOptions, &again);
+        if (!window) why += "; offscreen: " + again;
+    }
+    if (!window) {
+        if (noWindow) *noWindow = why;
+        return kNoWindow;
+    }
+    if (!window->audioProblem().empty()) std::fprintf(stderr, "pelmora: %s; the game runs silent\n", window->audioProblem().c_str());
+
+    FontAtlas font;
+    if (!loadFont(font)) std::fprintf(stderr, "pelmora: warning: DejaVu Sans not found; texts are not drawn\n");
+    GlRenderer renderer;
+    if (!renderer.init(font, &why)) {
+        std::fprintf(stderr, "pelmora: the renderer cannot start on %s: %s\n", window->glDescription().c_str(), why.c_str());
+        return 1;
+    }
+
+    GameSession session(options);
+    if (!desktop.picture.empty()) {
+        auto* lc = session.mainControl().node().getComponent<LevelControl>();
+        std::string error;
+        if (!lc || !lc->choosePicture(desktop.picture, &error)) {
+            std::fprintf(stderr, "pelmora: --picture: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    session.setScreenSize(window->drawableSize());
+    Autoplay bot(session);
+    const auto tapOffer = [&session](Vec2 pixels) { return session.tapInterface(pixels).taken(); };
+
+    if (screenshotRun) {
+        session.start();
+        session.setScreenSize(window->drawableSize());  // the camera is known only after start-up
+        const auto frames = static_cast<std::int64_t>(std::llround(desktop.screenshotAfter / kFixedFrameSeconds));
+        for (std::int64_t f = 0; f < frames; ++f) {
+            WindowEvents events;
+            window->pollEvents(session.engine().input(), tapOffer, events);
+            session.step(static_cast<float>(kFixedFrameSeconds));
+            if (desktop.autoplay) bot.afterFrame();
+        }
+        drawFrame(session, *window, renderer);
+        const FrameStats stats = renderer.stats();
+        std::string error;
+        const bool saved = saveScreenshot(renderer, desktop.screenshot, &error);
+        window->present();
+        session.pause();
+        session.quit();
+        if (!saved) {
+            std::fprintf(stderr, "pelmora: cannot write the screenshot %s: %s\n", desktop.screenshot.string().c_str(),
+                         error.c_str());
+            return 1;
+        }
+        const Vec2 size = window->drawableSize();
+        std::printf("pelmora: screenshot %s (%d x %d) after %.2f s; %d draw calls, %lld triangles; %s\n",
+                    desktop.screenshot.string().c_str(), static_cast<int>(size.x), static_cast<int>(size.y),
+                    static_cast<double>(frames) * kFixedFrameSeconds, stats.drawCalls,
+                    static_cast<long long>(stats.triangles), session.saveSummary().c_str());
+        return 0;
+    }
+
+    // The loading cover shows from the first frame: start-up runs in the loop's own frames.
+    session.start(false);
+    std::printf("pelmora: playing in a window (%s); close it to save and quit\n", window->glDescription().c_str());
+    std::fflush(stdout);
+    bool limiter = !window->vsync();
+    bool showStats = false;
+    bool minimised = false;
+    bool cameraSized = false;
+    double played = 0.0;
+    double probeSeconds = 0.0;
+    int probeFrames = 0;
+    auto last = Clock::now();
+    for (;;) {
+        WindowEvents events;
+        window->pollEvents(session.engine().input(), tapOffer, events);
+        if (events.closeRequested) break;
+        if (events.minimised && !minimised) {
+            minimised = true;
+            session.pause();
+        }
+        if (events.restored && minimised) {
+            minimised = false;
+            session.resume();
+        }
+        if (events.resized || (!cameraSized && session.mainControl().zBCamera)) {
+            session.setScreenSize(window->drawableSize());
+            cameraSized = session.mainControl().zBCamera != nullptr;
+        }
+        if (events.statsKey) showStats = !showStats;
+
+        const auto now = Clock::now();
+        const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        last = now;
+        session.step(static_cast<float>(dt));
+        if (desktop.autoplay && session.startupFinished()) bot.afterFrame();
+        if (!minimised) played += dt;
+        if (desktop.seconds && played >= *desktop.seconds) break;
+        if (minimised) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+
+        drawFrame(session, *window, renderer);
+        if (events.screenshotKey) {
+            const std::filesystem::path file = screenshotName(desktop.dataFolder);
+            std::string error;
+            if (saveScreenshot(renderer, file, &error))
+                std::printf("pelmora: screenshot %s\n", file.string().c_str());
+            else
+                std::fprintf(stderr, "pelmora: cannot write the screenshot %s: %s\n", file.string().c_str(), error.c_str());
+            std::fflush(stdout);
+        }
+        if (showStats) {
+            char title[160];
+            std::snprintf(title, sizeof title, "Pelmora - %d draw calls, %lld triangles, %.1f ms", renderer.stats().drawCalls,
+                          static_cast<long long>(renderer.stats().triangles), dt * 1000.0);
+            window->setTitle(title);
+        } else if (events.statsKey) {
+            window->setTitle("Pelmora");
+        }
+        window->present();
+
+        if (!limiter && probeFrames < kVsyncProbeFrames) {
+            probeSeconds += std::chrono::duration<double>(Clock::now() - now).count();
+            if (++probeFrames == kVsyncProbeFrames && probeSeconds / kVsyncProbeFrames < kNoVsyncFrameSeconds) limiter = true;
+        }
+        if (limiter) {
+            const auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTargetFrameSeconds));
+            std::this_thread::sleep_until(due);
+        }
+    }
+    // Closing is leaving: pause first, so the level in progress is saved as a phone saves it.
+    session.pause();
+    session.quit();
+    std::printf("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
+    return 0;
+}
+
+}  // namespace pel

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+namespace pel {
+
+// What one frame cost the GPU front end: every draw call and the triangles it submitted.
+struct FrameStats {
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    int sceneDrawCalls = 0;
+    int interfaceDrawCalls = 0;
+};
+
+}  // namespace pel
