@@ -51,6 +51,7 @@ void AdService::deliver(float dtSeconds) {
 void AdService::forget(const AdListener* listener) {
     for (Pending& p : pending_)
         if (p.listener == listener) p.listener = nullptr;
+    forgotten(listener);
 }
 
 void AdService::record(AdEvent event) {

@@ -51,6 +51,7 @@ public:
 
     // Runs the callbacks that are due; `dtSeconds` is the frame time, for services that count.
     void deliver(float dtSeconds);
+    // Also for what a service holds beyond the pending callbacks (a card waiting to close).
     void forget(const AdListener* listener);
 
     // The newest kMaxEvents requests and callbacks, oldest first.
@@ -62,6 +63,7 @@ protected:
     virtual void doLoad(std::string_view adUnit, AdListener* listener) = 0;
     virtual void doShow(std::string_view adUnit, AdListener* listener) = 0;
     virtual void tick(float /*dtSeconds*/) {}
+    virtual void forgotten(const AdListener* /*listener*/) {}
 
     // The outcome reaches `listener` at the next deliver(); `event` is recorded then.
     void post(AdListener* listener, AdEvent event, std::function<void(AdListener&)> call);
