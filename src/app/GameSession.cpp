@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "content/GameScene.h"
+#include "content/ui/InterstitialCard.h"
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
 #include "backend/SqlitePrefsStore.h"
@@ -52,10 +53,14 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     for (const auto& root : options_.extraAssetRoots) engine_->resources().addPlayerRoot(root);
     if (options_.logSink) engine_->log().setSink(options_.logSink);
     for (const std::string& line : storeWarnings_) engine_->log().warn(line);
+    if (options_.makeAudioDevice) engine_->setAudioDevice(options_.makeAudioDevice(engine_->log()));
     mainControl_ = &buildGameScene(*engine_, epochSecondsNow);
+    if (ZBAds* ads = mainControl_->node().getComponent<ZBAds>()) ads->account = options_.adAccount;
     mainControl_->version = options_.version;
     mainControl_->developerMode = options_.developerMode;
     canvas_ = UiCanvas::of(mainControl_->pm->node());
+    if (options_.interstitialCard)
+        engine_->setAdService(std::make_unique<InterstitialCard>(*engine_, mainControl_->pm->node()));
 }
 
 GameSession::~GameSession() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -7,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/math/Math.h"
 #include "platform/ui/UiCanvas.h"
+#include "services/ZBAds.h"
 
 namespace pel {
 
@@ -27,6 +30,12 @@ struct GameOptions {
     // Set on the engine's log before its first line, so it also sees what the store said while
     // it opened.
     Log::Sink logSink;
+    // Interstitials as a card over the game (the desktop); otherwise the scripted service.
+    bool interstitialCard = false;
+    // The ad service account, from the settings file; empty identifiers without one.
+    AdAccount adAccount;
+    // The shell's sound output; none plays silently (headless, tests, no sound device).
+    std::function<std::unique_ptr<AudioDevice>(Log&)> makeAudioDevice;
 };
 
 // One running game: the engine, the authored scene and its controllers. The desktop shell, the

@@ -220,6 +220,7 @@ HeadlessDriver::Json HeadlessDriver::dispatch(const Json& command) {
     if (name == "state") return withFullState(command, cmdState());
     if (name == "tapGold") return cmdTapGold();
     if (name == "autoplay") return cmdAutoplay(command);
+    if (name == "ads") return cmdAds(command);
     throw Malformed("unknown cmd \"" + echoed(name) + "\"");
 }
 
@@ -369,6 +370,28 @@ HeadlessDriver::Json HeadlessDriver::cmdStick(const Json& command) {
     return done();
 }
 
+HeadlessDriver::Json HeadlessDriver::cmdAds(const Json& command) {
+    bool initialize = true, load = true, show = true;
+    auto flag = [&command](const char* name, bool& out) {
+        const Json* f = findField(command, name);
+        if (!f) return false;
+        if (!f->is_boolean()) throw Malformed(std::string("\"") + name + "\" must be true or false");
+        out = f->get<bool>();
+        return true;
+    };
+    const bool hasInitialize = flag("initialize", initialize);
+    const bool hasLoad = flag("load", load);
+    const bool hasShow = flag("show", show);
+    const std::optional<std::string> message = optionalStringField(command, "message");
+    auto* scripted = dynamic_cast<ScriptedAdService*>(&session_.engine().ads());
+    if (!scripted) return refused("the ad service of this game is not scripted");
+    if (hasInitialize) scripted->script.initialize = initialize;
+    if (hasLoad) scripted->script.load = load;
+    if (hasShow) scripted->script.show = show;
+    if (message) scripted->script.message = *message;
+    return done();
+}
+
 HeadlessDriver::Json HeadlessDriver::cmdClick(const Json& command) {
     const std::string handler = stringField(command, "handler");
     std::optional<int> index = 0;
@@ -461,6 +484,8 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     answer["admin"] = stateAdmin();
     answer["links"] = stateLinks();
     answer["offers"] = stateOffers();
+    answer["ads"] = stateAds();
+    answer["sounds"] = stateSounds();
     answer["log"] = stateLog();
     return answer;
 }
@@ -677,6 +702,26 @@ HeadlessDriver::Json HeadlessDriver::stateAdmin() {
                 {"toggleShown", shownElement(a->buttonToggle)},
                 {"textInfo", a->textInfo ? a->textInfo->text : std::string()},
                 {"textLevelInfo", a->textLevelInfo ? a->textLevelInfo->text : std::string()}};
+}
+
+HeadlessDriver::Json HeadlessDriver::stateAds() {
+    const AdService& ads = session_.engine().ads();
+    Json events = Json::array();
+    for (const AdEvent& e : ads.events()) events.push_back(Json{{"op", e.op}, {"adUnit", e.adUnit}, {"detail", e.detail}});
+    const auto* scripted = dynamic_cast<const ScriptedAdService*>(&ads);
+    Json answer{{"initialized", ads.isInitialized()}, {"events", std::move(events)}};
+    if (scripted)
+        answer["script"] = Json{{"initialize", scripted->script.initialize},
+                                {"load", scripted->script.load},
+                                {"show", scripted->script.show},
+                                {"message", scripted->script.message}};
+    return answer;
+}
+
+HeadlessDriver::Json HeadlessDriver::stateSounds() {
+    Json list = Json::array();
+    for (const AudioPlay& p : session_.engine().audio().played()) list.push_back(Json{{"clip", p.clip}, {"source", p.source}});
+    return list;
 }
 
 HeadlessDriver::Json HeadlessDriver::stateLinks() {

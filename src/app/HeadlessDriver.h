@@ -31,6 +31,8 @@ class Autoplay;
 //                                       interface's topmost shown element there takes it, else the
 //                                       game gets a one-frame press there
 //   screen   width, height              the window's size in pixels (1080 x 1920 until told)
+//   ads      initialize, load, show (true|false, each optional), message: how the scripted ad
+//            service answers the requests that follow ("ok":false when the service is not scripted)
 //   pause | resume | quit               quit answers and finishes the driver
 //   prefs    op setInt|setText|delete|clear, key, value; committed at once ("saved":false and
 //            "why" when the store could not write it)
@@ -41,7 +43,9 @@ class Autoplay;
 //            of each, empty outside rooms), "goldScreen" (the gold piece's screen point and whether
 //            it shows), "rateUs" (the dialog, its filled stars, counters and thresholds), "admin"
 //            (open, the two info texts), "links" (every link the game asked the platform to open),
-//            "offers" (each offer slot's catalogue entry and state) and "log" (the lines since the
+//            "offers" (each offer slot's catalogue entry and state), "ads" (initialised, the script, and
+//            every request and callback: op, adUnit, detail), "sounds" (every clip asked for, with
+//            its source) and "log" (the lines since the
 //            previous state); with "full":true also "dispatchQueue" (every index, front first) and
 //            "pieces" (each game piece in index order: cell, edge codes left, right, up, down,
 //            status, flat view, parent name, local position)
@@ -101,6 +105,7 @@ private:
     Json cmdState();
     Json cmdTapGold();
     Json cmdAutoplay(const Json& command);
+    Json cmdAds(const Json& command);
 
     // One function per section of the state answer.
     Json stateStoredRecord(std::string_view key);
@@ -128,6 +133,8 @@ private:
     Json stateRateUs();
     Json stateAdmin();
     Json stateLinks();
+    Json stateAds();
+    Json stateSounds();
     Json stateOffers();
 
     void frame(float dtSeconds);

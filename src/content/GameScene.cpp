@@ -21,6 +21,7 @@
 #include "level/LevelControl.h"
 #include "level/LevelCreate.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/AudioSource.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
 #include "platform/ui/UiCanvas.h"
@@ -28,6 +29,7 @@
 #include "puzzle/PuzzlePC.h"
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
+#include "services/ZbSound.h"
 #include "services/ZbStatics.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
@@ -78,6 +80,26 @@ void buildStage(Engine& engine, PanelMain& pm) {
         pm.tableTextures.push_back(engine.resources().loadTexture("table/table_" + std::to_string(i)));
 }
 
+// The sound node: four sources on children and the clips the build synthesises under sounds/.
+ZbSound& buildSound(Engine& engine, SceneNode& root) {
+    Scene& scene = engine.scene();
+    SceneNode& holder = scene.createNode("ZbSound", &root);
+    for (const char* name : {"BackgroundSound", "BackgroundSound2", "GameSound", "GameSound2"})
+        scene.createNode(name, &holder).addComponent<AudioSource>();
+    auto& sound = holder.addComponent<ZbSound>();
+    sound.background1 = "sounds/background1";
+    sound.background2 = "sounds/background2";
+    sound.goldAdd = "sounds/gold_add";
+    sound.goldNo = "sounds/gold_no";
+    sound.buttonClickClip = "sounds/button_click";
+    sound.ballStart = "sounds/ball_start";
+    sound.ballPassed = "sounds/ball_passed";
+    sound.ballDestroy = "sounds/ball_destroy";
+    sound.ballBomb = "sounds/ball_bomb";
+    sound.fireworks = "sounds/fireworks";
+    return sound;
+}
+
 void buildTemplates(Scene& scene, LevelControl& lc) {
     SceneNode& pool = scene.createNode("GamePooling");
     lc.gamePooling = &pool;
@@ -109,6 +131,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     mc.zBInternetSend = &scene.createNode("InternetSend", &root).addComponent<ZBInternetSend>();
     mc.zBInternetSendFirstSetting = &scene.createNode("InternetSendFirstSetting", &root).addComponent<ZBInternetSend>();
     mc.emptyObject = &scene.createNode("EmptyObject", &root);
+    mc.zbSound = &buildSound(engine, root);
 
     SceneNode& cameraNode = scene.createNode("Main Camera", &root);
     cameraNode.setLocalPosition(Vec3(0.f, 30.f, -25.f));

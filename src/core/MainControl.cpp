@@ -10,6 +10,7 @@
 #include "platform/store/RecordJson.h"
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
+#include "services/ZbSound.h"
 #include "services/ZbStatics.h"
 #include "ui/PanelAdmin.h"
 #include "ui/PanelMain.h"
@@ -58,6 +59,7 @@ void MainControl::firstSetting() {
     panelAdmin->applyDeveloperMode();
     zbStatics->gameStart();
     zBAds->firstSetting();
+    if (zbSound) zbSound->firstSetting();
     internetttenIlkAyarlariCek();
     levelControl->newGame(0);
     zbStatics->gameStart();

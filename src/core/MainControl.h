@@ -17,6 +17,7 @@ class ZbStatics;
 class ZBCamera;
 class ZBAds;
 class ZBRateUs;
+class ZbSound;
 
 // Root controller of the game scene: owns the references to every other controller and runs the
 // start-up sequence once per launch.
@@ -38,6 +39,7 @@ public:
     ZBCamera* zBCamera = nullptr;
     ZBAds* zBAds = nullptr;
     ZBRateUs* zBRateUs = nullptr;
+    ZbSound* zbSound = nullptr;  // the effects of the game's moments
 
     // Our own setting: the shortcuts that change the game work only for developers.
     bool developerMode = false;

@@ -13,6 +13,7 @@
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"
+#include "services/ZbSound.h"
 #include "ui/PanelMain.h"
 
 namespace pel {
@@ -259,6 +260,7 @@ void LevelPC::picieGroundAlaninaYerlesti(PiciePC* picie) {
         mc->pm->panelGame->picieGroundAlaninaYerlesti(picie, gold);
     else
         mc->pm->addGold(picie && picie->isGem ? 3 * gold : gold, false);
+    if (mc->zbSound) mc->zbSound->play(SoundType::GoldInscrease);
     if (mc->pm->panelGame)
         mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount, static_cast<int>(puzzle.piciesGameList.size()));
     if (currentPicieGold) currentPicieGold->controlPicieGold();

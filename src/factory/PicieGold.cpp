@@ -10,6 +10,7 @@
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/Camera.h"
 #include "puzzle/PuzzlePC.h"
+#include "services/ZbSound.h"
 
 namespace pel {
 
@@ -123,6 +124,7 @@ void PicieGold::surekliDon() {
 void PicieGold::addPicie() {
     // Hidden first, so further rays miss it and a tap pays once; the flight runs on unseen.
     stop();
+    if (mc && mc->zbSound) mc->zbSound->play(SoundType::BallBomb);
     picieCount = engineOf(*this).random().range(kMinRewardPieces, kMaxRewardPieces + 1);
     if (mc && mc->levelControl && mc->levelControl->currentLevel)
         mc->levelControl->currentLevel->extraPicieGoldAnimation(this, picieCount);

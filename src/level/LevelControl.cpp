@@ -15,11 +15,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
+#include "platform/store/NumberText.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "puzzle/PuzzlePicture.h"
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
+#include "services/ZbSound.h"
 #include "services/ZbStatics.h"
 #include "ui/ExtraWorkerProperty.h"
 #include "ui/PanelCustimization.h"
@@ -204,6 +206,7 @@ void LevelControl::endGame(int index) {
     Engine& e = engine();
     if (index == 0) {
         isPlay = false;
+        if (mc->zbSound) mc->zbSound->play(SoundType::Fireworks);
         sendToServer(1);
         // The counter stops at its largest value; levels past the catalogue are random anyway.
         int& levelNumber = mc->zbPrefs->gameJson.level;
@@ -274,21 +277,28 @@ void LevelControl::setMaterialCustomize() {
 
 void LevelControl::sendToServer(int levelStatus_) {
     mc->zBInternetSend->sendToServer();
+    const int level = mc->zbPrefs->gameJson.level;
     if (levelStatus_ == 0) {
         reklamiHazirlaYayinla(0);
-        mc->zbStatics->levelStart();
-    } else {
+        mc->zbStatics->levelStart(level);
+    } else if (levelStatus_ == 1) {
         reklamiHazirlaYayinla(1);
-        mc->zbStatics->levelEnd();
+        mc->zbStatics->levelFinished(level, true, static_cast<int>(currentLevelTime));
     }
 }
 
 void LevelControl::reklamiHazirlaYayinla(int index) {
-    if (index == 0) {
-        mc->zBAds->loadInterstitial();
-    } else if (index == 1) {
+    Log& log = engine().log();
+    log.info("Reklamı hazırla yayınla : " + std::to_string(index));
+    if (index == 1) {
+        std::string line = "Reklamı hazırla yayınla : " + std::to_string(index) + " Time: ";
+        appendShortestFloat(line, currentLevelTime_ADS);
+        log.info(line);
         currentLevelTime_ADS = 0.f;
-        mc->zBAds->showInterstitial(mc->zbPrefs->gameJson.reklamOyunSonuCikmaYuzdesi);
+        const std::string info = currentJsonLevelPuzzle.puzzleName + ",";
+        mc->zBAds->reklamiGoster(mc->zbPrefs->gameJson.level, info);
+    } else if (index == 0) {
+        mc->zBAds->LoadAd();
     }
 }
 

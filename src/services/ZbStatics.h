@@ -3,17 +3,22 @@
 
 namespace pel {
 
-// Publisher-analytics hooks. A stand-in: it counts the calls and reports nothing.
+class MainControl;
+
+// Hooks of the publisher's analytics kit at three moments: the game started, a level started, a
+// level finished. No kit is bound; each hook writes its log line, most only while the settings
+// record's isPublishertatics is on (read at every call, since the remote settings may change it).
 class ZbStatics : public Component {
 public:
-    int gameStarts = 0;
-    int levelStarts = 0;
-    int levelEnds = 0;
+    MainControl* mc = nullptr;
 
-    void firstSetting() {}
-    void gameStart() { ++gameStarts; }
-    void levelStart() { ++levelStarts; }
-    void levelEnd() { ++levelEnds; }
+    void firstSetting();
+    void gameStart();
+    void levelStart(int levelNumber);
+    void levelFinished(int levelNumber, bool isLevelComplete, int score);
+
+private:
+    bool switchedOn() const;
 };
 
 }  // namespace pel

@@ -12,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
+#include "services/ZbSound.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
@@ -148,7 +149,13 @@ void PanelGame::buttonPropertis_ClickedIndex(int index) {
     if (index < 0 || index >= kButtonCount) return;
     UiElement* button = btnProperties[static_cast<std::size_t>(index)];
     const int status = btnPropertiesStatus[static_cast<std::size_t>(index)];
-    if (status != 1 || !button) return;
+    if (!button) return;
+    if (status != 1) {
+        // Tapped while it cannot be bought: gold short (or at the maximum).
+        if (mc && mc->zbSound) mc->zbSound->play(SoundType::GoldNo);
+        return;
+    }
+    if (mc && mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);
     butonuBuyultKucult(*button);
     LevelControl* lc = mc ? mc->levelControl : nullptr;
     if (lc && lc->currentLevel) lc->currentLevel->createPropertiesButton(index, status, true);
@@ -164,6 +171,7 @@ void PanelGame::butonuBuyultKucult(UiElement& rect) {
 void PanelGame::buttonClickedIndex(int index) {
     LevelControl* lc = mc ? mc->levelControl : nullptr;
     if (!lc) return;
+    if (mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);
     const auto speedSwitch = [lc](float speed) { lc->globalSpeed = lc->globalSpeed == speed ? 1.f : speed; };
     switch (index) {
         case 2: lc->setOptimizeView(true); break;

@@ -21,7 +21,7 @@ TEST_F(MainControlTest, StartUpRunsATenthOfASecondAfterSceneStartAndTheCoverGoes
     EXPECT_TRUE(lc().isPlay);
     EXPECT_FALSE(mc().isInternetSend);
     EXPECT_TRUE(mc().isPrefs_NotDelete);
-    EXPECT_EQ(mc().zbStatics->gameStarts, 2);
+    EXPECT_EQ(logCount("Quillon : GameStart "), 2);
     EXPECT_EQ(gameJson().isOpeningGameCount, 1);
     EXPECT_TRUE(mc().pm->loadingUI->activeSelf());
     stepFrames(5);

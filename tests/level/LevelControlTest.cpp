@@ -204,9 +204,9 @@ TEST_F(LevelControlTest, TimedInterstitialFollowsTheInterval) {
         makeSession();
         startGame();
         gameJson().reklamKacSaniyedeBirCiksin = c.interval;
-        const int before = mc().zBAds->showAttempts;
+        const int before = logCount("Reklamı hazırla yayınla : 1");
         stepSeconds(900.f + 0.5f, 1.f / 3.f);
-        EXPECT_EQ(mc().zBAds->showAttempts - before, c.attemptsIn900s);
+        EXPECT_EQ(logCount("Reklamı hazırla yayınla : 1") - before, c.attemptsIn900s);
         EXPECT_NEAR(lc().currentLevelTime, 900.5f + 0.1f, 1.f);
     }
 }

@@ -5,7 +5,10 @@
 namespace pel {
 
 Engine::Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
-    : random_(seed), prefs_(std::move(prefs)), links_(std::make_unique<LoggingLinkOpener>(log_)), physics_(scene_) {
+    : random_(seed), prefs_(std::move(prefs)), links_(std::make_unique<LoggingLinkOpener>(log_)),
+      ads_(std::make_unique<ScriptedAdService>()),
+      audio_(std::make_unique<SilentAudioDevice>()),
+      physics_(scene_) {
     scene_.setEngine(this);
     resources_.setLog([this](std::string_view line) { log_.warn(line); });
     scene_.addDestroyListener([this](SceneNode& node) { nodeDestroyed(node); });

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
+#include "platform/base/AdService.h"
+#include "platform/base/AudioDevice.h"
 #include "platform/base/Input.h"
 #include "platform/base/LinkOpener.h"
 #include "platform/base/Log.h"
@@ -30,7 +32,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    void step(float dtSeconds) { loop_.step(dtSeconds); }
+    // Ad callbacks come first, outside the loop: a card the ad service shows may pause the game.
+    void step(float dtSeconds) {
+        ads_->deliver(dtSeconds);
+        loop_.step(dtSeconds);
+    }
 
     Scene& scene() { return scene_; }
     FrameLoop& loop() { return loop_; }
@@ -47,6 +53,16 @@ public:
         if (links) links_ = std::move(links);
     }
 
+    // Scripted (everything succeeds) and silent until the shell hands in others.
+    AdService& ads() { return *ads_; }
+    void setAdService(std::unique_ptr<AdService> ads) {
+        if (ads) ads_ = std::move(ads);
+    }
+    AudioDevice& audio() { return *audio_; }
+    void setAudioDevice(std::unique_ptr<AudioDevice> audio) {
+        if (audio) audio_ = std::move(audio);
+    }
+
     void setDrawHook(std::function<void()> draw) { loop_.setDrawHook(std::move(draw)); }
 
 private:
@@ -61,6 +77,8 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     Resources resources_;
     std::unique_ptr<LinkOpener> links_;
+    std::unique_ptr<AdService> ads_;
+    std::unique_ptr<AudioDevice> audio_;
     FrameLoop loop_;
     Animator animator_;
     Scene scene_;

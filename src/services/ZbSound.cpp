@@ -1,0 +1,54 @@
+#include "services/ZbSound.h"
+
+#include "core/MainControl.h"
+#include "core/ZbPrefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/SceneNode.h"
+
+namespace pel {
+
+namespace {
+
+AudioSource* sourceOn(SceneNode& parent, const char* name) {
+    SceneNode* child = parent.find(name);
+    return child ? child->getComponent<AudioSource>() : nullptr;
+}
+
+}  // namespace
+
+void ZbSound::firstSetting() {
+    isSound = true;
+    mc = node().scene().root().getComponentInChildren<MainControl>();
+    sourceBackground = sourceOn(node(), "BackgroundSound");
+    sourceBackground2 = sourceOn(node(), "BackgroundSound2");
+    sourceGame = sourceOn(node(), "GameSound");
+    sourceGame2 = sourceOn(node(), "GameSound2");
+    if (sourceBackground) sourceBackground->clip = background1;
+    if (sourceBackground2) sourceBackground2->clip = background2;
+}
+
+void ZbSound::play(SoundType soundType) {
+    if (!isSound) return;
+    // The player's setting is read at every call: a muted game plays nothing.
+    if (!mc || !mc->zbPrefs || !mc->zbPrefs->gameJson.isSound) return;
+    const std::string* clip = nullptr;
+    AudioSource* source = sourceGame2;
+    switch (soundType) {
+    case SoundType::Buttonclick: clip = &buttonClickClip; break;
+    case SoundType::GoldInscrease: clip = &goldAdd; break;
+    case SoundType::GoldNo: clip = &goldNo; break;
+    case SoundType::BallPassed: clip = &ballPassed; break;
+    case SoundType::BallDestroy: clip = &ballDestroy; break;
+    case SoundType::BallBomb:
+        clip = &ballBomb;
+        source = sourceGame;
+        break;
+    case SoundType::Fireworks: clip = &fireworks; break;
+    case SoundType::None:
+    case SoundType::BallStart: return;
+    }
+    if (clip && source) source->playOneShot(engineOf(*this).audio(), *clip);
+}
+
+}  // namespace pel
