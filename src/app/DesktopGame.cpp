@@ -104,7 +104,10 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         return 1;
     }
 
-    GameSession session(options);
+    // In a window the interstitials are a card over the game, as a phone's ad service shows them.
+    GameOptions windowGame = options;
+    windowGame.interstitialCard = true;
+    GameSession session(windowGame);
     if (!desktop.picture.empty()) {
         auto* lc = session.mainControl().node().getComponent<LevelControl>();
         std::string error;
