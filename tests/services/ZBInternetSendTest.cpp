@@ -2,6 +2,7 @@
 // them, failures, a silent server, an endless reply and the tuning reply merge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -161,10 +162,19 @@ TEST(ZBInternetSend, PostsEachOfTheFourTablesFieldByFieldInOrder) {
                            {"level_time", std::to_string(seconds)}}),
     };
     ASSERT_EQ(got.size(), expected.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "post " << i);
-        EXPECT_EQ(got[i].path, "/appss/index.php/app/zb_data/add/");
-        EXPECT_EQ(formFields(got[i].body), expected[i]);
+    // Posts of one frame travel on their own connections and may arrive in either order; each
+    // form is compared whole, in its own field order.
+    std::vector<Fields> arrived;
+    for (const auto& g : got) {
+        EXPECT_EQ(g.path, "/appss/index.php/app/zb_data/add/");
+        arrived.push_back(formFields(g.body));
+    }
+    std::vector<Fields> wanted = expected;
+    std::sort(arrived.begin(), arrived.end());
+    std::sort(wanted.begin(), wanted.end());
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "form of " << wanted[i].front().second);
+        EXPECT_EQ(arrived[i], wanted[i]);
     }
     // The journal keeps the same forms with the markers masked.
     ASSERT_EQ(mc.reports().size(), 5u);
