@@ -2,10 +2,13 @@
 
 #include <chrono>
 
+#include "app/HostDeviceInfo.h"
+#include "app/ServiceSettingsFile.h"
 #include "content/GameScene.h"
 #include "content/ui/InterstitialCard.h"
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
+#include "services/ZBAds.h"
 #include "backend/SqlitePrefsStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
@@ -54,16 +57,51 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     if (options_.logSink) engine_->log().setSink(options_.logSink);
     for (const std::string& line : storeWarnings_) engine_->log().warn(line);
     if (options_.makeAudioDevice) engine_->setAudioDevice(options_.makeAudioDevice(engine_->log()));
+    engine_->setDeviceInfo(std::make_unique<HostDeviceInfo>());
+    if (options_.makeHttpClient) engine_->setHttpClient(options_.makeHttpClient());
     mainControl_ = &buildGameScene(*engine_, epochSecondsNow);
     if (ZBAds* ads = mainControl_->node().getComponent<ZBAds>()) ads->account = options_.adAccount;
     mainControl_->version = options_.version;
     mainControl_->developerMode = options_.developerMode;
+    applyServiceSettings();
     canvas_ = UiCanvas::of(mainControl_->pm->node());
     if (options_.interstitialCard)
         engine_->setAdService(std::make_unique<InterstitialCard>(*engine_, mainControl_->pm->node()));
 }
 
 GameSession::~GameSession() = default;
+
+void GameSession::applyServiceSettings() {
+    Log& log = engine_->log();
+    ServiceSettings settings;
+    if (!options_.settingsPath.empty()) {
+        ServiceSettingsRead read = readServiceSettings(options_.settingsPath);
+        if (read.missing) log.info("settings: no file at " + options_.settingsPath.string() + "; server and ad settings left empty");
+        for (const std::string& line : read.warnings) log.warn(line);
+        settings = std::move(read.settings);
+    }
+    // The markers are masked in every line from here on, whatever prints them.
+    log.addSecret(settings.markerValue1);
+    log.addSecret(settings.markerValue2);
+    if (!options_.serverURL.empty()) {
+        if (isServerAddress(options_.serverURL))
+            settings.sendSiteURL = options_.serverURL;
+        else
+            log.warn("--server must be an http:// or https:// address ending in /; the settings' address stays");
+    }
+    // The ad account comes from the same file unless the shell handed one in.
+    ZBAds* ads = mainControl_->node().getComponent<ZBAds>();
+    if (ads && options_.adAccount.androidGameId.empty() && options_.adAccount.iOSGameId.empty()) {
+        ads->account.androidGameId = settings.androidGameId;
+        ads->account.iOSGameId = settings.iOSGameId;
+        ads->account.androidAdUnitId = settings.androidAdUnitId;
+        ads->account.iOsAdUnitId = settings.iOsAdUnitId;
+    }
+    mainControl_->serviceSettings = std::move(settings);
+    mainControl_->internetSendForRun = options_.internetSend;
+    if (options_.internetSend && !options_.developerMode)
+        log.warn("server reports can only be switched on in developer mode; they stay off");
+}
 
 void GameSession::start(bool run) {
     if (started_) return;

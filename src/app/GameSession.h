@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/base/AudioDevice.h"
 #include "platform/base/Log.h"
+#include "platform/net/HttpClient.h"
 #include "platform/math/Math.h"
 #include "platform/ui/UiCanvas.h"
 #include "services/ZBAds.h"
@@ -27,6 +29,14 @@ struct GameOptions {
     // The player's own pictures (<root>/puzzle_img/*.png): searched before the build's assets, so a
     // player's picture replaces a built-in one of the same name; scaled down when very large.
     std::vector<std::filesystem::path> extraAssetRoots;
+    // Server reports for this run (honoured in developer mode only), the settings file with the
+    // server address, marker values and ad account (empty: none), and an address that replaces
+    // the file's.
+    bool internetSend = false;
+    std::filesystem::path settingsPath;
+    std::string serverURL;
+    // Makes the HTTP client; none: posts are recorded and nothing is sent.
+    std::function<std::unique_ptr<HttpClient>()> makeHttpClient;
     // Set on the engine's log before its first line, so it also sees what the store said while
     // it opened.
     Log::Sink logSink;
@@ -86,6 +96,8 @@ public:
     std::string saveSummary();
 
 private:
+    void applyServiceSettings();
+
     GameOptions options_;
     // Before the engine: the store still speaks while the engine tears it down.
     std::vector<std::string> storeWarnings_;

@@ -476,6 +476,7 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     answer["workers"] = stateWorkers();
     answer["gold"] = stateGold();
     answer["mainControl"] = stateMainControl();
+    answer["reports"] = stateReports();
     answer["ui"] = stateUi();
     answer["palette"] = statePalette();
     answer["wallPanels"] = stateWallPanels();
@@ -488,6 +489,21 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     answer["sounds"] = stateSounds();
     answer["log"] = stateLog();
     return answer;
+}
+
+// Every post started: table, address, the form fields in order (marker values masked), outcome.
+HeadlessDriver::Json HeadlessDriver::stateReports() {
+    Json out = Json::array();
+    for (const ReportPost& post : session_.mainControl().reports()) {
+        Json form = Json::array();
+        for (const auto& [name, value] : post.form) form.push_back(Json::array({name, value}));
+        out.push_back(Json{{"table", post.table},
+                           {"address", post.address},
+                           {"form", std::move(form)},
+                           {"outcome", post.outcome},
+                           {"status", post.status}});
+    }
+    return out;
 }
 
 HeadlessDriver::Json HeadlessDriver::cmdTapGold() {

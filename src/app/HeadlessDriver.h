@@ -119,6 +119,7 @@ private:
     Json stateWorkers();
     Json stateGold();
     Json stateMainControl();
+    Json stateReports();
     Json stateUi();
     Json stateCamera();
     // The sections only {"cmd":"state","full":true} adds to `answer`: large on big boards.

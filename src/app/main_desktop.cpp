@@ -12,6 +12,7 @@
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
+#include "backend/CurlHttpClient.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
@@ -156,6 +157,9 @@ int main(int argc, char** argv) {
     double after = 3.0;
     bool autoplay = false;
     bool noWindow = false;
+    bool internetSend = false;
+    std::string serverURL;
+    std::string settingsPath;
     auto* headlessFlag = app.add_flag("--headless", headless,
                                       "Drive the game with JSON lines: one command per line on stdin, one answer "
                                       "per line on stdout");
@@ -164,7 +168,15 @@ int main(int argc, char** argv) {
                                                                  "in memory)");
     auto* seedOption = app.add_option("--seed", seed, "Random seed (default: from the clock)")
                            ->check(seedText);
-    app.add_flag("--dev", dev, "Developer mode: the keyboard shortcuts that change the game");
+    auto* devFlag = app.add_flag("--dev", dev, "Developer mode: the keyboard shortcuts that change the game");
+    app.add_flag("--internet-send", internetSend,
+                 "Developer mode: send the server reports and ask for the tuning values for this run")
+        ->needs(devFlag);
+    app.add_option("--server", serverURL,
+                   "Base address of the data endpoint (http:// or https://, ending in /), replacing the settings' one");
+    app.add_option("--settings", settingsPath,
+                   "Settings file with the server address, marker values and ad account (default: <data "
+                   "folder>/pelmora/settings.json)");
     app.add_option("--version", version, "Build version the game believes it is (at least 1)");
     auto* secondsOption = app.add_option("--seconds", seconds,
                                          "Seconds to play (headless: simulated, default 900; in a window: until closed)")
@@ -195,6 +207,14 @@ int main(int argc, char** argv) {
 
     pel::GameOptions options;
     options.developerMode = dev;
+    options.internetSend = internetSend;
+    options.serverURL = serverURL;
+    if (!settingsPath.empty())
+        options.settingsPath = settingsPath;
+    else if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
+        options.settingsPath = user.parent_path() / "settings.json";
+    // Real posts only when a developer asked for them; otherwise they are recorded and none leaves.
+    if (internetSend) options.makeHttpClient = [] { return std::make_unique<pel::CurlHttpClient>(); };
     options.version = version;
     if (*seedOption) options.seed = seed;
     if (*prefsOption)

@@ -19,7 +19,6 @@
 namespace pel {
 
 namespace {
-constexpr int kTableAppOpening = 1;
 const char* trueFalse(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
@@ -36,6 +35,10 @@ void MainControl::firstSetting() {
     startedUp_ = true;
     isInternetSend = false;
     isPrefs_NotDelete = true;
+    if (developerMode && internetSendForRun) {
+        isInternetSend = true;
+        engineOf(*this).log().info("developer mode: server reports on for this run");
+    }
 
     zbPrefs = node().getComponent<ZbPrefs>();
     levelControl = node().getComponent<LevelControl>();
@@ -67,7 +70,7 @@ void MainControl::firstSetting() {
 }
 
 void MainControl::internetttenIlkAyarlariCek() {
-    zBInternetSendFirstSetting->newSendSetting(kTableAppOpening, "pelmora_app_opening");
+    zBInternetSendFirstSetting->newSendSetting(Enum_TableName::pelmora_app_opening);
     zBInternetSendFirstSetting->addEvent_delegate_getToServerData(
         [this](const std::string& body) { onTuningReply(body); });
     zBInternetSendFirstSetting->sendToServer();
@@ -95,6 +98,26 @@ void MainControl::onTuningReply(const std::string& body) {
         zbPrefs->setGameJson();
     }
     localLine("Ayar Numarısı 3: ");
+}
+
+std::size_t MainControl::journalReport(const std::string& table, const std::string& address,
+                                      const std::vector<FormField>& form) {
+    ReportPost post;
+    post.table = table;
+    post.address = address;
+    post.form.reserve(form.size());
+    for (const FormField& f : form) post.form.emplace_back(f.name, f.name == "zb[]" ? kMaskedValue : f.value);
+    reports_.push_back(std::move(post));
+    if (reports_.size() > kMaxReports) reports_.pop_front();
+    return reportsStarted_++;
+}
+
+void MainControl::journalOutcome(std::size_t sequence, HttpOutcome outcome, int status) {
+    const std::size_t firstKept = reportsStarted_ - reports_.size();
+    if (sequence < firstKept || sequence >= reportsStarted_) return;
+    ReportPost& post = reports_[sequence - firstKept];
+    post.outcome = std::string(httpOutcomeName(outcome));
+    post.status = status;
 }
 
 void MainControl::showLoading(bool isLoading) {

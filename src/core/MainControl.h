@@ -1,7 +1,13 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
+#include "platform/net/HttpClient.h"
 #include "platform/scene/Component.h"
+#include "services/ServiceSettings.h"
 
 namespace pel {
 
@@ -43,6 +49,18 @@ public:
 
     // Our own setting: the shortcuts that change the game work only for developers.
     bool developerMode = false;
+    // A developer may switch the server protocol on for one run; start-up honours it only in
+    // developer mode, right after setting isInternetSend off.
+    bool internetSendForRun = false;
+    // Server address, marker values and ad account, from the settings file.
+    ServiceSettings serviceSettings;
+
+    // Every post started, oldest first (at most kMaxReports), marker values masked.
+    static constexpr std::size_t kMaxReports = 1000;
+    const std::deque<ReportPost>& reports() const { return reports_; }
+    // Returns the post's sequence number for journalOutcome.
+    std::size_t journalReport(const std::string& table, const std::string& address, const std::vector<FormField>& form);
+    void journalOutcome(std::size_t sequence, HttpOutcome outcome, int status);
 
     static constexpr int kFrameOrder = 0;  // before the level controller reads the same keys
 
@@ -60,6 +78,8 @@ public:
 
 private:
     bool startedUp_ = false;
+    std::deque<ReportPost> reports_;
+    std::size_t reportsStarted_ = 0;
 };
 
 }  // namespace pel

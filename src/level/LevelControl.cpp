@@ -276,14 +276,32 @@ void LevelControl::setMaterialCustomize() {
 }
 
 void LevelControl::sendToServer(int levelStatus_) {
-    mc->zBInternetSend->sendToServer();
+    ZBInternetSend& send = *mc->zBInternetSend;
     const int level = mc->zbPrefs->gameJson.level;
+    std::string levelOther;
+    if (levelStatus_ == 1 && currentLevelProperties) {
+        const LevelProperties& p = *currentLevelProperties;
+        const std::size_t workers = currentLevel ? currentLevel->currentWorkers.size() : 0;
+        levelOther = "Worker Count/Total: " + std::to_string(p.cr_WorkerCountIndex) + "/" + std::to_string(workers) +
+                     " , Worker Capasity : " + std::to_string(p.cr_WorkerCapasityIndex) +
+                     ", Income, Speed: " + std::to_string(p.cr_SpeedIndex) +
+                     " , Mahine Count : " + std::to_string(p.cr_MachineCountIndex);
+    }
+    send.newSendSetting(Enum_TableName::pelmora_game_playing);
+    send.addValue("puzzle_name", currentJsonLevelPuzzle.puzzleName);
+    send.addValue("puzzle_count", currentJsonLevelPuzzle.puzzleTotal);
+    send.addValue("level_no", level);
+    send.addValue("level_other", levelOther);
+    send.addValue("level_status", levelStatus_);
+    send.addValue("level_time", levelStatus_ == 0 ? 0 : static_cast<int>(currentLevelTime));
+    send.sendToServer();
     if (levelStatus_ == 0) {
         reklamiHazirlaYayinla(0);
         mc->zbStatics->levelStart(level);
     } else if (levelStatus_ == 1) {
-        reklamiHazirlaYayinla(1);
+        // The analytics hook first, then the ad attempt.
         mc->zbStatics->levelFinished(level, true, static_cast<int>(currentLevelTime));
+        reklamiHazirlaYayinla(1);
     }
 }
 

@@ -81,10 +81,9 @@ void ZBAds::ShowAd() {
 void ZBAds::servereGonder(int levelNumber, const std::string& infoStr) {
     if (!mc || !mc->zBInternetSend) return;
     ZBInternetSend& sender = *mc->zBInternetSend;
-    sender.newSendSetting(kTableAds, "pelmora_ads_showing");
-    // The report's pairs, in order: "level_no" = levelNumber, "ads_info" = infoStr.
-    (void)levelNumber;
-    (void)infoStr;
+    sender.newSendSetting(Enum_TableName::pelmora_ads_showing);
+    sender.addValue("level_no", levelNumber);
+    sender.addValue("ads_info", infoStr);
     sender.sendToServer();
 }
 

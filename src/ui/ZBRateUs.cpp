@@ -14,7 +14,6 @@ namespace pel {
 
 namespace {
 
-constexpr int kTableRateUs = 4;
 constexpr int kStarCountMaybeLater = -1;
 constexpr int kStarCountDontAskAgain = -2;
 const char* const kStarRevealCall = "starButtonReveal";
@@ -154,7 +153,8 @@ void ZBRateUs::report(int starCountValue) {
     lastReportedStarCount_ = starCountValue;
     ZBInternetSend* sender = mc ? mc->zBInternetSend : nullptr;
     if (!sender) return;
-    sender->newSendSetting(kTableRateUs, "pelmora_rate_us");
+    sender->newSendSetting(Enum_TableName::pelmora_rate_us);
+    sender->addValue("star_count", starCountValue);
     sender->sendToServer();
 }
 

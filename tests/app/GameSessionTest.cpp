@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "services/ZBAds.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
@@ -157,3 +159,23 @@ TEST(GameSession, AStoreInAReadOnlyFolderPlaysFromTheSavedProgress) {
     if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
     EXPECT_EQ(report, "");
 }
+
+TEST(GameSession, TheAdAccountComesFromTheSettingsFile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pelmora-ads-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream out(dir / "settings.json");
+        out << R"({"androidGameId":"1234567","iOSGameId":"7654321","androidAdUnitId":"Unit_A","iOsAdUnitId":"Unit_I"})";
+    }
+    GameOptions o;
+    o.seed = 5;
+    o.settingsPath = dir / "settings.json";
+    GameSession s(o);
+    s.start();
+    const ZBAds& ads = *s.mainControl().node().getComponent<ZBAds>();
+    EXPECT_EQ(ads._androidGameId, "1234567");
+    EXPECT_EQ(ads._iOSGameId, "7654321");
+    EXPECT_EQ(ads._adUnitId, "Unit_A");  // this build is not an iPhone
+    std::filesystem::remove_all(dir);
+}
+

@@ -20,7 +20,7 @@ protected:
         gameJson().reklamKacSaniyedeBirCiksin = interval;
         stepFrames(2);  // the level start's load is answered
     }
-    int posts() { return mc().zBInternetSend->postsSent; }
+    int posts() { return mc().zBInternetSend->sendCalls; }
     ScriptedAdService& scripted() { return dynamic_cast<ScriptedAdService&>(engine().ads()); }
     int eventCount(const std::string& op) {
         int n = 0;

@@ -61,8 +61,17 @@ std::string_view logLevelName(LogLevel level) {
     return "info";
 }
 
+void Log::addSecret(std::string secret) {
+    if (!secret.empty() && std::find(secrets_.begin(), secrets_.end(), secret) == secrets_.end())
+        secrets_.push_back(std::move(secret));
+}
+
 void Log::write(LogLevel level, std::string_view text) {
     LogLine line{level, sanitizedUtf8(text)};
+    for (const std::string& secret : secrets_) {
+        for (std::size_t at = line.text.find(secret); at != std::string::npos; at = line.text.find(secret, at + 5))
+            line.text.replace(at, secret.size(), "*****");
+    }
     ++written_;
     if (!sink_ || inSink_) {
         lines_.push_back(std::move(line));

@@ -40,6 +40,10 @@ public:
     // passed back to it, so a sink that logs cannot recurse without end.
     void setSink(Sink sink) { sink_ = std::move(sink); }
 
+    // Every later line has each occurrence of `secret` replaced by "*****" before it is kept or
+    // reaches the sink, so a value shared with a server never shows in a log. Empty: ignored.
+    void addSecret(std::string secret);
+
     // 0 keeps no lines (the sink still sees them). Shrinking drops the oldest lines at once.
     void setCapacity(std::size_t maxLines);
     std::size_t capacity() const { return capacity_; }
@@ -54,6 +58,7 @@ private:
     std::uint64_t taken_ = 0;    // sequence number up to which takeNew() has handed lines out
     std::uint64_t dropped_ = 0;
     Sink sink_;
+    std::vector<std::string> secrets_;
     bool inSink_ = false;
 };
 

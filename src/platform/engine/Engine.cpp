@@ -1,11 +1,16 @@
 #include "platform/engine/Engine.h"
 
+#include <climits>
 #include <string>
+
+#include "platform/net/RecordingHttpClient.h"
 
 namespace pel {
 
 Engine::Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
     : random_(seed), prefs_(std::move(prefs)), links_(std::make_unique<LoggingLinkOpener>(log_)),
+      device_(std::make_unique<DeviceInfo>()),
+      http_(std::make_unique<RecordingHttpClient>()),
       ads_(std::make_unique<ScriptedAdService>()),
       audio_(std::make_unique<SilentAudioDevice>()),
       physics_(scene_) {
@@ -14,6 +19,8 @@ Engine::Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
     scene_.addDestroyListener([this](SceneNode& node) { nodeDestroyed(node); });
     scene_.addDoomListener([this](SceneNode& top) { subtreeDoomed(top); });
     loop_.setLogHook([this](std::string line) { log_.error(line); });
+    // First of the per-frame work: replies reach their tasks in this frame's tasks phase.
+    loop_.addFrameCallback(INT_MIN, nullptr, [this](float) { http_->poll(); });
     loop_.setPhysicsHook([this](float) { physics_.step(); });
     loop_.setAnimationHook([this](float dt) { animator_.update(dt); });
     loop_.setDestructionHook([this] { scene_.flushDestroyed(); });

@@ -12,6 +12,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/net/DeviceInfo.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/resource/Resources.h"
 #include "platform/scene/Scene.h"
@@ -62,6 +64,16 @@ public:
     void setAudioDevice(std::unique_ptr<AudioDevice> audio) {
         if (audio) audio_ = std::move(audio);
     }
+    // Posts go through the client handed in by the shell; the default records them and sends
+    // nothing. It is polled at the start of every frame's per-frame work.
+    HttpClient& http() { return *http_; }
+    void setHttpClient(std::unique_ptr<HttpClient> http) {
+        if (http) http_ = std::move(http);
+    }
+    const DeviceInfo& device() const { return *device_; }
+    void setDeviceInfo(std::unique_ptr<DeviceInfo> device) {
+        if (device) device_ = std::move(device);
+    }
 
     void setDrawHook(std::function<void()> draw) { loop_.setDrawHook(std::move(draw)); }
 
@@ -77,6 +89,9 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     Resources resources_;
     std::unique_ptr<LinkOpener> links_;
+    std::unique_ptr<DeviceInfo> device_;
+    // Outlives the loop: posts still in flight at teardown end after the tasks waiting on them.
+    std::unique_ptr<HttpClient> http_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<AudioDevice> audio_;
     FrameLoop loop_;

@@ -1,0 +1,82 @@
+#include "app/ServiceSettingsFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace pel {
+
+namespace {
+
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
+bool allDigits(const std::string& s, std::size_t count) {
+    if (s.size() != count) return false;
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+bool isServerAddress(const std::string& url) {
+    std::size_t hostStart = 0;
+    if (url.rfind("http://", 0) == 0) hostStart = 7;
+    else if (url.rfind("https://", 0) == 0) hostStart = 8;
+    else return false;
+    if (url.size() <= hostStart || url[hostStart] == '/' || url.back() != '/') return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
+    return true;
+}
+
+ServiceSettingsRead parseServiceSettings(const std::string& text) {
+    ServiceSettingsRead out;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        out.warnings.push_back("settings: not a JSON object; server and ad settings left empty");
+        return out;
+    }
+    auto text_ = [&](const char* key, std::string& into, auto&& valid, const char* what, bool secret) {
+        const auto it = doc.find(key);
+        if (it == doc.end()) return;
+        if (!it->is_string() || !valid(it->get<std::string>())) {
+            std::string line = std::string("settings: \"") + key + "\" must be " + what;
+            if (!secret && it->is_string()) line += ", got \"" + it->get<std::string>().substr(0, 80) + "\"";
+            out.warnings.push_back(line + "; left empty");
+            return;
+        }
+        into = it->get<std::string>();
+    };
+    ServiceSettings& s = out.settings;
+    const auto any = [](const std::string& v) { return !v.empty() && v.size() <= 200; };
+    text_("serverURL", s.sendSiteURL, isServerAddress, "an http:// or https:// address ending in /", false);
+    text_("markerValue1", s.markerValue1, [](const std::string& v) { return allDigits(v, 5); }, "five decimal digits", true);
+    text_("markerValue2", s.markerValue2, [](const std::string& v) { return allDigits(v, 5); }, "five decimal digits", true);
+    text_("androidGameId", s.androidGameId, [](const std::string& v) { return allDigits(v, 7); }, "seven decimal digits", false);
+    text_("iOSGameId", s.iOSGameId, [](const std::string& v) { return allDigits(v, 7); }, "seven decimal digits", false);
+    text_("androidAdUnitId", s.androidAdUnitId, any, "a name of 1 to 200 characters", false);
+    text_("iOsAdUnitId", s.iOsAdUnitId, any, "a name of 1 to 200 characters", false);
+    return out;
+}
+
+ServiceSettingsRead readServiceSettings(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ServiceSettingsRead out;
+        out.missing = true;
+        return out;
+    }
+    std::string text(kMaxSettingsBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxSettingsBytes) {
+        ServiceSettingsRead out;
+        out.warnings.push_back("settings: " + path.string() + " is larger than 64 KiB; ignored");
+        return out;
+    }
+    return parseServiceSettings(text);
+}
+
+}  // namespace pel
