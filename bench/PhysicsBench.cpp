@@ -29,7 +29,10 @@ void runPile(benchmark::State& state, float spacing, int inactiveSlots) {
         piece.setLocalEulerAngles({0, float(i % 7) * 10.f, 0});
         SceneNode& c = scene.createNode("Catch", &piece);
         auto& v = c.addComponent<TriggerVolume>();
-        if (i % 2) v.setBox({0.5f, 0.5f, 0.5f}); else v.setSphere(0.5f);
+        if (i % 2)
+            v.setBox({0.5f, 0.5f, 0.5f});
+        else
+            v.setSphere(0.5f);
         v.listener = &counter;
     }
     SceneNode& frame = scene.createNode("frame");
@@ -51,7 +54,8 @@ void runPile(benchmark::State& state, float spacing, int inactiveSlots) {
     for (auto _ : state) {
         t += 0.02f;
         for (int i = 0; i < 30; ++i)
-            walkers[i]->setLocalPosition({37.f * spacing + 30.f * std::sin(t * 0.3f + i), 1.f, 10.f * spacing + 9.f * std::cos(t * 0.2f + i)});
+            walkers[i]->setLocalPosition(
+                {37.f * spacing + 30.f * std::sin(t * 0.3f + i), 1.f, 10.f * spacing + 9.f * std::cos(t * 0.2f + i)});
         world.step();
     }
     state.counters["pairs"] = double(world.overlapCount());
@@ -75,7 +79,10 @@ void runRaycast(benchmark::State& state, bool filterByTag) {
         SceneNode& n = scene.createNode("piece");
         n.setLocalPosition({float(i % 75) * 1.5f, 0.f, float(i / 75) * 1.5f});
         auto& v = n.addComponent<TriggerVolume>();
-        if (i % 2) v.setBox({0.5f, 0.5f, 0.5f}); else v.setSphere(0.5f);
+        if (i % 2)
+            v.setBox({0.5f, 0.5f, 0.5f});
+        else
+            v.setSphere(0.5f);
         v.tag = i % 10 ? "Piece" : "PicieGoldTag";
     }
     const Ray ray{{50, 10, 40}, glm::normalize(Vec3(0.1f, -1, 0.05f))};

@@ -50,8 +50,7 @@ JsonLevelPuzzleSave halfPlayedLevel() {
 }
 
 std::filesystem::path freshDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("pelmora-bench-" + std::to_string(::getpid()) + "-" + name);
+    auto dir = std::filesystem::temp_directory_path() / ("pelmora-bench-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

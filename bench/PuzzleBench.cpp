@@ -134,8 +134,7 @@ void BM_PuzzleBoard47(benchmark::State& state, EnumPiciesShapeType shape, EnumGa
     gCountHeap = false;
     const double pooled = static_cast<double>(smallpool::bytesInUse() - pooledBefore);
     const double nodes = static_cast<double>(rig.scene().liveNodeCount() - nodesBefore);
-    const double bytes =
-        static_cast<double>(gHeapBytes) + pooled + nodes * static_cast<double>(sizeof(SceneNode));
+    const double bytes = static_cast<double>(gHeapBytes) + pooled + nodes * static_cast<double>(sizeof(SceneNode));
     const double blocks = static_cast<double>(gHeapBlocks);
     rig.tearDown();
 
@@ -167,9 +166,9 @@ void BM_PuzzleBoardBySide(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     BoardRig rig(EnumPiciesShapeType::Jigsaw, EnumGameplayingFormat::Normal, side);
     timeBoards(state, rig);
-    state.counters["timePerPiece"] = benchmark::Counter(static_cast<double>(piecesOf(side)),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["timePerPiece"] =
+        benchmark::Counter(static_cast<double>(piecesOf(side)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PuzzleBoardBySide)->Arg(8)->Arg(28)->Arg(47)->Unit(benchmark::kMicrosecond);
 

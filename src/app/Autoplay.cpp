@@ -15,7 +15,7 @@ namespace pel {
 namespace {
 // The four upgrade buttons and the kind each one tests and pays.
 constexpr EnumPropertiesType kButtonKinds[] = {EnumPropertiesType::WorkerCount, EnumPropertiesType::WorkerCapasity,
-                                              EnumPropertiesType::Speed, EnumPropertiesType::MachineCount};
+                                               EnumPropertiesType::Speed, EnumPropertiesType::MachineCount};
 }  // namespace
 
 void Autoplay::afterFrame() {

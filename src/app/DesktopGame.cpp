@@ -94,13 +94,15 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         if (noWindow) *noWindow = why;
         return kNoWindow;
     }
-    if (!window->audioProblem().empty()) std::fprintf(stderr, "pelmora: %s; the game runs silent\n", window->audioProblem().c_str());
+    if (!window->audioProblem().empty())
+        std::fprintf(stderr, "pelmora: %s; the game runs silent\n", window->audioProblem().c_str());
 
     FontAtlas font;
     if (!loadFont(font)) std::fprintf(stderr, "pelmora: warning: DejaVu Sans not found; texts are not drawn\n");
     GlRenderer renderer;
     if (!renderer.init(font, &why)) {
-        std::fprintf(stderr, "pelmora: the renderer cannot start on %s: %s\n", window->glDescription().c_str(), why.c_str());
+        std::fprintf(stderr, "pelmora: the renderer cannot start on %s: %s\n", window->glDescription().c_str(),
+                     why.c_str());
         return 1;
     }
 
@@ -199,13 +201,14 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
             if (saveScreenshot(renderer, file, &error))
                 std::printf("pelmora: screenshot %s\n", file.string().c_str());
             else
-                std::fprintf(stderr, "pelmora: cannot write the screenshot %s: %s\n", file.string().c_str(), error.c_str());
+                std::fprintf(stderr, "pelmora: cannot write the screenshot %s: %s\n", file.string().c_str(),
+                             error.c_str());
             std::fflush(stdout);
         }
         if (showStats) {
             char title[160];
-            std::snprintf(title, sizeof title, "Pelmora - %d draw calls, %lld triangles, %.1f ms", renderer.stats().drawCalls,
-                          static_cast<long long>(renderer.stats().triangles), dt * 1000.0);
+            std::snprintf(title, sizeof title, "Pelmora - %d draw calls, %lld triangles, %.1f ms",
+                          renderer.stats().drawCalls, static_cast<long long>(renderer.stats().triangles), dt * 1000.0);
             window->setTitle(title);
         } else if (events.statsKey) {
             window->setTitle("Pelmora");
@@ -214,10 +217,12 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
 
         if (!limiter && probeFrames < kVsyncProbeFrames) {
             probeSeconds += std::chrono::duration<double>(Clock::now() - now).count();
-            if (++probeFrames == kVsyncProbeFrames && probeSeconds / kVsyncProbeFrames < kNoVsyncFrameSeconds) limiter = true;
+            if (++probeFrames == kVsyncProbeFrames && probeSeconds / kVsyncProbeFrames < kNoVsyncFrameSeconds)
+                limiter = true;
         }
         if (limiter) {
-            const auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTargetFrameSeconds));
+            const auto due =
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTargetFrameSeconds));
             std::this_thread::sleep_until(due);
         }
     }

@@ -8,8 +8,8 @@
 namespace pel {
 
 struct DesktopOptions {
-    std::optional<double> seconds;  // quit after this much play; none: until the window closes
-    bool autoplay = false;          // the bot buys and moves on, as in the headless play
+    std::optional<double> seconds;     // quit after this much play; none: until the window closes
+    bool autoplay = false;             // the bot buys and moves on, as in the headless play
     std::filesystem::path screenshot;  // with it: play `screenshotAfter` seconds in fixed frames, save, quit
     double screenshotAfter = 0.0;
     std::filesystem::path dataFolder;  // where F12 puts its pictures; empty: the working folder

@@ -24,7 +24,8 @@ constexpr float kStartFrameSeconds = 1.f / 60.f;
 constexpr int kMaxStartFrames = 60 * 60;
 
 std::int64_t epochSecondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 UiElement* findButton(SceneNode& node, std::string_view handler, int index) {
@@ -76,7 +77,8 @@ void GameSession::applyServiceSettings() {
     ServiceSettings settings;
     if (!options_.settingsPath.empty()) {
         ServiceSettingsRead read = readServiceSettings(options_.settingsPath);
-        if (read.missing) log.info("settings: no file at " + options_.settingsPath.string() + "; server and ad settings left empty");
+        if (read.missing)
+            log.info("settings: no file at " + options_.settingsPath.string() + "; server and ad settings left empty");
         for (const std::string& line : read.warnings) log.warn(line);
         settings = std::move(read.settings);
     }
@@ -116,7 +118,8 @@ void GameSession::start(bool run) {
 }
 
 bool GameSession::startupFinished() const {
-    const bool coverGone = !mainControl_->pm || !mainControl_->pm->loadingUI || !mainControl_->pm->loadingUI->activeSelf();
+    const bool coverGone =
+        !mainControl_->pm || !mainControl_->pm->loadingUI || !mainControl_->pm->loadingUI->activeSelf();
     return mainControl_->isStartedUp() && coverGone;
 }
 
@@ -144,16 +147,15 @@ std::string GameSession::saveSummary() {
     case PrefsStore::Durability::Saved:
         if (store.hasPendingWrites())
             return "the latest progress could not be saved: " +
-                   (status.commitError.empty() ? std::string("the last changes were not committed") : status.commitError);
+                   (status.commitError.empty() ? std::string("the last changes were not committed")
+                                               : status.commitError);
         if (!status.movedAsidePath.empty())
             return "the level is saved (the damaged store was moved to " + status.movedAsidePath.string() +
                    " and progress started over)";
         return "the level is saved";
-    case PrefsStore::Durability::ReadOnly:
-        return "nothing new could be saved: " + status.reason;
+    case PrefsStore::Durability::ReadOnly: return "nothing new could be saved: " + status.reason;
     case PrefsStore::Durability::MemoryOnly:
-    case PrefsStore::Durability::Volatile:
-        break;
+    case PrefsStore::Durability::Volatile: break;
     }
     return "nothing could be saved: " + status.reason;
 }

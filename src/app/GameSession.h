@@ -22,9 +22,9 @@ class Engine;
 class MainControl;
 
 struct GameOptions {
-    std::filesystem::path prefsPath;     // empty: a store in memory only
-    std::optional<std::uint64_t> seed;   // none: seeded from the clock
-    bool developerMode = false;          // the shortcuts that change the game
+    std::filesystem::path prefsPath;      // empty: a store in memory only
+    std::optional<std::uint64_t> seed;    // none: seeded from the clock
+    bool developerMode = false;           // the shortcuts that change the game
     int version = PELMORA_BUILD_VERSION;  // the build's version, at least 1
     // The player's own pictures (<root>/puzzle_img/*.png): searched before the build's assets, so a
     // player's picture replaces a built-in one of the same name; scaled down when very large.

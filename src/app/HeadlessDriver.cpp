@@ -282,8 +282,7 @@ HeadlessDriver::Json HeadlessDriver::cmdStep(const Json& command) {
     const double dt = numberField(command, "dt", kDefaultFrameSeconds);
     const double seconds = numberField(command, "seconds", dt);  // without it: one frame
     // The dt check comes first, since a missing "seconds" is the dt.
-    if (!(dt >= kMinFrameSeconds && dt <= kMaxFrameSeconds))
-        return refused("\"dt\" must be from 0.000001 to 1");
+    if (!(dt >= kMinFrameSeconds && dt <= kMaxFrameSeconds)) return refused("\"dt\" must be from 0.000001 to 1");
     if (!(seconds >= 0.0 && seconds <= kMaxStepSeconds))
         return refused("\"seconds\" must be from 0 to " + std::to_string(static_cast<int>(kMaxStepSeconds)));
     const auto [whole, last] = splitFrames(seconds, dt);
@@ -421,7 +420,8 @@ HeadlessDriver::Json HeadlessDriver::cmdLoop(std::string_view name) {
         const std::uint64_t written = log.droppedCount() + log.lines().size() - before;
         const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(written, log.lines().size()));
         Json lines = Json::array();
-        for (std::size_t i = log.lines().size() - kept; i < log.lines().size(); ++i) lines.push_back(log.lines()[i].text);
+        for (std::size_t i = log.lines().size() - kept; i < log.lines().size(); ++i)
+            lines.push_back(log.lines()[i].text);
         return Json{{"ok", true}, {"log", lines}};
     }
     return done();
@@ -545,7 +545,8 @@ HeadlessDriver::Json HeadlessDriver::statePuzzle() {
     if (!lc || !lc->currentPuzzle) return nullptr;
     const PuzzlePC& p = *lc->currentPuzzle;
     Json front = Json::array();
-    for (std::size_t i = 0; i < p.piciesGameRandomList.size() && i < 20; ++i) front.push_back(p.piciesGameRandomList[i]->index);
+    for (std::size_t i = 0; i < p.piciesGameRandomList.size() && i < 20; ++i)
+        front.push_back(p.piciesGameRandomList[i]->index);
     Json placed = Json::array();
     for (const PiciePC* piece : p.piciesGameList)
         if (piece->piciesStatusType == EnumPiciesStatusType::PiciesEnd) placed.push_back(piece->index);
@@ -706,8 +707,10 @@ HeadlessDriver::Json HeadlessDriver::stateRateUs() {
                 {"ensongosterimdensonrakacoyungecti", r->zbrate_ensongosterimdensonrakacoyungecti},
                 {"thresholds", Json::array({r->kacoyundabirgosterilsin, r->dontAskAgainButunu_kacGosterimdensonraciksin,
                                             r->ilkkacincioyundagosterilsin, r->ikincikacincioyundagosterilsin})}};
-    if (const auto sent = r->lastReportedStarCount()) answer["lastStarCount"] = *sent;
-    else answer["lastStarCount"] = nullptr;
+    if (const auto sent = r->lastReportedStarCount())
+        answer["lastStarCount"] = *sent;
+    else
+        answer["lastStarCount"] = nullptr;
     return answer;
 }
 
@@ -723,7 +726,8 @@ HeadlessDriver::Json HeadlessDriver::stateAdmin() {
 HeadlessDriver::Json HeadlessDriver::stateAds() {
     const AdService& ads = session_.engine().ads();
     Json events = Json::array();
-    for (const AdEvent& e : ads.events()) events.push_back(Json{{"op", e.op}, {"adUnit", e.adUnit}, {"detail", e.detail}});
+    for (const AdEvent& e : ads.events())
+        events.push_back(Json{{"op", e.op}, {"adUnit", e.adUnit}, {"detail", e.detail}});
     const auto* scripted = dynamic_cast<const ScriptedAdService*>(&ads);
     Json answer{{"initialized", ads.isInitialized()}, {"events", std::move(events)}};
     if (scripted)
@@ -736,7 +740,8 @@ HeadlessDriver::Json HeadlessDriver::stateAds() {
 
 HeadlessDriver::Json HeadlessDriver::stateSounds() {
     Json list = Json::array();
-    for (const AudioPlay& p : session_.engine().audio().played()) list.push_back(Json{{"clip", p.clip}, {"source", p.source}});
+    for (const AudioPlay& p : session_.engine().audio().played())
+        list.push_back(Json{{"clip", p.clip}, {"source", p.source}});
     return list;
 }
 

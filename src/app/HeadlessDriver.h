@@ -141,7 +141,7 @@ private:
     void frame(float dtSeconds);
 
     GameSession session_;
-    std::set<Key> releaseAfterFrame_;  // keys given with mode "press"
+    std::set<Key> releaseAfterFrame_;        // keys given with mode "press"
     bool releasePointerAfterFrame_ = false;  // a tap given by tapGold
     std::unique_ptr<Autoplay> autoplay_;
     bool finished_ = false;

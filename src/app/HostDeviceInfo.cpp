@@ -28,9 +28,9 @@ std::string HostDeviceInfo::systemLanguage() const {
     struct Name {
         std::string_view code, name;
     };
-    static constexpr Name kNames[] = {{"en", "English"}, {"tr", "Turkish"}, {"de", "German"}, {"fr", "French"},
-                                      {"es", "Spanish"}, {"it", "Italian"}, {"pt", "Portuguese"}, {"ru", "Russian"},
-                                      {"ja", "Japanese"}, {"zh", "Chinese"}, {"ko", "Korean"}, {"ar", "Arabic"}};
+    static constexpr Name kNames[] = {{"en", "English"},  {"tr", "Turkish"}, {"de", "German"},     {"fr", "French"},
+                                      {"es", "Spanish"},  {"it", "Italian"}, {"pt", "Portuguese"}, {"ru", "Russian"},
+                                      {"ja", "Japanese"}, {"zh", "Chinese"}, {"ko", "Korean"},     {"ar", "Arabic"}};
     for (const Name& n : kNames)
         if (n.code == code) return std::string(n.name);
     return "Unknown";

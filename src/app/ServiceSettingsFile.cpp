@@ -22,9 +22,12 @@ bool allDigits(const std::string& s, std::size_t count) {
 
 bool isServerAddress(const std::string& url) {
     std::size_t hostStart = 0;
-    if (url.rfind("http://", 0) == 0) hostStart = 7;
-    else if (url.rfind("https://", 0) == 0) hostStart = 8;
-    else return false;
+    if (url.rfind("http://", 0) == 0)
+        hostStart = 7;
+    else if (url.rfind("https://", 0) == 0)
+        hostStart = 8;
+    else
+        return false;
     if (url.size() <= hostStart || url[hostStart] == '/' || url.back() != '/') return false;
     for (const char c : url)
         if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
@@ -52,10 +55,17 @@ ServiceSettingsRead parseServiceSettings(const std::string& text) {
     ServiceSettings& s = out.settings;
     const auto any = [](const std::string& v) { return !v.empty() && v.size() <= 200; };
     text_("serverURL", s.sendSiteURL, isServerAddress, "an http:// or https:// address ending in /", false);
-    text_("markerValue1", s.markerValue1, [](const std::string& v) { return allDigits(v, 5); }, "five decimal digits", true);
-    text_("markerValue2", s.markerValue2, [](const std::string& v) { return allDigits(v, 5); }, "five decimal digits", true);
-    text_("androidGameId", s.androidGameId, [](const std::string& v) { return allDigits(v, 7); }, "seven decimal digits", false);
-    text_("iOSGameId", s.iOSGameId, [](const std::string& v) { return allDigits(v, 7); }, "seven decimal digits", false);
+    text_(
+        "markerValue1", s.markerValue1, [](const std::string& v) { return allDigits(v, 5); }, "five decimal digits",
+        true);
+    text_(
+        "markerValue2", s.markerValue2, [](const std::string& v) { return allDigits(v, 5); }, "five decimal digits",
+        true);
+    text_(
+        "androidGameId", s.androidGameId, [](const std::string& v) { return allDigits(v, 7); }, "seven decimal digits",
+        false);
+    text_(
+        "iOSGameId", s.iOSGameId, [](const std::string& v) { return allDigits(v, 7); }, "seven decimal digits", false);
     text_("androidAdUnitId", s.androidAdUnitId, any, "a name of 1 to 200 characters", false);
     text_("iOsAdUnitId", s.iOsAdUnitId, any, "a name of 1 to 200 characters", false);
     return out;

@@ -163,11 +163,11 @@ int main(int argc, char** argv) {
     auto* headlessFlag = app.add_flag("--headless", headless,
                                       "Drive the game with JSON lines: one command per line on stdin, one answer "
                                       "per line on stdout");
-    auto* prefsOption = app.add_option("--prefs", prefsPath, "Preference database (default: " +
-                                                                 defaultPrefsPath().string() + "; with --headless: "
-                                                                 "in memory)");
-    auto* seedOption = app.add_option("--seed", seed, "Random seed (default: from the clock)")
-                           ->check(seedText);
+    auto* prefsOption = app.add_option("--prefs", prefsPath,
+                                       "Preference database (default: " + defaultPrefsPath().string() +
+                                           "; with --headless: "
+                                           "in memory)");
+    auto* seedOption = app.add_option("--seed", seed, "Random seed (default: from the clock)")->check(seedText);
     auto* devFlag = app.add_flag("--dev", dev, "Developer mode: the keyboard shortcuts that change the game");
     app.add_flag("--internet-send", internetSend,
                  "Developer mode: send the server reports and ask for the tuning values for this run")
@@ -178,10 +178,11 @@ int main(int argc, char** argv) {
                    "Settings file with the server address, marker values and ad account (default: <data "
                    "folder>/pelmora/settings.json)");
     app.add_option("--version", version, "Build version the game believes it is (at least 1)");
-    auto* secondsOption = app.add_option("--seconds", seconds,
-                                         "Seconds to play (headless: simulated, default 900; in a window: until closed)")
-                              ->check(secondsText)
-                              ->excludes(headlessFlag);
+    auto* secondsOption =
+        app.add_option("--seconds", seconds,
+                       "Seconds to play (headless: simulated, default 900; in a window: until closed)")
+            ->check(secondsText)
+            ->excludes(headlessFlag);
     auto* screenshotOption =
         app.add_option("--screenshot", screenshot,
                        "Play --after seconds in fixed frames of 1/60 s, write this PNG and quit (with no display "
@@ -236,7 +237,8 @@ int main(int argc, char** argv) {
         desktop.screenshotAfter = after;
         desktop.allowOffscreen = !screenshot.empty();
         desktop.picture = picture;
-        if (const std::filesystem::path user = defaultPrefsPath(); !user.empty()) desktop.dataFolder = user.parent_path();
+        if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
+            desktop.dataFolder = user.parent_path();
         options.logSink = printProblem;
         std::string why;
         const int status = pel::playInWindow(options, desktop, &why);
@@ -245,9 +247,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pelmora: cannot take a screenshot without a GL context: %s\n", why.c_str());
             return 1;
         }
-        std::printf("pelmora: no display (%s): the bot plays headless; for a window run it on a desktop or under "
-                    "xvfb-run, for a picture add --screenshot FILE\n",
-                    why.c_str());
+        std::printf(
+            "pelmora: no display (%s): the bot plays headless; for a window run it on a desktop or under "
+            "xvfb-run, for a picture add --screenshot FILE\n",
+            why.c_str());
     }
     return play(options, seconds, picture);
 }

@@ -68,18 +68,19 @@ void CurlHttpClient::post(const std::string& url, const std::vector<FormField>& 
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-        auto* tr = static_cast<Transfer*>(user);
-        const size_t n = size * count;
-        if (tr->body.size() + n > kMaxBodyBytes) {
-            // Keep what fits and refuse the rest: returning short ends the transfer.
-            tr->body.append(data, kMaxBodyBytes - tr->body.size());
-            tr->tooLarge = true;
-            return 0;
-        }
-        tr->body.append(data, n);
-        return n;
-    });
+    curl_easy_setopt(
+        e, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+            auto* tr = static_cast<Transfer*>(user);
+            const size_t n = size * count;
+            if (tr->body.size() + n > kMaxBodyBytes) {
+                // Keep what fits and refuse the rest: returning short ends the transfer.
+                tr->body.append(data, kMaxBodyBytes - tr->body.size());
+                tr->tooLarge = true;
+                return 0;
+            }
+            tr->body.append(data, n);
+            return n;
+        });
     if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
         t->startError = "could not start the transfer";
     }

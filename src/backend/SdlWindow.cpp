@@ -45,9 +45,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* 
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    w->h_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->h_->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->h_->window) return fail("cannot open a window");
     w->h_->context = SDL_GL_CreateContext(w->h_->window);
     if (!w->h_->context) return fail("no OpenGL 3.3 context");
@@ -60,7 +60,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* 
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         w->h_->audio = true;
-        if (SDL_GetNumAudioDevices(0) == 0 && std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "dummy")
+        if (SDL_GetNumAudioDevices(0) == 0 &&
+            std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "dummy")
             w->audioProblem_ = "no sound device";
     } else {
         w->audioProblem_ = std::string("no sound device (") + SDL_GetError() + ")";
@@ -92,7 +93,8 @@ void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(h_->wind
 std::optional<Key> SdlWindow::keyFor(int code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
     if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
-    if (code >= SDLK_KP_1 && code <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDLK_KP_1));
+    if (code >= SDLK_KP_1 && code <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDLK_KP_1));
     switch (code) {
     case SDLK_KP_0: return Key::Digit0;
     case SDLK_UP: return Key::UpArrow;

@@ -28,7 +28,7 @@ struct WindowEvents {
 class SdlWindow {
 public:
     struct Options {
-        int width = 540;   // window points
+        int width = 540;  // window points
         int height = 960;
         std::string title = "Pelmora";
         bool vsync = true;

@@ -96,7 +96,7 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_vie
     return out;
 }
 
-} // namespace
+}  // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path, LogFn log)
     : path_(std::move(path)), log_(std::move(log)) {
@@ -136,8 +136,8 @@ void SqlitePrefsStore::open() {
         cache_ = MemoryPrefsStore();
         std::string moveReason;
         if (!moveAside(moveReason)) {
-            const std::string why = path_.string() + " is damaged (" + reason + ") and could not be moved aside (" +
-                                    moveReason + ")";
+            const std::string why =
+                path_.string() + " is damaged (" + reason + ") and could not be moved aside (" + moveReason + ")";
             becomeMemoryOnly(why);
             return;
         }
@@ -240,7 +240,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpenReadOnly(std::string& reas
         std::error_code ec;
         const std::filesystem::path walPath = withSuffix(path_, "-wal");
         if (query == std::string_view("?immutable=1") && std::filesystem::file_size(walPath, ec) > 0 && !ec)
-            log("prefs: the changes in " + walPath.string() + " cannot be read without write access; "
+            log("prefs: the changes in " + walPath.string() +
+                " cannot be read without write access; "
                 "using the progress saved before them");
         closeDb();
         return OpenResult::ReadOnly;
@@ -364,8 +365,9 @@ bool SqlitePrefsStore::prepareStatements(std::string& reason) {
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
-        {&upsert_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                   "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&upsert_,
+         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
         {&deleteOne_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
     };
@@ -407,7 +409,8 @@ bool SqlitePrefsStore::moveAside(std::string& reason) {
         if (!fs::exists(from, ec)) continue;
         fs::rename(from, withSuffix(target, suffix), ec);
         if (ec) {
-            reason = "moved the file to " + target.string() + " but not its " + std::string(suffix) + " file: " + ec.message();
+            reason = "moved the file to " + target.string() + " but not its " + std::string(suffix) +
+                     " file: " + ec.message();
             return false;
         }
     }
@@ -504,8 +507,10 @@ int SqlitePrefsStore::writePending(std::string& reason) {
         sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (v) {
             sqlite3_bind_int(stmt, 2, v->isInt ? kKindInt : kKindText);
-            if (v->isInt) sqlite3_bind_int(stmt, 3, v->intValue);
-            else sqlite3_bind_text64(stmt, 3, v->textValue.data(), v->textValue.size(), SQLITE_STATIC, SQLITE_UTF8);
+            if (v->isInt)
+                sqlite3_bind_int(stmt, 3, v->intValue);
+            else
+                sqlite3_bind_text64(stmt, 3, v->textValue.data(), v->textValue.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
         if (!runStep(stmt)) return failed();
     }
@@ -513,4 +518,4 @@ int SqlitePrefsStore::writePending(std::string& reason) {
     return SQLITE_OK;
 }
 
-} // namespace pel
+}  // namespace pel

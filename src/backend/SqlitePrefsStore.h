@@ -107,8 +107,8 @@ private:
     std::string reason_;       // why the durability is not Saved
     std::string commitError_;  // why the latest commit failed; empty after a good one
     std::filesystem::path movedAsidePath_;
-    int failedCommits_ = 0;  // in a row; only the first of a run is logged
+    int failedCommits_ = 0;    // in a row; only the first of a run is logged
     bool outOfSpace_ = false;  // the latest commit failed for space
 };
 
-} // namespace pel
+}  // namespace pel

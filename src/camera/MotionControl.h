@@ -11,8 +11,8 @@ class MainControl;
 // screen speeds the crew up. The steps themselves are the level controller's.
 class MotionControl : public Component {
 public:
-    static constexpr int kFrameOrder = 5;    // between the application and the level controller
-    static constexpr int kPhysicsOrder = 0;  // before the camera rig follows anything
+    static constexpr int kFrameOrder = 5;          // between the application and the level controller
+    static constexpr int kPhysicsOrder = 0;        // before the camera rig follows anything
     static constexpr float kStickDeadBand = 0.3f;  // per axis; a smaller push is a resting finger
 
     MainControl* mc = nullptr;

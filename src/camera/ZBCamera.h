@@ -18,14 +18,14 @@ public:
 
     Camera* cam = nullptr;
     SceneNode* target = nullptr;
-    float smoothSpeed = 0.125f;             // smoothing time of the follow modes, seconds
-    Vec3 camereStartPosition{0.f};          // world position at start-up
-    Vec3 cameraStartRotation{0.f};          // world Euler angles at start-up, degrees
-    float cameraStartFieldOfView = 0.f;     // degrees
-    Vec3 offset{0.f};                       // camera minus target position when a follow starts
-    Vec3 offsetRot{0.f};                    // camera minus target Euler angles, degrees
-    Vec3 velocity{0.f};                     // of the position smoothing, units per second
-    Vec3 velocityRot{0.f};                  // of the rotation smoothing, degrees per second
+    float smoothSpeed = 0.125f;          // smoothing time of the follow modes, seconds
+    Vec3 camereStartPosition{0.f};       // world position at start-up
+    Vec3 cameraStartRotation{0.f};       // world Euler angles at start-up, degrees
+    float cameraStartFieldOfView = 0.f;  // degrees
+    Vec3 offset{0.f};                    // camera minus target position when a follow starts
+    Vec3 offsetRot{0.f};                 // camera minus target Euler angles, degrees
+    Vec3 velocity{0.f};                  // of the position smoothing, units per second
+    Vec3 velocityRot{0.f};               // of the rotation smoothing, degrees per second
     bool isFollow = false;
     bool isFollowHuman = false;
 

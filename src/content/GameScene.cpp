@@ -39,7 +39,6 @@ namespace pel {
 
 namespace {
 
-
 void buildInterface(Scene& scene, MainControl& mc) {
     const InterfaceRoot root = buildInterfaceRoot(scene);
     SceneNode& canvas = root.canvas->node();

@@ -16,8 +16,8 @@ namespace {
 
 // The frame is a 20 x 20 square centred on the level; everything else is placed around it.
 constexpr float kFrameSize = 20.f;
-constexpr float kExitZ = 18.f;       // exits in front of and behind the frame
-constexpr float kWallZ = 24.f;       // the room's back wall
+constexpr float kExitZ = 18.f;  // exits in front of and behind the frame
+constexpr float kWallZ = 24.f;  // the room's back wall
 constexpr float kPanelHeight = 14.f;
 constexpr float kPanelSpacing = 25.f;
 constexpr float kPanelScale = 1.1f;  // a finished picture ends 10% larger on the wall
@@ -45,8 +45,7 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
 
     // Normal machines stand either side of the frame; Double ones in front of it, where the
     // workers bring the face-down pieces from the frame area.
-    const Vec3 mounts[4] = {Vec3(-14.f, 0.f, 0.f), Vec3(14.f, 0.f, 0.f), Vec3(-8.f, 0.f, -15.f),
-                            Vec3(8.f, 0.f, -15.f)};
+    const Vec3 mounts[4] = {Vec3(-14.f, 0.f, 0.f), Vec3(14.f, 0.f, 0.f), Vec3(-8.f, 0.f, -15.f), Vec3(8.f, 0.f, -15.f)};
     for (int i = 0; i < 4; ++i)
         levelPC.parentMachines[static_cast<std::size_t>(i)] =
             &placed(scene, ("ParentMachine" + std::to_string(i)).c_str(), level, mounts[i]);
@@ -54,8 +53,8 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
     // Finished workers keep their x and walk along z, so each exit is a line across the level.
     const float exitZ[2] = {-kExitZ, kExitZ};
     for (int i = 0; i < 2; ++i) {
-        SceneNode& exit = placed(scene, ("StartWorkerPoint" + std::to_string(i)).c_str(), level,
-                                 Vec3(0.f, 0.f, exitZ[i]));
+        SceneNode& exit =
+            placed(scene, ("StartWorkerPoint" + std::to_string(i)).c_str(), level, Vec3(0.f, 0.f, exitZ[i]));
         SceneNode& volumeNode = scene.createNode("ZbCatch", &exit);
         volumeNode.addComponent<TriggerVolume>().setBox(Vec3(30.f, 2.f, 0.5f), Vec3(0.f, 1.f, 0.f));
         volumeNode.addComponent<ZBCatch>().catchType = EnumCatchType::WorkerStartEndPoint;

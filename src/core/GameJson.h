@@ -46,8 +46,7 @@ struct GameJson {
                                PEL_FIELD(GameJson, isMusic), PEL_FIELD(GameJson, isVibration),
                                PEL_FIELD(GameJson, level), PEL_FIELD(GameJson, bestScore),
                                PEL_FIELD(GameJson, settingNumber), PEL_FIELD(GameJson, reklamOyunSonuCikmaYuzdesi),
-                               PEL_FIELD(GameJson, reklamKacSaniyedeBirCiksin),
-                               PEL_FIELD(GameJson, isPublishertatics));
+                               PEL_FIELD(GameJson, reklamKacSaniyedeBirCiksin), PEL_FIELD(GameJson, isPublishertatics));
     }
 };
 

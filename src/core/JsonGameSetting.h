@@ -12,10 +12,9 @@ struct JsonGameSetting {
     int isPublishertatics = 0;             // 0 off, anything else on: the server sends a number
 
     static constexpr auto jsonFields() {
-        return pel::jsonFields(PEL_FIELD(JsonGameSetting, settingNumber),
-                               PEL_FIELD(JsonGameSetting, reklamOyunSonuCikmaYuzdesi),
-                               PEL_FIELD(JsonGameSetting, reklamKacSaniyedeBirCiksin),
-                               PEL_FIELD(JsonGameSetting, isPublishertatics));
+        return pel::jsonFields(
+            PEL_FIELD(JsonGameSetting, settingNumber), PEL_FIELD(JsonGameSetting, reklamOyunSonuCikmaYuzdesi),
+            PEL_FIELD(JsonGameSetting, reklamKacSaniyedeBirCiksin), PEL_FIELD(JsonGameSetting, isPublishertatics));
     }
 };
 

@@ -101,7 +101,7 @@ void MainControl::onTuningReply(const std::string& body) {
 }
 
 std::size_t MainControl::journalReport(const std::string& table, const std::string& address,
-                                      const std::vector<FormField>& form) {
+                                       const std::vector<FormField>& form) {
     ReportPost post;
     post.table = table;
     post.address = address;
@@ -143,7 +143,8 @@ void MainControl::update(float) {
     if (input.getKeyDown(Key::T)) zBRateUs->setRateUs();
     if (input.getKeyDown(Key::K) && levelControl->currentLevelProperties && levelControl->currentPuzzle) {
         Engine& engine = engineOf(*this);
-        levelControl->currentJsonLevelPuzzle.saveLevel(engine.prefs(), engine.log(), *levelControl->currentLevelProperties,
+        levelControl->currentJsonLevelPuzzle.saveLevel(engine.prefs(), engine.log(),
+                                                       *levelControl->currentLevelProperties,
                                                        *levelControl->currentPuzzle, zbPrefs->gameJson.goldChain);
     }
 }

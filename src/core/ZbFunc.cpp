@@ -85,8 +85,8 @@ int ZbFunc::stringToInt(std::string_view str) {
 float ZbFunc::stringToFloat(std::string_view str) {
     str = withoutPlus(str);
     float value = 0.f;
-    const auto [end, ec] =
-        std::from_chars(str.data(), str.data() + str.size(), value, std::chars_format::fixed | std::chars_format::scientific);
+    const auto [end, ec] = std::from_chars(str.data(), str.data() + str.size(), value,
+                                           std::chars_format::fixed | std::chars_format::scientific);
     if (ec != std::errc() || end != str.data() + str.size() || !std::isfinite(value)) return 0.f;
     return value;
 }
@@ -178,12 +178,12 @@ Color ZbFunc::HSVtoRGB_Color(float H, float S, float V) {
     const float q = V * (1.f - S * f);
     const float t = V * (1.f - S * (1.f - f));
     switch (sector) {
-        case 0: return Color{V, t, p, 1.f};
-        case 1: return Color{q, V, p, 1.f};
-        case 2: return Color{p, V, t, 1.f};
-        case 3: return Color{p, q, V, 1.f};
-        case 4: return Color{t, p, V, 1.f};
-        default: return Color{V, p, q, 1.f};
+    case 0: return Color{V, t, p, 1.f};
+    case 1: return Color{q, V, p, 1.f};
+    case 2: return Color{p, V, t, 1.f};
+    case 3: return Color{p, q, V, 1.f};
+    case 4: return Color{t, p, V, 1.f};
+    default: return Color{V, p, q, 1.f};
     }
 }
 
@@ -193,7 +193,9 @@ void ZbFunc::zbDestroyObject(SceneNode* node) {
     if (node) node->destroy();
 }
 
-void ZbFunc::zbDestroyAllChiledObjects(SceneNode* node) { zbDestroyAllChiledObjects_andNotDestroySample(node, nullptr); }
+void ZbFunc::zbDestroyAllChiledObjects(SceneNode* node) {
+    zbDestroyAllChiledObjects_andNotDestroySample(node, nullptr);
+}
 
 void ZbFunc::zbDestroyAllChiledObjects_andNotDestroySample(SceneNode* node, const SceneNode* sample) {
     if (!node) return;

@@ -60,8 +60,8 @@ bool ZbPrefs::mendLevel() {
 GameJson ZbPrefs::allGameJsonFirst() {
     GameJson record;
     record.firstSettings();
-    record.userLocalID = epochSeconds_ ? ZbFunc::newUserLocalID(random_, epochSeconds_())
-                                       : ZbFunc::newUserLocalID(random_);
+    record.userLocalID =
+        epochSeconds_ ? ZbFunc::newUserLocalID(random_, epochSeconds_()) : ZbFunc::newUserLocalID(random_);
     record.version = buildVersion();
     record.firstVersion = record.version;
     return record;

@@ -40,11 +40,11 @@ struct MachineMount {
 bool machineMount(EnumGameplayingFormat format, std::size_t k, MachineMount& mount) {
     if (format == EnumGameplayingFormat::Normal) {
         switch (k) {
-            case 0: mount = {0, 0, Vec3(-0.2f, 0.f, 0.f), Vec3(0.f)}; break;
-            case 1: mount = {0, 1, Vec3(-0.2f, 0.f, 0.f), Vec3(0.f)}; break;
-            case 2: mount = {0, 0, Vec3(0.2f, 0.f, 0.f), Vec3(0.f)}; break;
-            case 3: mount = {0, 1, Vec3(0.2f, 0.f, 0.f), Vec3(0.f)}; break;
-            default: mount = {0, 0, Vec3(0.f), Vec3(0.f)}; break;
+        case 0: mount = {0, 0, Vec3(-0.2f, 0.f, 0.f), Vec3(0.f)}; break;
+        case 1: mount = {0, 1, Vec3(-0.2f, 0.f, 0.f), Vec3(0.f)}; break;
+        case 2: mount = {0, 0, Vec3(0.2f, 0.f, 0.f), Vec3(0.f)}; break;
+        case 3: mount = {0, 1, Vec3(0.2f, 0.f, 0.f), Vec3(0.f)}; break;
+        default: mount = {0, 0, Vec3(0.f), Vec3(0.f)}; break;
         }
         return true;
     }
@@ -57,11 +57,11 @@ bool machineMount(EnumGameplayingFormat format, std::size_t k, MachineMount& mou
 
 EnumPropertiesType kindOfButton(int buttonIndex) {
     switch (buttonIndex) {
-        case 0: return EnumPropertiesType::WorkerCount;
-        case 1: return EnumPropertiesType::WorkerCapasity;
-        case 2: return EnumPropertiesType::Speed;
-        case 3: return EnumPropertiesType::MachineCount;
-        default: return EnumPropertiesType::Blank;
+    case 0: return EnumPropertiesType::WorkerCount;
+    case 1: return EnumPropertiesType::WorkerCapasity;
+    case 2: return EnumPropertiesType::Speed;
+    case 3: return EnumPropertiesType::MachineCount;
+    default: return EnumPropertiesType::Blank;
     }
 }
 
@@ -163,8 +163,10 @@ void LevelPC::createMachine(int capacity) {
 void LevelPC::createWorker(EnumWorkerType workerType, int workerCapasity, int speed, int workerTypeOtherIndex) {
     const LevelControl& lc = *mc->levelControl;
     WorkerPC* sample = nullptr;
-    if (workerType == EnumWorkerType::Worker_Standart) sample = lc.sampleWorker;
-    else if (workerType == EnumWorkerType::Wroker_Extra1) sample = lc.sampleWorker2;
+    if (workerType == EnumWorkerType::Worker_Standart)
+        sample = lc.sampleWorker;
+    else if (workerType == EnumWorkerType::Wroker_Extra1)
+        sample = lc.sampleWorker2;
     if (!sample) return;
     Engine& e = engineOf(*this);
     SceneNode& copy = cloneUnder(e.scene(), sample->node(), &node());
@@ -179,8 +181,8 @@ void LevelPC::createAnimationWroker() {
     Engine& e = engineOf(*this);
     const WorkerPC* sample = mc->levelControl->sampleWorker;
     // Without a worker template a bare carrier does: it is never seen and never walks.
-    SceneNode& workerNode = sample ? cloneUnder(e.scene(), sample->node(), &node())
-                                   : e.scene().createNode("AnimationWorker", &node());
+    SceneNode& workerNode =
+        sample ? cloneUnder(e.scene(), sample->node(), &node()) : e.scene().createNode("AnimationWorker", &node());
     workerNode.setLocalPosition(Vec3(e.random().range(-9.f, 9.f), 0.f, 0.f));
     animationWorker = sample ? workerNode.getComponent<WorkerPC>() : &workerNode.addComponent<WorkerPC>();
     animationWorker->firstSetting(mc, this, EnumWorkerType::Worker_Standart, 1, 0, 0);
@@ -221,29 +223,29 @@ void LevelPC::createPropertiesButton(int buttonIndex, int buttonStatus, bool isg
         charge = price;
         // Effects read the tables after the step has advanced.
         switch (kind) {
-            case EnumPropertiesType::WorkerCount:
-                ++props.cr_WorkerCountIndex;
-                createWorker(EnumWorkerType::Worker_Standart,
-                             props.get_propertiesValues(EnumPropertiesType::WorkerCapasity), 0, 0);
-                break;
-            case EnumPropertiesType::WorkerCapasity:
-                ++props.cr_WorkerCapasityIndex;
-                for (WorkerPC* w : currentWorkers) ++w->workerCapasity;
-                ++props.cr_MachineCapasityIndex;
-                for (MachinePC* m : currentMachines) ++m->maxPiciesCount;
-                break;
-            case EnumPropertiesType::Speed:
-                ++props.cr_SpeedIndex;
-                ++props.cr_IncomeIndex;
-                lc.globalSpeedOrijinal = static_cast<float>(props.get_propertiesValues(EnumPropertiesType::Speed)) / 10.f;
-                lc.globalSpeed = lc.globalSpeedOrijinal;
-                lc.globalIncome = static_cast<float>(props.get_propertiesValues(EnumPropertiesType::Income)) / 10.f;
-                break;
-            case EnumPropertiesType::MachineCount:
-                ++props.cr_MachineCountIndex;
-                createMachine(props.get_propertiesValues(EnumPropertiesType::MahineCapasity) + 1);
-                break;
-            default: break;
+        case EnumPropertiesType::WorkerCount:
+            ++props.cr_WorkerCountIndex;
+            createWorker(EnumWorkerType::Worker_Standart,
+                         props.get_propertiesValues(EnumPropertiesType::WorkerCapasity), 0, 0);
+            break;
+        case EnumPropertiesType::WorkerCapasity:
+            ++props.cr_WorkerCapasityIndex;
+            for (WorkerPC* w : currentWorkers) ++w->workerCapasity;
+            ++props.cr_MachineCapasityIndex;
+            for (MachinePC* m : currentMachines) ++m->maxPiciesCount;
+            break;
+        case EnumPropertiesType::Speed:
+            ++props.cr_SpeedIndex;
+            ++props.cr_IncomeIndex;
+            lc.globalSpeedOrijinal = static_cast<float>(props.get_propertiesValues(EnumPropertiesType::Speed)) / 10.f;
+            lc.globalSpeed = lc.globalSpeedOrijinal;
+            lc.globalIncome = static_cast<float>(props.get_propertiesValues(EnumPropertiesType::Income)) / 10.f;
+            break;
+        case EnumPropertiesType::MachineCount:
+            ++props.cr_MachineCountIndex;
+            createMachine(props.get_propertiesValues(EnumPropertiesType::MahineCapasity) + 1);
+            break;
+        default: break;
         }
     }
     mc->pm->addGold(-charge, true);
@@ -262,7 +264,8 @@ void LevelPC::picieGroundAlaninaYerlesti(PiciePC* picie) {
         mc->pm->addGold(picie && picie->isGem ? 3 * gold : gold, false);
     if (mc->zbSound) mc->zbSound->play(SoundType::GoldInscrease);
     if (mc->pm->panelGame)
-        mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount, static_cast<int>(puzzle.piciesGameList.size()));
+        mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount,
+                                             static_cast<int>(puzzle.piciesGameList.size()));
     if (currentPicieGold) currentPicieGold->controlPicieGold();
 }
 

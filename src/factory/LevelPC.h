@@ -37,11 +37,11 @@ public:
     SceneNode* floorTRF = nullptr;             // the floor of background levels
     SceneNode* roomTRF = nullptr;              // the room, with "DuvarPano0".."DuvarPano2"
     std::vector<MachinePC*> currentMachines;
-    std::vector<WorkerPC*> currentWorkers;     // standard and extra workers; not the animation worker
-    std::array<SceneNode*, 4> parentMachines{};  // mounts: 0 and 1 Normal, 2 and 3 Double
+    std::vector<WorkerPC*> currentWorkers;          // standard and extra workers; not the animation worker
+    std::array<SceneNode*, 4> parentMachines{};     // mounts: 0 and 1 Normal, 2 and 3 Double
     std::array<SceneNode*, 2> startWorkerPoints{};  // exits, each with a "ZbCatch" child volume
-    SceneNode* levelCenterPoint = nullptr;     // what celebrating workers face
-    SceneNode* duvarPanoTrf = nullptr;         // the wall panel ("duvar pano") for this picture
+    SceneNode* levelCenterPoint = nullptr;          // what celebrating workers face
+    SceneNode* duvarPanoTrf = nullptr;              // the wall panel ("duvar pano") for this picture
 
     void onCloned(const CloneMap& map) override;
     void firstSetting(MainControl* mc_);

@@ -31,9 +31,7 @@ ZBCatch* mapCatch(const CloneMap& map, ZBCatch* c) {
     return c ? map.map(&c->node())->getComponent<ZBCatch>() : nullptr;
 }
 
-PuzzlePC* puzzleOf(const MainControl* mc) {
-    return mc && mc->levelControl ? mc->levelControl->currentPuzzle : nullptr;
-}
+PuzzlePC* puzzleOf(const MainControl* mc) { return mc && mc->levelControl ? mc->levelControl->currentPuzzle : nullptr; }
 
 }  // namespace
 
@@ -276,8 +274,9 @@ void MachinePC::connecctedWorkerFirstControl() {
     if (static_cast<int>(loadPiciesWaitList.size()) >= maxPiciesCount) {
         // Look again shortly; one pending look is enough however often we are asked.
         if (!inputRetry_.isActive())
-            inputRetry_ = anim.wait(emptyNode ? Owner(emptyNode) : Owner(this), kInputRetrySeconds)
-                              .onComplete([this] { connecctedWorkerFirstControl(); });
+            inputRetry_ = anim.wait(emptyNode ? Owner(emptyNode) : Owner(this), kInputRetrySeconds).onComplete([this] {
+                connecctedWorkerFirstControl();
+            });
         return;
     }
     WorkerPC* worker = connextedWorkersFirst.front();

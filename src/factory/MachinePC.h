@@ -24,32 +24,32 @@ public:
 
     bool isPlay = false;
     MainControl* mc = nullptr;
-    int maxPiciesCount = 0;  // capacity of the ready list (and of the input list)
-    SceneNode* emptyNode = nullptr;  // timer node
-    SceneNode* targetFirst = nullptr;  // where a Double-format worker walks to unload
-    SceneNode* targetEnd = nullptr;    // where it walks afterwards, to be loaded
+    int maxPiciesCount = 0;                    // capacity of the ready list (and of the input list)
+    SceneNode* emptyNode = nullptr;            // timer node
+    SceneNode* targetFirst = nullptr;          // where a Double-format worker walks to unload
+    SceneNode* targetEnd = nullptr;            // where it walks afterwards, to be loaded
     std::vector<PiciePC*> loadPiciesList;      // ready list, oldest first
     std::vector<PiciePC*> loadPiciesWaitList;  // input list (Double), oldest first
     SceneNode* startPiciesPoint = nullptr;
     SceneNode* endPiciesPoint = nullptr;
-    SceneNode* tranformPiciesLoad = nullptr;  // parent of the pieces inside and of the ready stack
+    SceneNode* tranformPiciesLoad = nullptr;      // parent of the pieces inside and of the ready stack
     std::array<SceneNode*, 3> pointsDoubleTrf{};  // input stack parent, then two inner waypoints
     SceneNode* movingMachinePart = nullptr;
     ZBCatch* zBCatch = nullptr;   // output volume, kind Machine
     ZBCatch* zBCatch1 = nullptr;  // second volume; the game never touches it
     LevelPC* levelPC = nullptr;
-    float waitLoadTime = 2.f;         // seconds between loads
-    float waitLoadTimeCurrent = 0.f;  // countdown to the next load
+    float waitLoadTime = 2.f;                      // seconds between loads
+    float waitLoadTimeCurrent = 0.f;               // countdown to the next load
     std::vector<WorkerPC*> connectedWorkers;       // at the output, arrival order
     std::vector<WorkerPC*> connextedWorkersFirst;  // at the input (Double), arrival order
-    float machineSpeed = 1.5f;  // base seconds of a piece's travel
-    bool isLoadWorkers = false;       // a hand-over step is running
-    bool boslatimDevamEDiyor = false;  // an unloading step is running ("unloading goes on")
+    float machineSpeed = 1.5f;                     // base seconds of a piece's travel
+    bool isLoadWorkers = false;                    // a hand-over step is running
+    bool boslatimDevamEDiyor = false;              // an unloading step is running ("unloading goes on")
 
     void onCloned(const CloneMap& map) override;
 
     void firstSetting(MainControl* mc_, LevelPC* levelPC_, int maxPiciesCount_);
-    void playGame();   // starts after a random delay
+    void playGame();  // starts after a random delay
     void playGame2();
     void update(float dtSeconds);  // the load clock
     void piciesLoad();

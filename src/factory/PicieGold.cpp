@@ -70,8 +70,7 @@ void PicieGold::firstSetting(MainControl* mc_, int picieCount_) {
     stop();
 
     // Owned by this component, so the tap test ends with the level that holds it.
-    if (tapCallback_ == 0)
-        tapCallback_ = e.loop().addFrameCallback(kFrameOrder, this, [this](float) { tapTest(); });
+    if (tapCallback_ == 0) tapCallback_ = e.loop().addFrameCallback(kFrameOrder, this, [this](float) { tapTest(); });
 }
 
 void PicieGold::controlPicieGold() {

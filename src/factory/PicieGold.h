@@ -21,11 +21,11 @@ public:
     static constexpr const char* kTag = "PicieGoldTag";
 
     MainControl* mc = nullptr;
-    int picieCount = 0;                 // size of the latest reward
-    SceneNode* gmGold = nullptr;           // the visible golden model
-    TriggerVolume* colliderTag = nullptr;  // the tappable volume, tagged kTag
-    int kacDefaCikacak = 0;                // appearances in this level
-    int kacDefaCikti = 0;                  // scheduled appearances used up (shown or skipped)
+    int picieCount = 0;                             // size of the latest reward
+    SceneNode* gmGold = nullptr;                    // the visible golden model
+    TriggerVolume* colliderTag = nullptr;           // the tappable volume, tagged kTag
+    int kacDefaCikacak = 0;                         // appearances in this level
+    int kacDefaCikti = 0;                           // scheduled appearances used up (shown or skipped)
     std::vector<int> kacinciPiciestenSonraCikacak;  // placed-piece counts to show up at, ascending
 
     void onCloned(const CloneMap& map) override;

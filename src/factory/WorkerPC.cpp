@@ -45,9 +45,7 @@ void WorkerPC::onCloned(const CloneMap& map) {
     physicsCallback_ = 0;
 }
 
-PuzzlePC* WorkerPC::puzzle() const {
-    return mc && mc->levelControl ? mc->levelControl->currentPuzzle : nullptr;
-}
+PuzzlePC* WorkerPC::puzzle() const { return mc && mc->levelControl ? mc->levelControl->currentPuzzle : nullptr; }
 
 void WorkerPC::firstSetting(MainControl* mc_, LevelPC* levelPC_, EnumWorkerType workerType_, int workerCapasity_,
                             int speed, int workerTypeOtherIndex_) {
@@ -87,8 +85,7 @@ void WorkerPC::firstSetting(MainControl* mc_, LevelPC* levelPC_, EnumWorkerType 
     }
 
     if (physicsCallback_ == 0)
-        physicsCallback_ =
-            engine.loop().addPhysicsCallback(kPhysicsOrder, this, [this](float dt) { physicsStep(dt); });
+        physicsCallback_ = engine.loop().addPhysicsCallback(kPhysicsOrder, this, [this](float dt) { physicsStep(dt); });
 }
 
 void WorkerPC::playGame() {
@@ -99,14 +96,12 @@ void WorkerPC::playGame() {
 
 bool WorkerPC::walks() const {
     switch (workerStatusType) {
-        case EnumWorkerStatusType::BostaYuruyor:
-        case EnumWorkerStatusType::TasimaAsamasinda:
-        case EnumWorkerStatusType::OyunBitti_MutlulugaDogruYurusunler:
-        case EnumWorkerStatusType::GroundAlanindanPiciesAlmayaGidiyor:
-        case EnumWorkerStatusType::GroundAlanindanPiciesAldiBosaltmayaGidiyor:
-            return true;
-        default:
-            return false;
+    case EnumWorkerStatusType::BostaYuruyor:
+    case EnumWorkerStatusType::TasimaAsamasinda:
+    case EnumWorkerStatusType::OyunBitti_MutlulugaDogruYurusunler:
+    case EnumWorkerStatusType::GroundAlanindanPiciesAlmayaGidiyor:
+    case EnumWorkerStatusType::GroundAlanindanPiciesAldiBosaltmayaGidiyor: return true;
+    default: return false;
     }
 }
 
@@ -143,57 +138,56 @@ void WorkerPC::workerSetMove() {
     for (bool again = true; again;) {
         again = false;
         switch (workerStatusType) {
-            case S::BostaBeklemede_NereyeGitsin: {
-                workerStatusType = S::BostaBeklemede;
+        case S::BostaBeklemede_NereyeGitsin: {
+            workerStatusType = S::BostaBeklemede;
+            for (MachinePC* m : machines)
+                if (static_cast<int>(m->loadPiciesWaitList.size()) <= m->maxPiciesCount - 2) {
+                    workerStatusType = S::BostaBeklemede_piciesAlmayaGitsin;
+                    break;
+                }
+            if (workerStatusType == S::BostaBeklemede)
                 for (MachinePC* m : machines)
-                    if (static_cast<int>(m->loadPiciesWaitList.size()) <= m->maxPiciesCount - 2) {
+                    if (m->loadPiciesList.empty()) {
                         workerStatusType = S::BostaBeklemede_piciesAlmayaGitsin;
                         break;
                     }
-                if (workerStatusType == S::BostaBeklemede)
-                    for (MachinePC* m : machines)
-                        if (m->loadPiciesList.empty()) {
-                            workerStatusType = S::BostaBeklemede_piciesAlmayaGitsin;
-                            break;
-                        }
-                if (workerStatusType == S::BostaBeklemede_piciesAlmayaGitsin && (!pz || pz->piciesGameRandomList.empty()))
-                    workerStatusType = S::BostaBeklemede;
+            if (workerStatusType == S::BostaBeklemede_piciesAlmayaGitsin && (!pz || pz->piciesGameRandomList.empty()))
+                workerStatusType = S::BostaBeklemede;
+            again = true;
+            break;
+        }
+        case S::BostaBeklemede_piciesAlmayaGitsin: {
+            if (pz && !pz->piciesGameRandomList.empty()) {
+                PiciePC* piece = pz->piciesGameRandomList.front();
+                pz->piciesGameRandomList.erase(pz->piciesGameRandomList.begin());
+                engineOf(*this).log().info("hattaa: picies aldı");
+                piciesWorkerList.push_back(piece);
+                setTargetNode(&piece->node());
+                piece->setPiciesView(EnumPiciesStatusType::PiciesGroundReady);
+                workerStatusType = S::GroundAlanindanPiciesAlmayaGidiyor;
+                setAnimation();
+            } else {
+                workerStatusType = piciesWorkerList.empty() ? S::BostaBeklemede_NereyeGitsin
+                                                            : S::GroundAlanindanPiciesAldiBosaltmayaGidiyor;
                 again = true;
-                break;
             }
-            case S::BostaBeklemede_piciesAlmayaGitsin: {
-                if (pz && !pz->piciesGameRandomList.empty()) {
-                    PiciePC* piece = pz->piciesGameRandomList.front();
-                    pz->piciesGameRandomList.erase(pz->piciesGameRandomList.begin());
-                    engineOf(*this).log().info("hattaa: picies aldı");
-                    piciesWorkerList.push_back(piece);
-                    setTargetNode(&piece->node());
-                    piece->setPiciesView(EnumPiciesStatusType::PiciesGroundReady);
-                    workerStatusType = S::GroundAlanindanPiciesAlmayaGidiyor;
-                    setAnimation();
-                } else {
-                    workerStatusType =
-                        piciesWorkerList.empty() ? S::BostaBeklemede_NereyeGitsin : S::GroundAlanindanPiciesAldiBosaltmayaGidiyor;
-                    again = true;
-                }
-                break;
-            }
-            case S::BostaBeklemede: {
-                if (machines.empty()) break;
-                Random& random = engineOf(*this).random();
-                MachinePC* candidate = machines[static_cast<std::size_t>(random.range(0, static_cast<int>(machines.size())))];
-                for (MachinePC* m : machines)
-                    if (m->loadPiciesList.size() > candidate->loadPiciesList.size()) candidate = m;
-                setTargetNode(candidate->tranformPiciesLoad);
-                workerStatusType = S::BostaYuruyor;
-                setAnimation();
-                if (pz && pz->completedPiciesCount == static_cast<int>(pz->piciesGameList.size())) completionPuzzle(0);
-                connectIfAlreadyAt(candidate);
-                break;
-            }
-            default:
-                setAnimation();
-                break;
+            break;
+        }
+        case S::BostaBeklemede: {
+            if (machines.empty()) break;
+            Random& random = engineOf(*this).random();
+            MachinePC* candidate =
+                machines[static_cast<std::size_t>(random.range(0, static_cast<int>(machines.size())))];
+            for (MachinePC* m : machines)
+                if (m->loadPiciesList.size() > candidate->loadPiciesList.size()) candidate = m;
+            setTargetNode(candidate->tranformPiciesLoad);
+            workerStatusType = S::BostaYuruyor;
+            setAnimation();
+            if (pz && pz->completedPiciesCount == static_cast<int>(pz->piciesGameList.size())) completionPuzzle(0);
+            connectIfAlreadyAt(candidate);
+            break;
+        }
+        default: setAnimation(); break;
         }
     }
 }
@@ -209,32 +203,21 @@ void WorkerPC::setAnimation() {
         shown = piciesWorkerList.size() == 1 ? S::BostaYuruyor : S::TasimaAsamasinda;
     }
     switch (shown) {
-        case S::BostaBeklemede:
-            a.isRun = false, a.isLoadIdle = false, a.isLoadRun = false;
-            break;
-        case S::BostaYuruyor:
-            a.isRun = true, a.isLoadIdle = false, a.isLoadRun = false;
-            break;
-        case S::MakinayaBaglanmisDurumda:
-        case S::GroundAlanindanPiciesAliyor:
-            a.isRun = false, a.isLoadIdle = true;
-            break;
-        case S::TasimaAsamasinda:
-        case S::GroundAlanindanPiciesAldiBosaltmayaGidiyor:
-            a.isRun = false, a.isLoadIdle = true, a.isLoadRun = true;
-            break;
-        case S::BosaltimaAsamasinde:
-        case S::GroundAlanindakiPiciesiMakineyeBosaltiyor:
-            a.isLoadIdle = true, a.isLoadRun = false;
-            break;
-        case S::OyunBitti_MutluOlsunlar:
-            a.isRun = false, a.isLoadIdle = false, a.isLoadRun = false, a.isHappy = true;
-            break;
-        case S::OyunBitti_MutlulugaDogruYurusunler:
-            a.isRun = true, a.isLoadIdle = false, a.isLoadRun = false, a.isHappy = false;
-            break;
-        default:
-            break;
+    case S::BostaBeklemede: a.isRun = false, a.isLoadIdle = false, a.isLoadRun = false; break;
+    case S::BostaYuruyor: a.isRun = true, a.isLoadIdle = false, a.isLoadRun = false; break;
+    case S::MakinayaBaglanmisDurumda:
+    case S::GroundAlanindanPiciesAliyor: a.isRun = false, a.isLoadIdle = true; break;
+    case S::TasimaAsamasinda:
+    case S::GroundAlanindanPiciesAldiBosaltmayaGidiyor: a.isRun = false, a.isLoadIdle = true, a.isLoadRun = true; break;
+    case S::BosaltimaAsamasinde:
+    case S::GroundAlanindakiPiciesiMakineyeBosaltiyor: a.isLoadIdle = true, a.isLoadRun = false; break;
+    case S::OyunBitti_MutluOlsunlar:
+        a.isRun = false, a.isLoadIdle = false, a.isLoadRun = false, a.isHappy = true;
+        break;
+    case S::OyunBitti_MutlulugaDogruYurusunler:
+        a.isRun = true, a.isLoadIdle = false, a.isLoadRun = false, a.isHappy = false;
+        break;
+    default: break;
     }
 }
 
@@ -260,38 +243,35 @@ void WorkerPC::catchEnter(ZBCatch*, TriggerVolume* other, EnumCatchType catchTyp
     using S = EnumWorkerStatusType;
     ZbCatchReceiver* receiver = receiverOf(other);
     switch (catchTypeOther) {
-        case EnumCatchType::Machine: {
-            auto* machine = dynamic_cast<MachinePC*>(receiver);
-            if (machine && workerStatusType == S::BostaYuruyor && !connectedMachine) connectOutput(machine);
-            break;
+    case EnumCatchType::Machine: {
+        auto* machine = dynamic_cast<MachinePC*>(receiver);
+        if (machine && workerStatusType == S::BostaYuruyor && !connectedMachine) connectOutput(machine);
+        break;
+    }
+    case EnumCatchType::PicieGround:
+        if (workerStatusType == S::TasimaAsamasinda || workerStatusType == S::BosaltimaAsamasinde)
+            gotoPicieGroundToplace(dynamic_cast<PiciePC*>(receiver));
+        break;
+    case EnumCatchType::WorkerStartEndPoint: completionPuzzle(1); break;
+    case EnumCatchType::Machine_2_First: {
+        auto* machine = dynamic_cast<MachinePC*>(receiver);
+        if (machine && workerStatusType == S::GroundAlanindanPiciesAldiBosaltmayaGidiyor && !connectedMachine) {
+            workerStatusType = S::GroundAlanindakiPiciesiMakineyeBosaltiyor;
+            setAnimation();
+            connectedMachine = machine;
+            machine->setConnectedWorkers2(this, true);
         }
-        case EnumCatchType::PicieGround:
-            if (workerStatusType == S::TasimaAsamasinda || workerStatusType == S::BosaltimaAsamasinde)
-                gotoPicieGroundToplace(dynamic_cast<PiciePC*>(receiver));
-            break;
-        case EnumCatchType::WorkerStartEndPoint:
-            completionPuzzle(1);
-            break;
-        case EnumCatchType::Machine_2_First: {
-            auto* machine = dynamic_cast<MachinePC*>(receiver);
-            if (machine && workerStatusType == S::GroundAlanindanPiciesAldiBosaltmayaGidiyor && !connectedMachine) {
-                workerStatusType = S::GroundAlanindakiPiciesiMakineyeBosaltiyor;
-                setAnimation();
-                connectedMachine = machine;
-                machine->setConnectedWorkers2(this, true);
-            }
-            break;
-        }
-        case EnumCatchType::PicieGameGround: {
-            // Only the piece it walks to, and only once: a picked-up piece may touch us again.
-            auto* piece = dynamic_cast<PiciePC*>(receiver);
-            if (piece && !piciesWorkerList.empty() && workerStatusType == S::GroundAlanindanPiciesAlmayaGidiyor &&
-                piece->index == piciesWorkerList.back()->index)
-                addPicieFirst_(piciesWorkerList.back());
-            break;
-        }
-        default:
-            break;
+        break;
+    }
+    case EnumCatchType::PicieGameGround: {
+        // Only the piece it walks to, and only once: a picked-up piece may touch us again.
+        auto* piece = dynamic_cast<PiciePC*>(receiver);
+        if (piece && !piciesWorkerList.empty() && workerStatusType == S::GroundAlanindanPiciesAlmayaGidiyor &&
+            piece->index == piciesWorkerList.back()->index)
+            addPicieFirst_(piciesWorkerList.back());
+        break;
+    }
+    default: break;
     }
 }
 
@@ -423,7 +403,8 @@ void WorkerPC::gotoPicieGroundToplace(PiciePC* picieGround) {
             .append(anim.moveLocalAxisTo(n, Axis::Y, y0 + 2.f, 0.3f))
             .join(anim.rotateLocalTo(n, Vec3(0.f), 0.3f))
             .append(anim.moveLocalTo(n, Vec3(p.x, y0 + 5.f, p.z), 0.3f))
-            .append(anim.moveLocalTo(n, Vec3(p.x, p.y + 0.1f, p.z), 0.5f).onComplete([&slot] { slot.setActive(false); }))
+            .append(
+                anim.moveLocalTo(n, Vec3(p.x, p.y + 0.1f, p.z), 0.5f).onComplete([&slot] { slot.setActive(false); }))
             .join(anim.scaleTo(n, slot.localScale(), 0.7f).onComplete([this, piece] { bookPlacement(piece); }))
             .setTarget(this);
 

@@ -37,7 +37,7 @@ public:
     MainControl* mc = nullptr;
     LevelPC* levelPC = nullptr;
     bool isPlay = false;
-    ZBCatch* zBCatch = nullptr;           // own volume, kind Worker
+    ZBCatch* zBCatch = nullptr;            // own volume, kind Worker
     SceneNode* parentPicieNode = nullptr;  // carry point
     EnumWorkerStatusType workerStatusType = EnumWorkerStatusType::Blank;
     EnumWorkerType workerType = EnumWorkerType::Blank;
@@ -45,7 +45,7 @@ public:
     int workerTypeOtherIndex = 0;  // extra workers: the catalogue entry's kind, which picks the model
     WorkerAnimator* animator = nullptr;
     Vec3 targetPosition{0.f};
-    SceneNode* targetObject = nullptr;  // recorded with every new target, read by nothing
+    SceneNode* targetObject = nullptr;       // recorded with every new target, read by nothing
     std::vector<PiciePC*> piciesWorkerList;  // carried; the last entry is delivered next
     Renderer* materyelMesh = nullptr;        // body of the standard character
     std::vector<SceneNode*> characters;      // extra workers' models by catalogue index
@@ -62,7 +62,8 @@ public:
     void workerSetMove();  // the decision function
     void setAnimation();
     void physicsStep(float fixedDtSeconds);  // walking
-    void catchEnter(ZBCatch* source, TriggerVolume* other, EnumCatchType catchType, EnumCatchType catchTypeOther) override;
+    void catchEnter(ZBCatch* source, TriggerVolume* other, EnumCatchType catchType,
+                    EnumCatchType catchTypeOther) override;
     void addPicie(PiciePC* picie);
     void addPicieFirst_(PiciePC* picie);
     void disConnectMachine(float wait);

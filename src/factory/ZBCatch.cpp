@@ -1,6 +1,5 @@
 #include "factory/ZBCatch.h"
 
-
 #include "factory/ZbCatchReceiver.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/SceneNode.h"

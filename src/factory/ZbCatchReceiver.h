@@ -12,7 +12,8 @@ class ZBCatch;
 // and pieces are receivers so a worker can reach them through the volume it touched.
 class ZbCatchReceiver : public Component {
 public:
-    virtual void catchEnter(ZBCatch* source, TriggerVolume* other, EnumCatchType catchType, EnumCatchType catchTypeOther) {
+    virtual void catchEnter(ZBCatch* source, TriggerVolume* other, EnumCatchType catchType,
+                            EnumCatchType catchTypeOther) {
         (void)source, (void)other, (void)catchType, (void)catchTypeOther;
     }
     virtual void catchExit(TriggerVolume* other, EnumCatchType catchType, EnumCatchType catchTypeOther) {

@@ -91,17 +91,17 @@ public:
 
     static constexpr auto jsonFields() {
         using R = JsonLevelPuzzleSave;
-        return pel::jsonFields(
-            PEL_FIELD(R, levelListPercent), PEL_FIELD(R, puzzleCompletionPiciesIndexList),
-            PEL_FIELD(R, puzzleStrJsonComplete), PEL_FIELD(R, puzzleName), PEL_FIELD(R, level),
-            PEL_FIELD(R, puzzleIndex), PEL_FIELD(R, puzzleX), PEL_FIELD(R, puzzleY), PEL_FIELD(R, puzzleTotal),
-            PEL_FIELD(R, piciesShortType), PEL_FIELD(R, backgroundTexture), PEL_FIELD(R, timeLevel),
-            PEL_FIELD(R, timePuzzleTotal), PEL_FIELD(R, isLevelKayittanmiAcildi), PEL_FIELD(R, sv_workerCount),
-            PEL_FIELD(R, sv_workerCapasity), PEL_FIELD(R, sv_income), PEL_FIELD(R, sv_speed),
-            PEL_FIELD(R, sv_machineCount), PEL_FIELD(R, sv_machineCapasity), PEL_FIELD(R, sv_gold),
-            PEL_FIELD(R, sv_completed_picies), PEL_FIELD(R, roomOrBackground), PEL_FIELD(R, room_index),
-            PEL_FIELD(R, gameplayingFormat), PEL_FIELD(R, piciesShapeType), PEL_FIELD(R, otherImages),
-            PEL_FIELD(R, imagesIndex));
+        return pel::jsonFields(PEL_FIELD(R, levelListPercent), PEL_FIELD(R, puzzleCompletionPiciesIndexList),
+                               PEL_FIELD(R, puzzleStrJsonComplete), PEL_FIELD(R, puzzleName), PEL_FIELD(R, level),
+                               PEL_FIELD(R, puzzleIndex), PEL_FIELD(R, puzzleX), PEL_FIELD(R, puzzleY),
+                               PEL_FIELD(R, puzzleTotal), PEL_FIELD(R, piciesShortType),
+                               PEL_FIELD(R, backgroundTexture), PEL_FIELD(R, timeLevel), PEL_FIELD(R, timePuzzleTotal),
+                               PEL_FIELD(R, isLevelKayittanmiAcildi), PEL_FIELD(R, sv_workerCount),
+                               PEL_FIELD(R, sv_workerCapasity), PEL_FIELD(R, sv_income), PEL_FIELD(R, sv_speed),
+                               PEL_FIELD(R, sv_machineCount), PEL_FIELD(R, sv_machineCapasity), PEL_FIELD(R, sv_gold),
+                               PEL_FIELD(R, sv_completed_picies), PEL_FIELD(R, roomOrBackground),
+                               PEL_FIELD(R, room_index), PEL_FIELD(R, gameplayingFormat), PEL_FIELD(R, piciesShapeType),
+                               PEL_FIELD(R, otherImages), PEL_FIELD(R, imagesIndex));
     }
 };
 

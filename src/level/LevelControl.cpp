@@ -163,7 +163,8 @@ void LevelControl::appFirstOpenSetting() {
         }
     }
     JsonLevelPuzzleSave fresh;
-    fresh.setFirstSetting(e.log(), e.random(), puzzleNamesList[static_cast<std::size_t>(entryIndex)], entryIndex, level);
+    fresh.setFirstSetting(e.log(), e.random(), puzzleNamesList[static_cast<std::size_t>(entryIndex)], entryIndex,
+                          level);
     // The player's chosen picture takes the entry's place; the grid, the scene and the format stay.
     if (!chosenPicture_.empty()) {
         e.log().info("level " + std::to_string(level) + " plays " + chosenPicture_ + " in place of " +
@@ -271,7 +272,8 @@ void LevelControl::oyunuHizlandir() {
 
 void LevelControl::setMaterialCustomize() {
     if (puzzleMaterial && currentPuzzlePicture)
-        puzzleMaterial->mainTexture = engine().resources().loadTexture("puzzle_img/" + currentPuzzlePicture->pictureName);
+        puzzleMaterial->mainTexture =
+            engine().resources().loadTexture("puzzle_img/" + currentPuzzlePicture->pictureName);
     mc->pm->puzzleRengineGoreUIElemanlarininRenkleriniAyarla();
 }
 

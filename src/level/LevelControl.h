@@ -61,10 +61,10 @@ public:
     bool isBuyutBucukBasladi = false;    // a pinch is in progress
     float motionValue = 2.5f;            // degrees per motion step; 0.2 once the keys are used
     float speedFingerMotion = 1.f;       // read by nothing
-    float incomeControl = 0.f;         // seconds to the next button refresh
-    float currentLevelTime = 0.f;      // seconds of play of this level
-    float currentLevelTime_ADS = 0.f;  // seconds of play since the last interstitial attempt
-    int csay = 0;                      // pieces placed by the one-piece shortcut (log only)
+    float incomeControl = 0.f;           // seconds to the next button refresh
+    float currentLevelTime = 0.f;        // seconds of play of this level
+    float currentLevelTime_ADS = 0.f;    // seconds of play since the last interstitial attempt
+    int csay = 0;                        // pieces placed by the one-piece shortcut (log only)
     std::vector<std::string> puzzleNamesList;
 
     void firstSetting();

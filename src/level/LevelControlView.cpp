@@ -18,10 +18,10 @@ namespace pel {
 
 namespace {
 
-constexpr float kPitchTop = 85.f;     // Up steps stop once the booked pitch reaches it
-constexpr float kPitchBottom = 5.f;   // Down steps stop once it falls to it
-constexpr float kTurnShare = 0.9f;    // of a step's yaw that a Left or Right step applies
-constexpr float kPitchShare = 0.6f;   // of the way to the booked pitch that a Down step goes
+constexpr float kPitchTop = 85.f;    // Up steps stop once the booked pitch reaches it
+constexpr float kPitchBottom = 5.f;  // Down steps stop once it falls to it
+constexpr float kTurnShare = 0.9f;   // of a step's yaw that a Left or Right step applies
+constexpr float kPitchShare = 0.6f;  // of the way to the booked pitch that a Down step goes
 constexpr float kFieldOfViewWidest = 60.f;
 constexpr float kFieldOfViewNarrowest = 40.f;
 constexpr float kOptimizeSeconds = 1.f;
@@ -57,32 +57,32 @@ void LevelControl::setMotion(EnumDirection direction) {
     if (!pivot) return;
     const float mv = motionValue;
     switch (direction) {
-        case EnumDirection::Left: {
-            const Vec3 start = pivot->localEulerAngles();
-            pivot->setEulerAngles(towards(start, Vec3(start.x, start.y - mv, start.z), kTurnShare));
-            break;
+    case EnumDirection::Left: {
+        const Vec3 start = pivot->localEulerAngles();
+        pivot->setEulerAngles(towards(start, Vec3(start.x, start.y - mv, start.z), kTurnShare));
+        break;
+    }
+    case EnumDirection::Right: {
+        const Vec3 start = pivot->eulerAngles();
+        pivot->setEulerAngles(towards(start, Vec3(start.x, start.y + mv, start.z), kTurnShare));
+        break;
+    }
+    case EnumDirection::Up:
+        if (camereParentRotationX < kPitchTop) {
+            camereParentRotationX += mv;
+            const Vec3 world = pivot->eulerAngles();
+            pivot->setEulerAngles(Vec3(camereParentRotationX, world.y, world.z));
         }
-        case EnumDirection::Right: {
-            const Vec3 start = pivot->eulerAngles();
-            pivot->setEulerAngles(towards(start, Vec3(start.x, start.y + mv, start.z), kTurnShare));
-            break;
+        break;
+    case EnumDirection::Down:
+        if (camereParentRotationX > kPitchBottom) {
+            camereParentRotationX -= mv;
+            const Vec3 world = pivot->eulerAngles();
+            const Vec3 goal(camereParentRotationX, world.y, world.z);
+            pivot->setEulerAngles(towards(pivot->localEulerAngles(), goal, kPitchShare));
         }
-        case EnumDirection::Up:
-            if (camereParentRotationX < kPitchTop) {
-                camereParentRotationX += mv;
-                const Vec3 world = pivot->eulerAngles();
-                pivot->setEulerAngles(Vec3(camereParentRotationX, world.y, world.z));
-            }
-            break;
-        case EnumDirection::Down:
-            if (camereParentRotationX > kPitchBottom) {
-                camereParentRotationX -= mv;
-                const Vec3 world = pivot->eulerAngles();
-                const Vec3 goal(camereParentRotationX, world.y, world.z);
-                pivot->setEulerAngles(towards(pivot->localEulerAngles(), goal, kPitchShare));
-            }
-            break;
-        default: break;  // the other directions are named but move nothing
+        break;
+    default: break;  // the other directions are named but move nothing
     }
 }
 

@@ -72,7 +72,7 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
     const JsonLevelPuzzleSave& r = lc.currentJsonLevelPuzzle;
     PuzzlePC& puzzle = *lc.currentPuzzle;
     engineOf(*this).log().info(" Kayıtlı bölümü oluşturalım : worker count " + std::to_string(r.sv_workerCount) +
-                              " mahine : " + std::to_string(r.sv_machineCount));
+                               " mahine : " + std::to_string(r.sv_machineCount));
     // Placed pieces move onto the frame in one go (one pass over the pile's children instead of
     // one per piece); the loop below then finds each already there.
     std::vector<SceneNode*> onFrame;

@@ -15,7 +15,7 @@ public:
     void createLevel();
     void createLevel1_Level();
     void createLevel2_Puzzle();
-    void createLevel3_PropertiesveButonlariAyarla();           // the upgrade state
+    void createLevel3_PropertiesveButonlariAyarla();              // the upgrade state
     void createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur();  // restores a resumed level
 };
 

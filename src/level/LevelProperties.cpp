@@ -36,7 +36,7 @@ void LevelProperties::firstValuesSetting() {
 
     // Tenths of the speed factor; the purchase code divides by 10.
     speedList = {10, 15, 18, 20, 22, 24, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37,
-                  38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52};
+                 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52};
     speedMoneys = {10, 20, 50};
     for (int price = 100; price <= 1450; price += 50) speedMoneys.push_back(price);
 
@@ -54,39 +54,39 @@ void LevelProperties::firstValuesSetting() {
 
 int LevelProperties::propertiesIndex(EnumPropertiesType kind) const {
     switch (kind) {
-        case EnumPropertiesType::WorkerCount: return cr_WorkerCountIndex;
-        case EnumPropertiesType::WorkerCapasity: return cr_WorkerCapasityIndex;
-        case EnumPropertiesType::Speed: return cr_SpeedIndex;
-        case EnumPropertiesType::Income: return cr_IncomeIndex;
-        case EnumPropertiesType::MachineCount: return cr_MachineCountIndex;
-        case EnumPropertiesType::MahineCapasity: return cr_MachineCapasityIndex;
-        case EnumPropertiesType::Blank: break;
+    case EnumPropertiesType::WorkerCount: return cr_WorkerCountIndex;
+    case EnumPropertiesType::WorkerCapasity: return cr_WorkerCapasityIndex;
+    case EnumPropertiesType::Speed: return cr_SpeedIndex;
+    case EnumPropertiesType::Income: return cr_IncomeIndex;
+    case EnumPropertiesType::MachineCount: return cr_MachineCountIndex;
+    case EnumPropertiesType::MahineCapasity: return cr_MachineCapasityIndex;
+    case EnumPropertiesType::Blank: break;
     }
     return 0;
 }
 
 const std::vector<int>* LevelProperties::valuesOf(EnumPropertiesType kind) const {
     switch (kind) {
-        case EnumPropertiesType::WorkerCount: return &workerCountList;
-        case EnumPropertiesType::WorkerCapasity: return &workerCapasityList;
-        case EnumPropertiesType::Speed: return &speedList;
-        case EnumPropertiesType::Income: return &incomeList;
-        case EnumPropertiesType::MachineCount: return &machineCountList;
-        case EnumPropertiesType::MahineCapasity: return &machineCapasityList;
-        case EnumPropertiesType::Blank: break;
+    case EnumPropertiesType::WorkerCount: return &workerCountList;
+    case EnumPropertiesType::WorkerCapasity: return &workerCapasityList;
+    case EnumPropertiesType::Speed: return &speedList;
+    case EnumPropertiesType::Income: return &incomeList;
+    case EnumPropertiesType::MachineCount: return &machineCountList;
+    case EnumPropertiesType::MahineCapasity: return &machineCapasityList;
+    case EnumPropertiesType::Blank: break;
     }
     return nullptr;
 }
 
 const std::vector<int>* LevelProperties::moneysOf(EnumPropertiesType kind) const {
     switch (kind) {
-        case EnumPropertiesType::WorkerCount: return &workerCountMoneys;
-        case EnumPropertiesType::WorkerCapasity: return &workerCapasityMoneys;
-        case EnumPropertiesType::Speed: return &speedMoneys;
-        case EnumPropertiesType::Income: return &incomeMoneys;
-        case EnumPropertiesType::MachineCount: return &machineCountMoneys;
-        case EnumPropertiesType::MahineCapasity: return &machineCapasityMoneys;
-        case EnumPropertiesType::Blank: break;
+    case EnumPropertiesType::WorkerCount: return &workerCountMoneys;
+    case EnumPropertiesType::WorkerCapasity: return &workerCapasityMoneys;
+    case EnumPropertiesType::Speed: return &speedMoneys;
+    case EnumPropertiesType::Income: return &incomeMoneys;
+    case EnumPropertiesType::MachineCount: return &machineCountMoneys;
+    case EnumPropertiesType::MahineCapasity: return &machineCapasityMoneys;
+    case EnumPropertiesType::Blank: break;
     }
     return nullptr;
 }

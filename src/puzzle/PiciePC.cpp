@@ -35,9 +35,11 @@ SceneNode* findTemplate(const SceneNode* parent, std::string_view name) {
 // parent's child of that name, so renaming or removing templates is noticed.
 SceneNode* findShape(const SceneNode* parent, ShapeMemo& memo, int left, int up, int right, int down) {
     if (!parent) return nullptr;
-    const bool plain = left >= 0 && left <= 2 && up >= 0 && up <= 2 && right >= 0 && right <= 2 && down >= 0 && down <= 2;
+    const bool plain =
+        left >= 0 && left <= 2 && up >= 0 && up <= 2 && right >= 0 && right <= 2 && down >= 0 && down <= 2;
     if (!plain) {
-        const std::string text = std::to_string(left) + std::to_string(up) + std::to_string(right) + std::to_string(down);
+        const std::string text =
+            std::to_string(left) + std::to_string(up) + std::to_string(right) + std::to_string(down);
         return findTemplate(parent, text);
     }
     const char name[5] = {static_cast<char>('0' + left), static_cast<char>('0' + up), static_cast<char>('0' + right),
@@ -101,7 +103,8 @@ void PiciePC::firstSetting(PuzzlePC* puzzlePC_) {
     isGem = false;
 }
 
-void PiciePC::createPicies(int index_, int x_, int y_, int total_x_, int total_y_, EnumPicieGameType enumPicieGameType_) {
+void PiciePC::createPicies(int index_, int x_, int y_, int total_x_, int total_y_,
+                           EnumPicieGameType enumPicieGameType_) {
     index = index_;
     x = x_;
     y = y_;
@@ -120,7 +123,8 @@ void PiciePC::indentationsSetting(int left_, int right_, int up_, int down_) {
     up = up_;
     down = down_;
     const LevelControl* lc = levelControlOf(puzzlePC);
-    const SceneNode* shape = lc ? findShape(lc->samplePiciesType1Parent, lc->shapeMemo, left, up, right, down) : nullptr;
+    const SceneNode* shape =
+        lc ? findShape(lc->samplePiciesType1Parent, lc->shapeMemo, left, up, right, down) : nullptr;
     if (!shape) {
         std::string name;
         for (const int code : {left, up, right, down}) name += std::to_string(code);
@@ -241,47 +245,45 @@ void PiciePC::setPiciesView(EnumPiciesStatusType piciesStatusType_) {
     if (!isDiamond()) {
         const Material checker = checkerOf(puzzlePC, x, y);
         switch (piciesStatusType_) {
-            case S::PiciesReady:
-                if (puzzleMesh && puzzlePicture && matYan) puzzleMesh->materials = {*puzzlePicture, *matYan};
-                break;
-            case S::PiciesGroundWait:
-                if (puzzleMesh) puzzleMesh->materials.assign(1, checker);
-                break;
-            case S::PiciesGroundReady:
-                if (puzzleMesh) puzzleMesh->materials.assign(3, checker);
-                if (zBCatch) {
-                    zBCatch->catchType = EnumCatchType::PicieGameGround;
-                    zBCatch->open();
-                }
-                break;
-            case S::PiciesWorkereYuklendi:
-                if (zBCatch) zBCatch->close();
-                break;
-            default:
-                break;
+        case S::PiciesReady:
+            if (puzzleMesh && puzzlePicture && matYan) puzzleMesh->materials = {*puzzlePicture, *matYan};
+            break;
+        case S::PiciesGroundWait:
+            if (puzzleMesh) puzzleMesh->materials.assign(1, checker);
+            break;
+        case S::PiciesGroundReady:
+            if (puzzleMesh) puzzleMesh->materials.assign(3, checker);
+            if (zBCatch) {
+                zBCatch->catchType = EnumCatchType::PicieGameGround;
+                zBCatch->open();
+            }
+            break;
+        case S::PiciesWorkereYuklendi:
+            if (zBCatch) zBCatch->close();
+            break;
+        default: break;
         }
         return;
     }
     switch (piciesStatusType_) {
-        case S::PiciesReady:
-            if (puzzleMesh) {
-                Material& face = firstSlot(*puzzleMesh);
-                face = material_aqua;
-                face.color = cellColorOf(puzzlePC, x, y);
-            }
-            setActive(picieDiamondBack, false);
-            break;
-        case S::PiciesSonNoktada:
-            if (puzzlePicture) {
-                puzzlePicture->color = kWhite;
-                setOnlyMaterial(picieDiamondBack, *puzzlePicture);
-                setOnlyMaterial(puzzleObjOptimize, *puzzlePicture);  // the quad keeps showing this instance
-            }
-            setActive(puzzleObjOptimize, true);
-            setActive(picieDiamondBack, false);
-            break;
-        default:
-            break;
+    case S::PiciesReady:
+        if (puzzleMesh) {
+            Material& face = firstSlot(*puzzleMesh);
+            face = material_aqua;
+            face.color = cellColorOf(puzzlePC, x, y);
+        }
+        setActive(picieDiamondBack, false);
+        break;
+    case S::PiciesSonNoktada:
+        if (puzzlePicture) {
+            puzzlePicture->color = kWhite;
+            setOnlyMaterial(picieDiamondBack, *puzzlePicture);
+            setOnlyMaterial(puzzleObjOptimize, *puzzlePicture);  // the quad keeps showing this instance
+        }
+        setActive(puzzleObjOptimize, true);
+        setActive(picieDiamondBack, false);
+        break;
+    default: break;
     }
 }
 

@@ -15,7 +15,7 @@ class ZBCatch;
 // by state. Diamond levels use gem meshes and flat colours instead.
 class PiciePC final : public ClonableComponent<PiciePC, ZbCatchReceiver> {
 public:
-    int index = 0;  // x * total_y + y, its position in the puzzle's lists
+    int index = 0;     // x * total_y + y, its position in the puzzle's lists
     int x = 0, y = 0;  // column from the left, row from the top of the frame
     int total_x = 0, total_y = 0;
     EnumPicieGameType picieGameType = EnumPicieGameType::Blank;
@@ -28,7 +28,7 @@ public:
     SceneNode* puzzleObjOptimize = nullptr;     // flat quad of the picture window
     SceneNode* puzzleGroundOptimize = nullptr;  // flat quad of a frame slot
     ZBCatch* zBCatch = nullptr;
-    Sequence zbAnimation;                // the animation currently moving the piece
+    Sequence zbAnimation;                   // the animation currently moving the piece
     SceneNode* picieDiamondBack = nullptr;  // back plate of a diamond piece
     bool isGem = false;
     Material material_aqua{};  // base material of a diamond game piece
@@ -42,14 +42,14 @@ public:
     void firstSetting(PuzzlePC* puzzlePC_);
     void createPicies(int index_, int x_, int y_, int total_x_, int total_y_, EnumPicieGameType enumPicieGameType_);
     void indentationsSetting(int left_, int right_, int up_, int down_);  // builds the shape
-    void textureSetting();                                                 // picture window and materials
+    void textureSetting();                                                // picture window and materials
     void setPiciesView(EnumPiciesStatusType piciesStatusType_);           // look of a state; not stored
-    void setPiciesGameOptimize();                                          // flat view
+    void setPiciesGameOptimize();                                         // flat view
     void openCatch();
     void stopAnimation_Squence();
-    void piciesAnaRengiBul();  // finds the main colour and its class
+    void piciesAnaRengiBul();                                      // finds the main colour and its class
     EnumColorclassification renkSinifi(const Color& color) const;  // colour class
-    void indentationsSetting2_diamond();  // gem mesh of a diamond piece
+    void indentationsSetting2_diamond();                           // gem mesh of a diamond piece
 
     bool isDiamond() const;
 

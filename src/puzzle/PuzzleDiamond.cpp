@@ -42,7 +42,8 @@ void PuzzleDiamond::create2_renklerineAyir() {
         for (int y = 0; y < totalY; ++y) {
             // The centre of the cell, row 0 at the top of the picture.
             picture.textureScale = Vec2(e, f);
-            picture.textureOffset = Vec2(e * static_cast<float>(x) + e * 0.5f, f * static_cast<float>(totalY - (y + 1)) + f * 0.5f);
+            picture.textureOffset =
+                Vec2(e * static_cast<float>(x) + e * 0.5f, f * static_cast<float>(totalY - (y + 1)) + f * 0.5f);
             const Color c = rengiBul(picture);
             imgColors(x, y) = c;
             int group = -1;
@@ -62,7 +63,8 @@ Color PuzzleDiamond::rengiBul(const Material& pictureimg) const {
     const Texture* t = pictureimg.mainTexture;
     if (!t || t->empty()) return Color{0.f, 0.f, 0.f, 0.f};
     const Vec2 o = pictureimg.textureOffset;
-    return t->getPixel(texelIndex(o.x * static_cast<float>(t->width())), texelIndex(o.y * static_cast<float>(t->height())));
+    return t->getPixel(texelIndex(o.x * static_cast<float>(t->width())),
+                       texelIndex(o.y * static_cast<float>(t->height())));
 }
 
 bool PuzzleDiamond::AreColorsSimilar(const Color& c1, const Color& c2, float tolerance) {

@@ -17,9 +17,9 @@ namespace {
 
 const char* gameTypeName(EnumPicieGameType type) {
     switch (type) {
-        case EnumPicieGameType::PiciesGame: return "PiciesGame";
-        case EnumPicieGameType::PiciesGround: return "PiciesGround";
-        case EnumPicieGameType::Blank: break;
+    case EnumPicieGameType::PiciesGame: return "PiciesGame";
+    case EnumPicieGameType::PiciesGround: return "PiciesGround";
+    case EnumPicieGameType::Blank: break;
     }
     return "Blank";
 }

@@ -25,15 +25,15 @@ public:
     ~PuzzlePC() override;
 
     MainControl* mc = nullptr;
-    PiciePC* samplePicies = nullptr;        // piece template inside the puzzle template
-    SceneNode* parentPicieGround = nullptr;  // parent of new frame slots
-    SceneNode* parentPicieGame = nullptr;    // parent of new game pieces (the pile)
-    std::unique_ptr<PuzzleDiamond> puzzleDiamond;  // diamond levels only
-    std::vector<PiciePC*> piciesGroundList;   // frame slots, creation order; never reordered
-    std::vector<PiciePC*> piciesGameList;     // game pieces, creation order; never reordered
-    Grid2<PiciePC*> piciesGame;               // game piece of each cell
-    Grid2<PiciePC*> piciesGround;             // frame slot of each cell
-    Material* puzzlePicture = nullptr;        // the shared picture material
+    PiciePC* samplePicies = nullptr;                  // piece template inside the puzzle template
+    SceneNode* parentPicieGround = nullptr;           // parent of new frame slots
+    SceneNode* parentPicieGame = nullptr;             // parent of new game pieces (the pile)
+    std::unique_ptr<PuzzleDiamond> puzzleDiamond;     // diamond levels only
+    std::vector<PiciePC*> piciesGroundList;           // frame slots, creation order; never reordered
+    std::vector<PiciePC*> piciesGameList;             // game pieces, creation order; never reordered
+    Grid2<PiciePC*> piciesGame;                       // game piece of each cell
+    Grid2<PiciePC*> piciesGround;                     // frame slot of each cell
+    Material* puzzlePicture = nullptr;                // the shared picture material
     std::array<Material, 2> puzzleGroundMaterials{};  // the frame's checkerboard
     EnumPiciesShortType piciesShortType = EnumPiciesShortType::Blank;
     int completedPiciesCount = 0;
@@ -53,9 +53,9 @@ public:
     // Fills the dispatch queue. An order value outside 0..9 is logged and read as Down_to_Up, so
     // the queue is never left empty.
     void randomPuzzleShort();
-    void optimizePicies(int xx, int yy);            // flat view once the whole neighbourhood is placed
-    void denemeAmacli();                            // trial display of the finished board
-    Task deneme_enumerator_Goster(int i);           // shows queue entry i a frame later, then i + 1
+    void optimizePicies(int xx, int yy);   // flat view once the whole neighbourhood is placed
+    void denemeAmacli();                   // trial display of the finished board
+    Task deneme_enumerator_Goster(int i);  // shows queue entry i a frame later, then i + 1
 
     PiciePC* pieceAt(int x, int y) const { return piciesGame.inside(x, y) ? piciesGame(x, y) : nullptr; }
     bool isDiamond() const { return piciesShapeType == EnumPiciesShapeType::Diamond; }

@@ -150,35 +150,35 @@ void PuzzlePC::randomPuzzleShort() {
     const int tx = grid.sizeX();
     const int ty = grid.sizeY();
     switch (piciesShortType) {
-        case EnumPiciesShortType::Down_to_Up: queue = bottomUpRows(grid); break;
-        case EnumPiciesShortType::Up_to_Down: queue = topDownRows(grid); break;
-        case EnumPiciesShortType::Left_to_Right: queue = leftRightColumns(grid); break;
-        case EnumPiciesShortType::Right_to_Left:
-            for (int x = tx - 1; x >= 0; --x)
-                for (int y = ty - 1; y >= 0; --y) queue.push_back(grid(x, y));
-            break;
-        case EnumPiciesShortType::Center_to_Edges: {
-            const auto list = leftRightColumns(grid);
-            appendAt(queue, list, PuzzleDispatch::middleOut(static_cast<int>(list.size())));
-            break;
-        }
-        case EnumPiciesShortType::Center_to_Edges2: {
-            const auto list = topDownRows(grid);
-            appendAt(queue, list, PuzzleDispatch::middleOut(static_cast<int>(list.size())));
-            break;
-        }
-        case EnumPiciesShortType::Color_Groups: appendByColorGroups(queue, bottomUpRows(grid)); break;
-        case EnumPiciesShortType::Random_All: {
-            const auto list = leftRightColumns(grid);
-            appendAt(queue, list, PuzzleDispatch::randomTakes(static_cast<int>(list.size()), random));
-            break;
-        }
-        case EnumPiciesShortType::Random_All2: {
-            const auto list = bottomUpRows(grid);
-            appendAt(queue, list, PuzzleDispatch::strideWalk(static_cast<int>(list.size())));
-            break;
-        }
-        case EnumPiciesShortType::Blank: break;
+    case EnumPiciesShortType::Down_to_Up: queue = bottomUpRows(grid); break;
+    case EnumPiciesShortType::Up_to_Down: queue = topDownRows(grid); break;
+    case EnumPiciesShortType::Left_to_Right: queue = leftRightColumns(grid); break;
+    case EnumPiciesShortType::Right_to_Left:
+        for (int x = tx - 1; x >= 0; --x)
+            for (int y = ty - 1; y >= 0; --y) queue.push_back(grid(x, y));
+        break;
+    case EnumPiciesShortType::Center_to_Edges: {
+        const auto list = leftRightColumns(grid);
+        appendAt(queue, list, PuzzleDispatch::middleOut(static_cast<int>(list.size())));
+        break;
+    }
+    case EnumPiciesShortType::Center_to_Edges2: {
+        const auto list = topDownRows(grid);
+        appendAt(queue, list, PuzzleDispatch::middleOut(static_cast<int>(list.size())));
+        break;
+    }
+    case EnumPiciesShortType::Color_Groups: appendByColorGroups(queue, bottomUpRows(grid)); break;
+    case EnumPiciesShortType::Random_All: {
+        const auto list = leftRightColumns(grid);
+        appendAt(queue, list, PuzzleDispatch::randomTakes(static_cast<int>(list.size()), random));
+        break;
+    }
+    case EnumPiciesShortType::Random_All2: {
+        const auto list = bottomUpRows(grid);
+        appendAt(queue, list, PuzzleDispatch::strideWalk(static_cast<int>(list.size())));
+        break;
+    }
+    case EnumPiciesShortType::Blank: break;
     }
 }
 

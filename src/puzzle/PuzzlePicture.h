@@ -12,9 +12,9 @@ class Texture;
 class PuzzlePicture {
 public:
     std::string pictureName;
-    std::vector<Color> colors;              // the palette, normally five colours
-    std::string allimgColors;               // the whole palette table
-    std::vector<std::string> otherColors;   // the row's other non-empty fields; nothing reads them
+    std::vector<Color> colors;             // the palette, normally five colours
+    std::string allimgColors;              // the whole palette table
+    std::vector<std::string> otherColors;  // the row's other non-empty fields; nothing reads them
     std::vector<std::string> allPictureNames;
 
     void setPictureColors(const std::string& pictureName_);

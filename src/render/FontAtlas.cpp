@@ -23,8 +23,8 @@ namespace pel {
 
 const std::vector<char32_t>& FontAtlas::symbols() {
     // Stars of the rate-us dialog, the triangles of the speed switches and chooser, a few marks.
-    static const std::vector<char32_t> list = {0x2605, 0x2606, 0x25B2, 0x25BC, 0x25B6, 0x25C0, 0x2022, 0x2026,
-                                               0x20AC, 0x2713, 0x00D7, 0xFFFD};
+    static const std::vector<char32_t> list = {0x2605, 0x2606, 0x25B2, 0x25BC, 0x25B6, 0x25C0,
+                                               0x2022, 0x2026, 0x20AC, 0x2713, 0x00D7, 0xFFFD};
     return list;
 }
 

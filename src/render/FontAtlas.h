@@ -34,7 +34,7 @@ public:
     // The glyph for a code point; characters the atlas lacks fall back to '?'.
     const Glyph& glyph(char32_t cp) const;
     bool has(char32_t cp) const { return glyphs_.count(cp) != 0; }
-    float ascent() const { return ascent_; }    // pixels at the bake size, above the baseline
+    float ascent() const { return ascent_; }  // pixels at the bake size, above the baseline
     float lineHeight() const { return lineHeight_; }
     // Width of one line (no '\n') at `fontPixels`.
     float lineWidth(std::string_view line, float fontPixels) const;

@@ -304,7 +304,8 @@ struct GlRenderer::Impl {
         MeshEntry& e = meshes[&m];
         std::size_t indexCount = 0;
         for (const auto& s : m.submeshes) indexCount += s.size();
-        if (e.vao == 0 || e.data != m.vertices.data() || e.vertexCount != m.vertices.size() || e.indexCount != indexCount) {
+        if (e.vao == 0 || e.data != m.vertices.data() || e.vertexCount != m.vertices.size() ||
+            e.indexCount != indexCount) {
             if (e.vao == 0) {
                 glGenVertexArrays(1, &e.vao);
                 glGenBuffers(1, &e.vertexBuffer);
@@ -315,7 +316,8 @@ struct GlRenderer::Impl {
             e.submeshes.clear();
             for (const auto& s : m.submeshes) {
                 e.submeshes.emplace_back(indices.size(), s.size());
-                for (std::uint32_t i : s) indices.push_back(i < m.vertices.size() ? i : 0u);  // never read past the vertices
+                for (std::uint32_t i : s)
+                    indices.push_back(i < m.vertices.size() ? i : 0u);  // never read past the vertices
             }
             glBindVertexArray(e.vao);
             glBindBuffer(GL_ARRAY_BUFFER, e.vertexBuffer);
@@ -375,7 +377,8 @@ struct GlRenderer::Impl {
             for (int slot = 0; slot < mesh->materialSlots(); ++slot) {
                 if (mesh->submeshes[static_cast<std::size_t>(slot)].empty()) continue;
                 // A mesh with more slots than materials shows the last material on the rest.
-                const Material& m = r->materials[std::min<std::size_t>(static_cast<std::size_t>(slot), r->materials.size() - 1)];
+                const Material& m =
+                    r->materials[std::min<std::size_t>(static_cast<std::size_t>(slot), r->materials.size() - 1)];
                 if (m.color.a <= 0.f) continue;
                 SceneInstance inst;
                 std::copy_n(glm::value_ptr(model), 16, inst.model);
@@ -470,7 +473,8 @@ void GlRenderer::drawScene(const SceneNode& root, const Camera& camera) {
 
     // The scene is left-handed with the camera looking along its +z.
     const SceneNode& eye = camera.node();
-    const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.f), eye.position()) * glm::mat4_cast(eye.rotation()));
+    const glm::mat4 view =
+        glm::inverse(glm::translate(glm::mat4(1.f), eye.position()) * glm::mat4_cast(eye.rotation()));
     const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
     const float fov = std::clamp(camera.fieldOfView, 1.f, 179.f);
     const float nearClip = std::max(camera.nearClip, 0.001f);
@@ -510,14 +514,16 @@ void GlRenderer::drawScene(const SceneNode& root, const Camera& camera) {
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
         const std::size_t base = first * sizeof(SceneInstance);
         for (GLuint column = 0; column < 4; ++column)
-            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
-                                  reinterpret_cast<void*>(base + offsetof(SceneInstance, model) + column * 4 * sizeof(float)));
+            glVertexAttribPointer(
+                3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
+                reinterpret_cast<void*>(base + offsetof(SceneInstance, model) + column * 4 * sizeof(float)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
                               reinterpret_cast<void*>(base + offsetof(SceneInstance, color)));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
                               reinterpret_cast<void*>(base + offsetof(SceneInstance, uvScaleOffset)));
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
+                                reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)),
+                                static_cast<GLsizei>(count));
         ++stats_.drawCalls;
         ++stats_.sceneDrawCalls;
         stats_.triangles += static_cast<std::int64_t>(indexCount / 3) * static_cast<std::int64_t>(count);
@@ -528,13 +534,13 @@ void GlRenderer::drawScene(const SceneNode& root, const Camera& camera) {
 namespace {
 
 struct Quad {
-    Vec2 min, max;     // screen pixels before rotation
+    Vec2 min, max;      // screen pixels before rotation
     Vec2 uvMin, uvMax;  // texture corners at min and max
     float mode = 0.f, param = 0.f;
 };
 
-void pushQuad(std::vector<UiVertex>& out, const Quad& q, const UiDrawItem& item, const Color& color, const float clip[4],
-              float cosA, float sinA) {
+void pushQuad(std::vector<UiVertex>& out, const Quad& q, const UiDrawItem& item, const Color& color,
+              const float clip[4], float cosA, float sinA) {
     const Vec2 centre = (q.min + q.max) * 0.5f;
     const Vec2 half = (q.max - q.min) * 0.5f;
     const Vec2 corners[4] = {q.min, Vec2(q.max.x, q.min.y), q.max, Vec2(q.min.x, q.max.y)};
@@ -547,8 +553,9 @@ void pushQuad(std::vector<UiVertex>& out, const Quad& q, const UiDrawItem& item,
             p = item.pivot + Vec2(d.x * cosA - d.y * sinA, d.x * sinA + d.y * cosA);
         }
         const Vec2 local = corners[i] - centre;
-        v[i] = UiVertex{p.x, p.y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a, local.x, local.y,
-                        half.x, half.y, q.mode, q.param, {clip[0], clip[1], clip[2], clip[3]}};
+        v[i] = UiVertex{p.x,     p.y,     uvs[i].x, uvs[i].y, color.r,
+                        color.g, color.b, color.a,  local.x,  local.y,
+                        half.x,  half.y,  q.mode,   q.param,  {clip[0], clip[1], clip[2], clip[3]}};
     }
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(v[i]);
 }
@@ -624,7 +631,8 @@ void GlRenderer::drawInterface(const std::vector<UiDrawItem>& items) {
             std::vector<std::string_view> lines;
             for (std::size_t start = 0;;) {
                 const std::size_t end = text.find('\n', start);
-                lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+                lines.push_back(
+                    text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
                 if (end == std::string_view::npos) break;
                 start = end + 1;
             }
@@ -641,8 +649,12 @@ void GlRenderer::drawInterface(const std::vector<UiDrawItem>& items) {
                     const char32_t cp = nextCodePoint(line, pos);
                     const Glyph& g = font.glyph(cp);
                     if (g.x1 > g.x0 && g.y1 > g.y0) {
-                        Quad q{Vec2(pen + g.x0 * scale, baseline - g.y1 * scale), Vec2(pen + g.x1 * scale, baseline - g.y0 * scale),
-                               Vec2(g.u0, g.v1), Vec2(g.u1, g.v0), 20.f, 0.f};
+                        Quad q{Vec2(pen + g.x0 * scale, baseline - g.y1 * scale),
+                               Vec2(pen + g.x1 * scale, baseline - g.y0 * scale),
+                               Vec2(g.u0, g.v1),
+                               Vec2(g.u1, g.v0),
+                               20.f,
+                               0.f};
                         pushQuad(s.uiVertices, q, item, item.color, clip, cosA, sinA);
                     }
                     pen += g.advance * scale;

@@ -8,9 +8,9 @@ namespace pel {
 // Values shared with the server and the ad service account. They come from the settings file,
 // never from code; the marker values are written to no log and shown masked everywhere.
 struct ServiceSettings {
-    std::string sendSiteURL;  // base address of the data endpoint, ending in "/"
-    std::string markerValue1;  // first "zb[]" field: five decimal digits
-    std::string markerValue2;  // second "zb[]" field
+    std::string sendSiteURL;    // base address of the data endpoint, ending in "/"
+    std::string markerValue1;   // first "zb[]" field: five decimal digits
+    std::string markerValue2;   // second "zb[]" field
     std::string androidGameId;  // seven decimal digits
     std::string iOSGameId;
     std::string androidAdUnitId = "Interstitial_Android";

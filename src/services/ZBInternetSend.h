@@ -13,7 +13,13 @@ namespace pel {
 
 class MainControl;
 
-enum class Enum_TableName { blank = 0, pelmora_app_opening = 1, pelmora_game_playing = 2, pelmora_ads_showing = 3, pelmora_rate_us = 4 };
+enum class Enum_TableName {
+    blank = 0,
+    pelmora_app_opening = 1,
+    pelmora_game_playing = 2,
+    pelmora_ads_showing = 3,
+    pelmora_rate_us = 4
+};
 enum class Enum_SendType { Blank = 0, add = 1, select = 2, update = 3, delete_ = 4, get_date_and_numbers = 5 };
 const char* tableNameText(Enum_TableName table);
 const char* sendTypeText(Enum_SendType type);

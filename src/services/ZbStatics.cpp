@@ -24,9 +24,8 @@ void ZbStatics::levelStart(int levelNumber) {
 
 void ZbStatics::levelFinished(int levelNumber, bool isLevelComplete, int score) {
     if (!switchedOn()) return;
-    engineOf(*this).log().info("Quillon : LevelFinished : " + std::to_string(levelNumber) +
-                               " - isLevelComple: " + (isLevelComplete ? "True" : "False") +
-                               " - Score : " + std::to_string(score));
+    engineOf(*this).log().info("Quillon : LevelFinished : " + std::to_string(levelNumber) + " - isLevelComple: " +
+                               (isLevelComplete ? "True" : "False") + " - Score : " + std::to_string(score));
 }
 
 }  // namespace pel

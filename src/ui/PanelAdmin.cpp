@@ -60,9 +60,10 @@ void PanelAdmin::openCloseAdminPanel(bool isOpen_) {
     }
     if (textLevelInfo) {
         textLevelInfo->text = " Level : " + std::to_string(mc->zbPrefs->gameJson.level) +
-                              " , Puzzle Index: " + std::to_string(record.puzzleIndex) + " , \n Background: " +
-                              std::to_string(record.backgroundTexture) + " , sıra:" +
-                              std::to_string(record.piciesShortType) + "-" + shortTypeName(record.piciesShortType);
+                              " , Puzzle Index: " + std::to_string(record.puzzleIndex) +
+                              " , \n Background: " + std::to_string(record.backgroundTexture) +
+                              " , sıra:" + std::to_string(record.piciesShortType) + "-" +
+                              shortTypeName(record.piciesShortType);
         textLevelInfo->text += "\n" + record.puzzleName + " - " + std::to_string(record.puzzleX) + "x" +
                                std::to_string(record.puzzleY) + " = " + std::to_string(record.puzzleTotal);
     }
@@ -109,36 +110,36 @@ void PanelAdmin::buttonClickedIndex(int index) {
     if (!allowed()) return;
     PanelMain* pm = mc->pm;
     switch (index) {
-        case 1: openCloseAdminPanel(!isOpen()); break;
-        case 11:
-            if (duzenlePanel) duzenlePanel->setActive(!duzenlePanel->activeSelf());
-            break;
-        case 51: pm->addGold(10, true); break;
-        case 52: pm->addGold(5000, true); break;
-        case 56: pm->addGem(10, true); break;
-        case 61:
-        case 62:
-        case 63:
-        case 64: buyStep(index - 61); break;
-        case 65:
-            for (int round = 0; round < kBuyAllRounds; ++round)
-                for (int i = 0; i < kUpgradeButtons; ++i) buyStep(i);
-            break;
-        case 71: changeLevel(1); break;
-        case 72: changeLevel(-1); break;
-        case 101:
-            engineOf(*this).prefs().deleteAll();
-            mc->zbPrefs->firstSetting();
-            pm->addGold(0, true);
-            pm->addGem(0, true);
-            break;
-        case 102: restartAndRefill(); break;
-        case 104:
-            if (mc->zBRateUs) mc->zBRateUs->setRateUs();
-            openCloseAdminPanel(true);
-            break;
-        case 105: mc->levelControl->reklamiHazirlaYayinla(1); break;
-        default: break;
+    case 1: openCloseAdminPanel(!isOpen()); break;
+    case 11:
+        if (duzenlePanel) duzenlePanel->setActive(!duzenlePanel->activeSelf());
+        break;
+    case 51: pm->addGold(10, true); break;
+    case 52: pm->addGold(5000, true); break;
+    case 56: pm->addGem(10, true); break;
+    case 61:
+    case 62:
+    case 63:
+    case 64: buyStep(index - 61); break;
+    case 65:
+        for (int round = 0; round < kBuyAllRounds; ++round)
+            for (int i = 0; i < kUpgradeButtons; ++i) buyStep(i);
+        break;
+    case 71: changeLevel(1); break;
+    case 72: changeLevel(-1); break;
+    case 101:
+        engineOf(*this).prefs().deleteAll();
+        mc->zbPrefs->firstSetting();
+        pm->addGold(0, true);
+        pm->addGem(0, true);
+        break;
+    case 102: restartAndRefill(); break;
+    case 104:
+        if (mc->zBRateUs) mc->zBRateUs->setRateUs();
+        openCloseAdminPanel(true);
+        break;
+    case 105: mc->levelControl->reklamiHazirlaYayinla(1); break;
+    default: break;
     }
 }
 
@@ -146,12 +147,18 @@ void PanelAdmin::update(float) {
     if (!allowed()) return;
     const Input& input = engineOf(*this).input();
     // One action a frame, in this order.
-    if (input.getKeyDown(Key::Z)) buttonClickedIndex(61);
-    else if (input.getKeyDown(Key::X)) buttonClickedIndex(62);
-    else if (input.getKeyDown(Key::C)) buttonClickedIndex(63);
-    else if (input.getKeyDown(Key::V)) buttonClickedIndex(64);
-    else if (input.getKey(Key::A)) buttonClickedIndex(51);
-    else if (input.getKey(Key::N) && mc->levelControl) mc->levelControl->globalSpeed += 0.01f;
+    if (input.getKeyDown(Key::Z))
+        buttonClickedIndex(61);
+    else if (input.getKeyDown(Key::X))
+        buttonClickedIndex(62);
+    else if (input.getKeyDown(Key::C))
+        buttonClickedIndex(63);
+    else if (input.getKeyDown(Key::V))
+        buttonClickedIndex(64);
+    else if (input.getKey(Key::A))
+        buttonClickedIndex(51);
+    else if (input.getKey(Key::N) && mc->levelControl)
+        mc->levelControl->globalSpeed += 0.01f;
 }
 
 }  // namespace pel

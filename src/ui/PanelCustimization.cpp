@@ -15,7 +15,7 @@ void PanelCustimization::createCustomizeElemntProperties() {
     if (!extraWrokerProperties.empty()) return;
     // index, speed in tenths, capacity, gems
     static constexpr int kTable[kCatalogueSize][4] = {
-        {0, 15, 2, 10}, {1, 16, 2, 10}, {2, 18, 2, 10}, {3, 20, 3, 15}, {4, 15, 3, 15}, {5, 15, 3, 20},
+        {0, 15, 2, 10}, {1, 16, 2, 10}, {2, 18, 2, 10}, {3, 20, 3, 15}, {4, 15, 3, 15},  {5, 15, 3, 20},
         {6, 15, 4, 20}, {7, 15, 4, 25}, {8, 15, 4, 25}, {9, 15, 4, 25}, {10, 15, 5, 30}, {11, 15, 5, 30},
     };
     extraWrokerProperties.reserve(kCatalogueSize);

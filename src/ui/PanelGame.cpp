@@ -119,7 +119,8 @@ void PanelGame::setButtonView(LevelProperties* levelProperties) {
         const EnumPropertiesType kind = kButtonRows[static_cast<std::size_t>(i)].kind;
         button.node().setActive(true);
         button.node().setLocalScale(Vec3(1.f));
-        for (const char* path : {"TextMax", "ButtonNoMoney", "ButtonMoney", "ButtonAds"}) setChildShown(button, path, false);
+        for (const char* path : {"TextMax", "ButtonNoMoney", "ButtonMoney", "ButtonAds"})
+            setChildShown(button, path, false);
         setChildText(button, "TextNumber", ZbFunc::intToString(lp.propertiesIndex(kind)));
         if (isKindAtMax(lp, kind)) {
             setChildShown(button, "TextMax", true);
@@ -174,19 +175,19 @@ void PanelGame::buttonClickedIndex(int index) {
     if (mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);
     const auto speedSwitch = [lc](float speed) { lc->globalSpeed = lc->globalSpeed == speed ? 1.f : speed; };
     switch (index) {
-        case 2: lc->setOptimizeView(true); break;
-        case 5: lc->nextGame(0); break;
-        // The speed switches are developer shortcuts.
-        case 11:
-            if (mc->developerMode) speedSwitch(3.f);
-            break;
-        case 12:
-            if (mc->developerMode) speedSwitch(30.f);
-            break;
-        case 13:
-            if (mc->developerMode) speedSwitch(135.f);
-            break;
-        default: break;
+    case 2: lc->setOptimizeView(true); break;
+    case 5: lc->nextGame(0); break;
+    // The speed switches are developer shortcuts.
+    case 11:
+        if (mc->developerMode) speedSwitch(3.f);
+        break;
+    case 12:
+        if (mc->developerMode) speedSwitch(30.f);
+        break;
+    case 13:
+        if (mc->developerMode) speedSwitch(135.f);
+        break;
+    default: break;
     }
 }
 

@@ -32,7 +32,7 @@ public:
         EnumPropertiesType kind;
         const char* lightColor;  // "RRGGBB"
         const char* darkColor;
-        Vec2 anchoredPosition;   // in the bottom bar, from its top left corner
+        Vec2 anchoredPosition;  // in the bottom bar, from its top left corner
     };
     static const std::array<ButtonRow, kButtonCount> kButtonRows;
     // The kind icons of the button template; each button shows only its own.
@@ -40,9 +40,9 @@ public:
 
     MainControl* mc = nullptr;
     PanelMain* pm = nullptr;
-    UiElement* sampleCoinTrf = nullptr;        // template of the flying coin, with a "Text" child
-    UiElement* sampleGemTrf = nullptr;         // template of the flying gem
-    UiElement* sampleBtnProperties = nullptr;  // template of an upgrade button, kept hidden
+    UiElement* sampleCoinTrf = nullptr;                    // template of the flying coin, with a "Text" child
+    UiElement* sampleGemTrf = nullptr;                     // template of the flying gem
+    UiElement* sampleBtnProperties = nullptr;              // template of an upgrade button, kept hidden
     std::array<UiElement*, kButtonCount> btnProperties{};  // empty until the first level starts
     std::array<int, kButtonCount> btnPropertiesStatus{};   // 1: buyable with gold now; 0: anything else
     UiElement* completionText = nullptr;

@@ -23,9 +23,7 @@ UiElement* elementAt(SceneNode* panel, const std::string& path) {
     return n ? n->getComponent<UiElement>() : nullptr;
 }
 
-std::string slotPath(int slot, const char* child) {
-    return "Panel/Center/Worker" + std::to_string(slot) + "/" + child;
-}
+std::string slotPath(int slot, const char* child) { return "Panel/Center/Worker" + std::to_string(slot) + "/" + child; }
 
 }  // namespace
 
@@ -46,16 +44,19 @@ void PanelGame::extraWorkersPanelOpen(bool isNew) {
         Random& random = engineOf(*this).random();
         // Independent draws: one entry may fill two or three slots.
         for (int n = 0; n < kOfferSlots; ++n)
-            extraWorkers.push_back(&entries[static_cast<std::size_t>(random.range(0, static_cast<int>(entries.size())))]);
+            extraWorkers.push_back(
+                &entries[static_cast<std::size_t>(random.range(0, static_cast<int>(entries.size())))]);
     }
     if (extraWorkers.size() != static_cast<std::size_t>(kOfferSlots)) return;  // nothing drawn yet
 
     SceneNode* panel = main.workerExtraUI;
     for (int n = 1; n <= kOfferSlots; ++n) {
         const ExtraWorkerProperty& entry = *extraWorkers[static_cast<std::size_t>(n - 1)];
-        if (UiElement* image = elementAt(panel, slotPath(n, "Image"))) image->color = catalogue->portraitFor(entry.index);
+        if (UiElement* image = elementAt(panel, slotPath(n, "Image")))
+            image->color = catalogue->portraitFor(entry.index);
         if (UiElement* text = elementAt(panel, slotPath(n, "Text"))) text->text = PanelCustimization::offerText(entry);
-        if (UiElement* price = elementAt(panel, slotPath(n, "Button/Text"))) price->text = std::to_string(entry.gemsCount);
+        if (UiElement* price = elementAt(panel, slotPath(n, "Button/Text")))
+            price->text = std::to_string(entry.gemsCount);
         const bool buyable = isExtraWorkerBuyable(entry);
         if (UiElement* button = elementAt(panel, slotPath(n, "Button"))) button->interactable = buyable;
         if (UiElement* mark = elementAt(panel, slotPath(n, "Button/Close"))) mark->setShown(!buyable);

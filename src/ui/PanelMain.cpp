@@ -33,7 +33,8 @@ namespace {
 // instead of wrapping.
 int addWithoutOverflow(int total, int change) {
     const std::int64_t sum = static_cast<std::int64_t>(total) + change;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 void showCount(SceneNode* bar, const char* path, int value) {
     if (!bar) return;

@@ -24,11 +24,11 @@ public:
     SceneNode* loadingUI = nullptr;  // the loading cover, visible when the scene starts
     SceneNode* gameUI = nullptr;     // the in-play panel
     PanelGame* panelGame = nullptr;
-    SceneNode* parentGameGround = nullptr;  // full-screen layer the rewards are placed in
-    SceneNode* goldUI = nullptr;     // the currency bar
-    SceneNode* gameEndUI = nullptr;  // the level-end panel
+    SceneNode* parentGameGround = nullptr;             // full-screen layer the rewards are placed in
+    SceneNode* goldUI = nullptr;                       // the currency bar
+    SceneNode* gameEndUI = nullptr;                    // the level-end panel
     PanelCustimization* panelCustimization = nullptr;  // found on this node by firstSetting
-    SceneNode* workerExtraUI = nullptr;                 // the extra-worker offer panel
+    SceneNode* workerExtraUI = nullptr;                // the extra-worker offer panel
     // Scene materials tinted from the picture's palette: group 1 takes colour 0, group 2 colour 1,
     // group 3 colour 3 and group 4 colour 4 at a tenth of its opacity.
     std::vector<Material*> materials_ColorIndex3;

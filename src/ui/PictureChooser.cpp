@@ -59,7 +59,8 @@ bool PictureChooser::openPictureChooser() {
         if (SceneNode* mark = cellNode.find("PlayerMark")) mark->setActive(entries_[k].isPlayers);
         cells_[k]->color = entries_[k].name == chosen ? chosenCellColor : cellColor;
     }
-    if (statusText) statusText->text = chosen.empty() ? "Choose the picture of the next level" : "Next level: " + chosen;
+    if (statusText)
+        statusText->text = chosen.empty() ? "Choose the picture of the next level" : "Next level: " + chosen;
     firstRow_ = 0;
     placeCells();
     node().setActive(true);
@@ -68,9 +69,7 @@ bool PictureChooser::openPictureChooser() {
 
 void PictureChooser::close() { node().setActive(false); }
 
-int PictureChooser::rowCount() const {
-    return (static_cast<int>(entries_.size()) + kColumns - 1) / kColumns;
-}
+int PictureChooser::rowCount() const { return (static_cast<int>(entries_.size()) + kColumns - 1) / kColumns; }
 
 void PictureChooser::scroll(int rows) {
     const int lastFirstRow = std::max(0, rowCount() - kVisibleRows);
@@ -88,8 +87,8 @@ void PictureChooser::placeCells() {
         const bool shown = k < entries_.size() && row >= 0 && row < kVisibleRows;
         cells_[k]->node().setActive(shown);
         if (shown)
-            cells_[k]->anchoredPosition = firstCellPosition + Vec2(cellStep.x * static_cast<float>(column),
-                                                                   cellStep.y * static_cast<float>(row));
+            cells_[k]->anchoredPosition =
+                firstCellPosition + Vec2(cellStep.x * static_cast<float>(column), cellStep.y * static_cast<float>(row));
     }
     if (scrollUpButton) scrollUpButton->interactable = firstRow_ > 0;
     if (scrollDownButton) scrollDownButton->interactable = firstRow_ + kVisibleRows < rowCount();

@@ -22,7 +22,7 @@ public:
     static constexpr const char* kPictureFolder = "puzzle_img";
 
     struct Entry {
-        std::string name;      // file name without extension
+        std::string name;  // file name without extension
         bool isPlayers = false;
     };
 

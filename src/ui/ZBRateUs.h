@@ -31,7 +31,7 @@ public:
     UiElement* button_Like = nullptr;
     UiElement* button_MaybeLater = nullptr;
     UiElement* button_DontAskAgain = nullptr;
-    std::vector<UiElement*> stars;  // left to right; each has a child "Image", the filled star
+    std::vector<UiElement*> stars;                     // left to right; each has a child "Image", the filled star
     int zbrate_kacdefagosterildi = 0;                  // times shown
     int zbrate_birdahagosterilmesin_mi = 0;            // 1: never ask again
     int zbrate_ensongosterimdensonrakacoyungecti = 0;  // level moves since the last showing
@@ -40,7 +40,7 @@ public:
     int dontAskAgainButunu_kacGosterimdensonraciksin = 3;  // don't ask again offered from this showing
     int ilkkacincioyundagosterilsin = 3;                   // first showing after this many moves
     int ikincikacincioyundagosterilsin = 5;                // second showing after this many moves
-    int starCount = 0;  // stars chosen in this showing
+    int starCount = 0;                                     // stars chosen in this showing
 
     // The store page is "market://details?id=" followed by this, on every platform.
     std::string applicationIdentifier = "com.pelmora.puzzlefactory";

@@ -84,8 +84,8 @@ TEST(GameSession, StoreWarningsFromItsOpeningReachTheSinkAndTheSummary) {
     EXPECT_TRUE(mentions(sunk, moved));
     EXPECT_TRUE(mentions(s.storeWarnings(), moved));
     s.quit();
-    EXPECT_EQ(s.saveSummary(), "the level is saved (the damaged store was moved to " + moved +
-                                   " and progress started over)");
+    EXPECT_EQ(s.saveSummary(),
+              "the level is saved (the damaged store was moved to " + moved + " and progress started over)");
 }
 
 TEST(GameSession, SaveSummaryTellsWhatReallyReachedTheStore) {
@@ -153,7 +153,8 @@ TEST(GameSession, AStoreInAReadOnlyFolderPlaysFromTheSavedProgress) {
         check.expect(mentions(s.storeWarnings(), "nothing new will be saved"), "no warning");
         s.quit();
         const std::string summary = s.saveSummary();
-        check.expect(summary.rfind("nothing new could be saved: " + db.string() + " can only be read", 0) == 0, summary);
+        check.expect(summary.rfind("nothing new could be saved: " + db.string() + " can only be read", 0) == 0,
+                     summary);
         return check.failures;
     });
     if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
@@ -161,7 +162,8 @@ TEST(GameSession, AStoreInAReadOnlyFolderPlaysFromTheSavedProgress) {
 }
 
 TEST(GameSession, TheAdAccountComesFromTheSettingsFile) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pelmora-ads-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pelmora-ads-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream out(dir / "settings.json");
@@ -178,4 +180,3 @@ TEST(GameSession, TheAdAccountComesFromTheSettingsFile) {
     EXPECT_EQ(ads._adUnitId, "Unit_A");  // this build is not an iPhone
     std::filesystem::remove_all(dir);
 }
-

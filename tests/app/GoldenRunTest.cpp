@@ -57,8 +57,8 @@ std::uint64_t fnv1a(const std::string& text) {
 // the clock) stay out.
 std::string digestLine(int index, const Json& state) {
     Json kept = Json::object();
-    for (const char* key : {"gameJson", "lastPuzzle", "levelControl", "levelProperties", "puzzle", "level",
-                            "machines", "workers", "gold"}) {
+    for (const char* key : {"gameJson", "lastPuzzle", "levelControl", "levelProperties", "puzzle", "level", "machines",
+                            "workers", "gold"}) {
         kept[key] = state.contains(key) ? state[key] : Json();
     }
     if (kept["gameJson"].is_object()) kept["gameJson"].erase("userLocalID");
@@ -69,7 +69,8 @@ std::string digestLine(int index, const Json& state) {
     std::snprintf(head, sizeof head, "%03d level %d placed %d gold %d gems %d workers %zu machines %zu digest %016llx",
                   index, game.is_object() ? game.value("level", -1) : -1,
                   puzzle.is_object() ? puzzle.value("completedPiciesCount", -1) : -1,
-                  game.is_object() ? game.value("goldChain", -1) : -1, game.is_object() ? game.value("gemCount", -1) : -1,
+                  game.is_object() ? game.value("goldChain", -1) : -1,
+                  game.is_object() ? game.value("gemCount", -1) : -1,
                   state["workers"].is_array() ? state["workers"].size() : 0u,
                   state["machines"].is_array() ? state["machines"].size() : 0u,
                   static_cast<unsigned long long>(fnv1a(kept.dump())));

@@ -115,7 +115,7 @@ TEST(HeadlessDriver, StepRefusesValuesOutOfRangeAndRunsNothing) {
         R"({"cmd":"step","seconds":1,"dt":-0.1})",
         R"({"cmd":"step","seconds":1,"dt":1.5})",
         R"({"cmd":"step","seconds":86400,"dt":0.000001})",  // far beyond the frame cap
-        R"({"cmd":"step","seconds":86400,"dt":0.0076})",  // 11368421 frames, just beyond it
+        R"({"cmd":"step","seconds":86400,"dt":0.0076})",    // 11368421 frames, just beyond it
         R"({"cmd":"step","dt":0.0000009})",
         // Once answered ok with frames -9223372036854775807 and ran nothing.
         R"({"cmd":"step","seconds":1,"dt":1e-300})",
@@ -362,7 +362,9 @@ TEST(HeadlessDriver, StateIsValidUtf8AndUnreadableRecordsAreNull) {
 
     const Json state = ask(driver, R"({"cmd":"state"})");  // ask() fails unless it parses
     EXPECT_EQ(state["log"], Json::array({"uygulama kapan\xc4\xb1yor"}));
-    EXPECT_EQ(state["prefs"]["ad"], "\xc5\x9e" "eker \xc4\x9f\xc3\xbc");
+    EXPECT_EQ(state["prefs"]["ad"],
+              "\xc5\x9e"
+              "eker \xc4\x9f\xc3\xbc");
     EXPECT_EQ(state["prefs"]["broken"], "a\xef\xbf\xbd");
     EXPECT_TRUE(state["gameJson"].is_null());
     EXPECT_TRUE(state["lastPuzzle"].is_null());
@@ -510,9 +512,8 @@ std::vector<std::string> runGame(const pel::test::TempDir& dir, const std::strin
         std::ofstream f(input);
         for (const std::string& c : commands) f << c << '\n';
     }
-    const std::string command = std::string("'") + PELMORA_BINARY + "' --headless --prefs '" +
-                                (dir / "p.db").string() + "' --seed 3 < '" + input.string() + "' 2> '" +
-                                (dir / (name + ".err")).string() + "'";
+    const std::string command = std::string("'") + PELMORA_BINARY + "' --headless --prefs '" + (dir / "p.db").string() +
+                                "' --seed 3 < '" + input.string() + "' 2> '" + (dir / (name + ".err")).string() + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     if (!pipe) return {};
@@ -611,7 +612,8 @@ std::vector<std::string> runGameKilled(const pel::test::TempDir& dir, const std:
     const int input = ::open(fifo.c_str(), O_WRONLY);
     for (const std::string& c : commands) {
         const std::string line = c + "\n";
-        if (::write(input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ADD_FAILURE() << "write failed";
+        if (::write(input, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            ADD_FAILURE() << "write failed";
     }
     std::vector<std::string> lines;
     char buf[1 << 16];
@@ -650,7 +652,8 @@ TEST(HeadlessDriver, RelaunchInTheMiddleOfALevelRestoresWhatWasSaved) {
         } else {
             first.push_back(R"({"cmd":"state"})");
         }
-        const std::vector<std::string> out1 = paused ? runGame(dir, "first", first) : runGameKilled(dir, "first", first);
+        const std::vector<std::string> out1 =
+            paused ? runGame(dir, "first", first) : runGameKilled(dir, "first", first);
         ASSERT_EQ(out1.size(), first.size()) << "the first run did not answer every command";
         const Json before = Json::parse(paused ? out1[4] : out1[3]);
         const Json& saved = before["lastPuzzle"];

@@ -86,7 +86,7 @@ TEST(HeadlessDriverUi, TapFiresAShownButtonAndGivesTheGameATapThatNothingTakes) 
     EXPECT_EQ(next["taken"], true);
     EXPECT_EQ(next["button"], "LevelEndUI/NextButton");
     EXPECT_EQ(next["fired"], true);
-    EXPECT_FALSE(input.pointerPressed());  // the interface kept it from the game
+    EXPECT_FALSE(input.pointerPressed());       // the interface kept it from the game
     EXPECT_FALSE(panelGame.isLevelEndShown());  // the next level started
 
     for (const char* off : {R"({"cmd":"tap","x":-1,"y":10})", R"({"cmd":"tap","x":10,"y":1920.5})"})
@@ -99,7 +99,8 @@ TEST(HeadlessDriverUi, StateListsTheInterfaceAndTheApplicationSwitches) {
     ask(driver, R"({"cmd":"screen","width":540,"height":960})");
     ask(driver, R"({"cmd":"start"})");
     const Json state = ask(driver, R"({"cmd":"state"})");
-    EXPECT_EQ(state["mainControl"], (Json{{"isInternetSend", false}, {"isPrefs_NotDelete", true}, {"developerMode", false}}));
+    EXPECT_EQ(state["mainControl"],
+              (Json{{"isInternetSend", false}, {"isPrefs_NotDelete", true}, {"developerMode", false}}));
     const Json gold = uiEntry(state, "GoldUI/Gold/Text");
     EXPECT_EQ(gold["kind"], "text");
     EXPECT_EQ(gold["active"], true);

@@ -22,8 +22,8 @@ struct PlayRun {
 // The game as a player starts it: `env` before the binary, `args` after it.
 PlayRun play(const pel::test::TempDir& dir, const std::string& env, const std::string& args) {
     const fs::path errFile = dir / "stderr.txt";
-    const std::string command = env + " '" + PELMORA_BINARY + "' --seconds 1 --seed 2 " + args + " 2> '" +
-                                errFile.string() + "'";
+    const std::string command =
+        env + " '" + PELMORA_BINARY + "' --seconds 1 --seed 2 " + args + " 2> '" + errFile.string() + "'";
     PlayRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -62,8 +62,10 @@ TEST(PlayCommand, StoreProblemsReachStandardErrorAndTheLastLineTellsTheTruth) {
         {"a zero-length file", "", "--prefs '" + zero.string() + "'", "moved it to " + movedTo,
          "pelmora: paused and quit; the level is saved (the damaged store was moved to " + movedTo},
         {"a HOME that is no folder", "env -u XDG_DATA_HOME HOME='" + notAFolder.string() + "'", "",
-         "running from memory only", "pelmora: paused and quit; nothing could be saved: cannot use " + notAFolder.string()},
-        {"a fresh file", "", "--prefs '" + (dir / "fresh.db").string() + "'", "", "pelmora: paused and quit; the level is saved"},
+         "running from memory only",
+         "pelmora: paused and quit; nothing could be saved: cannot use " + notAFolder.string()},
+        {"a fresh file", "", "--prefs '" + (dir / "fresh.db").string() + "'", "",
+         "pelmora: paused and quit; the level is saved"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

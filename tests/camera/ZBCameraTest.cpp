@@ -104,7 +104,7 @@ TEST_F(ZBCameraTest, FollowTracksTheGroundPlaneSmoothlyAndKeepsTheHeight) {
     for (int i = 0; i < 50; ++i) {
         stepFrames(1, kPhysicsStep);
         const float x = cameraNode().position().x;
-        EXPECT_GE(x, lastX);               // no turning back
+        EXPECT_GE(x, lastX);                  // no turning back
         EXPECT_LE(x, from.x + 10.f + 1e-4f);  // no overshoot
         lastX = x;
     }

@@ -31,7 +31,8 @@ protected:
         const Vec2 screen = session().screenSize();
         const UiRect whole{Vec2(0.f), screen};
         auto matters = [](const UiDrawItem& d) {
-            return d.element->isButton() || !d.element->clickHandler.empty() || (d.kind == UiKind::Text && !d.element->text.empty());
+            return d.element->isButton() || !d.element->clickHandler.empty() ||
+                   (d.kind == UiKind::Text && !d.element->text.empty());
         };
         auto related = [](const UiElement* a, const UiElement* b) {
             return a->node().isChildOf(&b->node()) || b->node().isChildOf(&a->node());
@@ -102,16 +103,21 @@ TEST_F(InterfaceLayoutTest, EachDialogLiesClearOfItselfAndOfWhatItLeavesUncovere
         };
         PanelGame& panel = *mc().pm->panelGame;
         const Dialog dialogs[] = {
-            {"offers", [&] { panel.extraWorkersPanelOpen(true); },
-             [&] { panel.buttonClickedIndex_ExtraWorker(0); }},
+            {"offers", [&] { panel.extraWorkersPanelOpen(true); }, [&] { panel.buttonClickedIndex_ExtraWorker(0); }},
             {"rate us", [&] { mc().zBRateUs->show(); }, [&] { mc().zBRateUs->buttonClickedIndex(0); }},
             {"admin", [&] { mc().panelAdmin->openCloseAdminPanel(true); },
              [&] { mc().panelAdmin->openCloseAdminPanel(false); }},
-            {"pictures", [&] {
+            {"pictures",
+             [&] {
                  lc().isPlay = false;  // as at a level end
                  panel.levelEnd(1);
                  panel.levelEnd(2);
-                 ASSERT_TRUE(session().canvas().node().findPath("PictureChooser")->getComponent<PictureChooser>()->openPictureChooser());
+                 ASSERT_TRUE(session()
+                                 .canvas()
+                                 .node()
+                                 .findPath("PictureChooser")
+                                 ->getComponent<PictureChooser>()
+                                 ->openPictureChooser());
              },
              [&] { session().canvas().node().findPath("PictureChooser")->setActive(false); }},
         };
@@ -129,13 +135,16 @@ TEST_F(InterfaceLayoutTest, EachDialogLiesClearOfItselfAndOfWhatItLeavesUncovere
 TEST_F(InterfaceLayoutTest, EveryFixedPathResolvesToAnElement) {
     startGame();
     const SceneNode& canvas = session().canvas().node();
-    struct Case { const SceneNode* under; const char* path; };
-    for (const Case& c : {Case{mc().pm->goldUI, "Gold"}, Case{mc().pm->goldUI, "Gold/Text"},
-                          Case{mc().pm->goldUI, "Gem"}, Case{mc().pm->goldUI, "Gem/Text"},
-                          Case{mc().pm->goldUI, "Gem/ImageGem"}, Case{&canvas, InterfaceRoot::kGameUI},
-                          Case{&canvas, InterfaceRoot::kRewardLayer}, Case{&canvas, InterfaceRoot::kGoldUI},
-                          Case{&canvas, InterfaceRoot::kLoadingUI}, Case{&canvas, InterfaceRoot::kOptimizeView},
-                          Case{mc().pm->loadingUI, "LoadingCircle"}}) {
+    struct Case {
+        const SceneNode* under;
+        const char* path;
+    };
+    for (const Case& c :
+         {Case{mc().pm->goldUI, "Gold"}, Case{mc().pm->goldUI, "Gold/Text"}, Case{mc().pm->goldUI, "Gem"},
+          Case{mc().pm->goldUI, "Gem/Text"}, Case{mc().pm->goldUI, "Gem/ImageGem"},
+          Case{&canvas, InterfaceRoot::kGameUI}, Case{&canvas, InterfaceRoot::kRewardLayer},
+          Case{&canvas, InterfaceRoot::kGoldUI}, Case{&canvas, InterfaceRoot::kLoadingUI},
+          Case{&canvas, InterfaceRoot::kOptimizeView}, Case{mc().pm->loadingUI, "LoadingCircle"}}) {
         SCOPED_TRACE(c.path);
         ASSERT_NE(c.under, nullptr);
         const SceneNode* n = c.under->findPath(c.path);

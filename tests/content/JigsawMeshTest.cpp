@@ -45,7 +45,9 @@ std::vector<Codes> allTemplates() {
     return out;
 }
 
-float cross2(const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross2(const Vec2& o, const Vec2& a, const Vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool segmentsCross(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d) {
     const float d1 = cross2(c, d, a), d2 = cross2(c, d, b), d3 = cross2(a, b, c), d4 = cross2(a, b, d);
@@ -142,7 +144,8 @@ float wallArea(const Mesh& m) {
     const auto& list = m.submeshes[JigsawMesh::kSideSlot];
     for (std::size_t t = 0; t < list.size(); t += 3) {
         const Vec3& a = m.vertices[list[t]].position;
-        area += glm::length(glm::cross(m.vertices[list[t + 1]].position - a, m.vertices[list[t + 2]].position - a)) * 0.5f;
+        area +=
+            glm::length(glm::cross(m.vertices[list[t + 1]].position - a, m.vertices[list[t + 2]].position - a)) * 0.5f;
     }
     return area;
 }
@@ -169,7 +172,8 @@ TEST(JigsawMesh, MeshFillsItsOutlineAndMapsThePictureWindow) {
         }
         for (const auto slot : {JigsawMesh::kFaceSlot, JigsawMesh::kBottomSlot}) {
             const float height = slot == JigsawMesh::kFaceSlot ? JigsawMesh::kThickness : 0.f;
-            for (const std::uint32_t i : m.submeshes[static_cast<std::size_t>(slot)]) ASSERT_EQ(m.vertices[i].position.y, height);
+            for (const std::uint32_t i : m.submeshes[static_cast<std::size_t>(slot)])
+                ASSERT_EQ(m.vertices[i].position.y, height);
         }
     }
 }

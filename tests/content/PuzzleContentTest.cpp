@@ -26,7 +26,8 @@ GameOptions seeded() {
 }
 
 bool sameMaterial(const Material& a, const Material& b) {
-    return a.color == b.color && a.mainTexture == b.mainTexture && a.textureScale == b.textureScale && a.textureOffset == b.textureOffset;
+    return a.color == b.color && a.mainTexture == b.mainTexture && a.textureScale == b.textureScale &&
+           a.textureOffset == b.textureOffset;
 }
 
 // The authored scene as built, before start-up.
@@ -74,8 +75,9 @@ TEST_F(PuzzleContentTest, GemTemplatesAreEighteenStonesOfOneSlot) {
     EXPECT_FALSE(parent.activeSelf());
     EXPECT_EQ(parent.childCount(), 18);
     std::set<const Mesh*> meshes;
-    for (const char* name : {"gem_01", "gem_02", "gem_03", "gem_04", "gem_05", "gem_06", "gem_07", "gem_08", "gem_09",
-                             "gem_10", "gem_11", "gem_12", "gem_13", "gem_14", "gem_15", "gem_16", "gem_17", "gem_18"}) {
+    for (const char* name :
+         {"gem_01", "gem_02", "gem_03", "gem_04", "gem_05", "gem_06", "gem_07", "gem_08", "gem_09", "gem_10", "gem_11",
+          "gem_12", "gem_13", "gem_14", "gem_15", "gem_16", "gem_17", "gem_18"}) {
         SCOPED_TRACE(name);
         SceneNode* gem = parent.find(name);
         ASSERT_NE(gem, nullptr);
@@ -130,7 +132,9 @@ TEST_F(PuzzleContentTest, PieceTemplateIsWiredToItsOwnSevenNodes) {
     ASSERT_NE(volume, nullptr);
     EXPECT_EQ(volume->listener, p.zBCatch);
     // Fits one cell of the piece's own units.
-    EXPECT_LE(volume->shape == TriggerShape::Box ? std::max(volume->halfExtents.x, volume->halfExtents.z) : volume->radius, 0.5f);
+    EXPECT_LE(
+        volume->shape == TriggerShape::Box ? std::max(volume->halfExtents.x, volume->halfExtents.z) : volume->radius,
+        0.5f);
     EXPECT_NE(p.material_aqua.color, Material{}.color);
     EXPECT_EQ(p.puzzlePicture, nullptr);
     EXPECT_EQ(p.matYan, nullptr);
@@ -156,8 +160,8 @@ TEST_F(PuzzleContentTest, ClonedPuzzleTemplateCarriesItsOwnPieceTemplate) {
     EXPECT_TRUE(puzzle.samplePicies->node().isChildOf(&copy));
     EXPECT_TRUE(puzzle.parentPicieGame->isChildOf(&copy));
     const PiciePC& p = *puzzle.samplePicies;
-    for (const SceneNode* n : {p.puzzleObj, p.gameGroundEdges, p.puzzleObjOptimize, p.puzzleGroundOptimize, p.picieDiamondBack,
-                               &p.zBCatch->node()})
+    for (const SceneNode* n : {p.puzzleObj, p.gameGroundEdges, p.puzzleObjOptimize, p.puzzleGroundOptimize,
+                               p.picieDiamondBack, &p.zBCatch->node()})
         EXPECT_TRUE(n->isChildOf(&p.node())) << n->name();
     EXPECT_EQ(p.zBCatch->catchReceiver, &p);
 }

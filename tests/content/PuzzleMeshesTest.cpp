@@ -52,7 +52,8 @@ TEST(PuzzleMeshes, EveryTriangleFacesTheWayItsNormalsPoint) {
                 // Clockwise seen from the front: the left-handed cross product points at the viewer.
                 const Vec3 facing = glm::cross(b.position - a.position, c.position - a.position);
                 ASSERT_GT(glm::length(facing), 1e-7f) << "degenerate triangle " << t / 3;
-                for (const MeshVertex* v : {&a, &b, &c}) ASSERT_GT(glm::dot(facing, v->normal), 0.f) << "triangle " << t / 3;
+                for (const MeshVertex* v : {&a, &b, &c})
+                    ASSERT_GT(glm::dot(facing, v->normal), 0.f) << "triangle " << t / 3;
             }
         }
     }
@@ -73,8 +74,8 @@ TEST(PuzzleMeshes, GemsAreDistinctStonesThatFitACell) {
         EXPECT_GE(g.boundsMin.y, -0.4f);
         EXPECT_GT(g.boundsMax.y, 0.f);
         auto mm = [](float v) { return static_cast<int>(std::lround(v * 1000.f)); };
-        shapes.insert({g.vertices.size(), g.triangleCount(), mm(g.boundsMax.x - g.boundsMin.x), mm(g.boundsMax.z - g.boundsMin.z),
-                       mm(g.boundsMax.y - g.boundsMin.y)});
+        shapes.insert({g.vertices.size(), g.triangleCount(), mm(g.boundsMax.x - g.boundsMin.x),
+                       mm(g.boundsMax.z - g.boundsMin.z), mm(g.boundsMax.y - g.boundsMin.y)});
     }
     EXPECT_EQ(shapes.size(), static_cast<std::size_t>(GemMesh::kStyles));
 }

@@ -65,8 +65,9 @@ TEST(JsonGameSetting, MadeInCodeOnlyTheAdIntervalIsSet) {
     EXPECT_EQ(s.reklamOyunSonuCikmaYuzdesi, 0);
     EXPECT_EQ(s.reklamKacSaniyedeBirCiksin, 300);
     EXPECT_EQ(s.isPublishertatics, 0);
-    EXPECT_EQ(pel::toJson(s),
-              R"({"settingNumber":0,"reklamOyunSonuCikmaYuzdesi":0,"reklamKacSaniyedeBirCiksin":300,"isPublishertatics":0})");
+    EXPECT_EQ(
+        pel::toJson(s),
+        R"({"settingNumber":0,"reklamOyunSonuCikmaYuzdesi":0,"reklamKacSaniyedeBirCiksin":300,"isPublishertatics":0})");
 }
 
 TEST(JsonGameSetting, AServerReplyReadsItsKeysAndZeroesTheMissingOnes) {

@@ -32,7 +32,8 @@ TEST(ZbFunc, StringToArraySplitsKeepingEmptyPiecesAndDropsOneTrailingDelimiter) 
         Pieces expected;
     };
     const Case cases[] = {
-        {"cadi;25;25;625;1_9;1_9;Room;0;1;1;cadi,kirmizi_cicek,wed3;0;", ";",
+        {"cadi;25;25;625;1_9;1_9;Room;0;1;1;cadi,kirmizi_cicek,wed3;0;",
+         ";",
          {"cadi", "25", "25", "625", "1_9", "1_9", "Room", "0", "1", "1", "cadi,kirmizi_cicek,wed3", "0"}},
         {"", ";", {}},
         {"a;b;", ";", {"a", "b"}},
@@ -57,7 +58,9 @@ TEST(ZbFunc, StringToArrayWithoutDelimiterGivesOnePiecePerCharacter) {
     EXPECT_EQ(ZbFunc::stringToArray("ab;"), (Pieces{"a", "b", ";"}));
     EXPECT_TRUE(ZbFunc::stringToArray("").empty());
     // Multi-byte letters stay whole.
-    EXPECT_EQ(ZbFunc::stringToArray("a\xC5\x9F" "b"), (Pieces{"a", "\xC5\x9F", "b"}));
+    EXPECT_EQ(ZbFunc::stringToArray("a\xC5\x9F"
+                                    "b"),
+              (Pieces{"a", "\xC5\x9F", "b"}));
 }
 
 TEST(ZbFunc, NumbersParseOnlyWhenTheWholeTextIsANumber) {
@@ -66,10 +69,9 @@ TEST(ZbFunc, NumbersParseOnlyWhenTheWholeTextIsANumber) {
         int expected;
     };
     for (const IntCase& c : {IntCase{"42", 42}, IntCase{"-7", -7}, IntCase{"+5", 5}, IntCase{"0", 0},
-                             IntCase{"2147483647", INT_MAX}, IntCase{"-2147483648", INT_MIN},
-                             IntCase{"2147483648", 0}, IntCase{"", 0}, IntCase{"12a", 0}, IntCase{" 3", 0},
-                             IntCase{"3 ", 0}, IntCase{"1.5", 0}, IntCase{"+", 0}, IntCase{"+-5", 0},
-                             IntCase{"-", 0}, IntCase{"0x10", 0}}) {
+                             IntCase{"2147483647", INT_MAX}, IntCase{"-2147483648", INT_MIN}, IntCase{"2147483648", 0},
+                             IntCase{"", 0}, IntCase{"12a", 0}, IntCase{" 3", 0}, IntCase{"3 ", 0}, IntCase{"1.5", 0},
+                             IntCase{"+", 0}, IntCase{"+-5", 0}, IntCase{"-", 0}, IntCase{"0x10", 0}}) {
         SCOPED_TRACE("int \"" + c.str + "\"");
         EXPECT_EQ(ZbFunc::stringToInt(c.str), c.expected);
     }
@@ -77,11 +79,11 @@ TEST(ZbFunc, NumbersParseOnlyWhenTheWholeTextIsANumber) {
         std::string str;
         float expected;
     };
-    for (const FloatCase& c : {FloatCase{"1.5", 1.5f}, FloatCase{"-0.25", -0.25f}, FloatCase{"+2", 2.f},
-                               FloatCase{"7", 7.f}, FloatCase{".5", 0.5f}, FloatCase{"1e3", 1000.f},
-                               FloatCase{"0.1", 0.1f}, FloatCase{"1,5", 0.f}, FloatCase{"", 0.f},
-                               FloatCase{"1.5x", 0.f}, FloatCase{"nan", 0.f}, FloatCase{"inf", 0.f},
-                               FloatCase{"1e99", 0.f}, FloatCase{"0x1p3", 0.f}, FloatCase{" 1", 0.f}}) {
+    for (const FloatCase& c :
+         {FloatCase{"1.5", 1.5f}, FloatCase{"-0.25", -0.25f}, FloatCase{"+2", 2.f}, FloatCase{"7", 7.f},
+          FloatCase{".5", 0.5f}, FloatCase{"1e3", 1000.f}, FloatCase{"0.1", 0.1f}, FloatCase{"1,5", 0.f},
+          FloatCase{"", 0.f}, FloatCase{"1.5x", 0.f}, FloatCase{"nan", 0.f}, FloatCase{"inf", 0.f},
+          FloatCase{"1e99", 0.f}, FloatCase{"0x1p3", 0.f}, FloatCase{" 1", 0.f}}) {
         SCOPED_TRACE("float \"" + c.str + "\"");
         EXPECT_EQ(ZbFunc::stringToFloat(c.str), c.expected);
     }
@@ -171,7 +173,8 @@ TEST(ZbFunc, LevelValueFloatReadsRangesListsAndNumbers) {
 
 TEST(ZbFunc, LevelValueDrawsAreReproducibleFromTheSeed) {
     Random a(77), b(77);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(ZbFunc::zbLevelValue(a, "1_9", -1, -1), ZbFunc::zbLevelValue(b, "1_9", -1, -1));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(ZbFunc::zbLevelValue(a, "1_9", -1, -1), ZbFunc::zbLevelValue(b, "1_9", -1, -1));
 }
 
 TEST(ZbFunc, PercentTruncatesASinglePrecisionQuotient) {
@@ -262,13 +265,12 @@ TEST(ZbFunc, HsvToRgbKeepsValuesAboveOneAndWrapsTheHue) {
         float h, s, v;
         Color expected;
     };
-    for (const Case& c : {Case{0, 1, 1, {1, 0, 0, 1}}, Case{1.f / 6.f, 1, 1, {1, 1, 0, 1}},
-                          Case{1.f / 3.f, 1, 1, {0, 1, 0, 1}}, Case{0.5f, 1, 1, {0, 1, 1, 1}},
-                          Case{2.f / 3.f, 1, 1, {0, 0, 1, 1}}, Case{5.f / 6.f, 1, 1, {1, 0, 1, 1}},
-                          Case{0.25f, 0.5f, 0.8f, {0.6f, 0.8f, 0.4f, 1}}, Case{0.7f, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
-                          Case{0, 1, 2, {2, 0, 0, 1}}, Case{0.5f, 0.5f, 3, {1.5f, 3, 3, 1}},
-                          Case{1.25f, 1, 1, {0.5f, 1, 0, 1}}, Case{1, 1, 1, {1, 0, 0, 1}},
-                          Case{-0.25f, 1, 1, {0.5f, 0, 1, 1}}}) {
+    for (const Case& c :
+         {Case{0, 1, 1, {1, 0, 0, 1}}, Case{1.f / 6.f, 1, 1, {1, 1, 0, 1}}, Case{1.f / 3.f, 1, 1, {0, 1, 0, 1}},
+          Case{0.5f, 1, 1, {0, 1, 1, 1}}, Case{2.f / 3.f, 1, 1, {0, 0, 1, 1}}, Case{5.f / 6.f, 1, 1, {1, 0, 1, 1}},
+          Case{0.25f, 0.5f, 0.8f, {0.6f, 0.8f, 0.4f, 1}}, Case{0.7f, 0, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
+          Case{0, 1, 2, {2, 0, 0, 1}}, Case{0.5f, 0.5f, 3, {1.5f, 3, 3, 1}}, Case{1.25f, 1, 1, {0.5f, 1, 0, 1}},
+          Case{1, 1, 1, {1, 0, 0, 1}}, Case{-0.25f, 1, 1, {0.5f, 0, 1, 1}}}) {
         SCOPED_TRACE(testing::Message() << c.h << " " << c.s << " " << c.v);
         expectColor(ZbFunc::HSVtoRGB_Color(c.h, c.s, c.v), c.expected, 1e-5f);
     }

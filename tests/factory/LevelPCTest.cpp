@@ -87,8 +87,8 @@ TEST_F(LevelPCTest, RoomHangsTheEarlierPicturesAndSendsThisOneToThePanelOfItsInd
         const char* target;
         int hung;  // panels 0..hung-1 show the earlier pictures
     };
-    for (const Case& c : {Case{0, "DuvarPano0", 0}, Case{1, "DuvarPano1", 1}, Case{2, "DuvarPano2", 2},
-                          Case{7, "DuvarPano0", 0}}) {
+    for (const Case& c :
+         {Case{0, "DuvarPano0", 0}, Case{1, "DuvarPano1", 1}, Case{2, "DuvarPano2", 2}, Case{7, "DuvarPano0", 0}}) {
         SCOPED_TRACE(c.imagesIndex);
         rebuild([&c](JsonLevelPuzzleSave& r) {
             r.roomOrBackground = "Room";
@@ -149,9 +149,14 @@ TEST_F(LevelPCTest, MachinesTakeTheMountOfTheirFormatAndNumber) {
     };
     const Vec3 none(0.f), turned(0.f, 90.f, 0.f);
     const std::vector<Case> cases = {
-        {"Normal", EnumGameplayingFormat::Normal,
-         {{0, 0, Vec3(-0.2f, 0, 0), none}, {0, 1, Vec3(-0.2f, 0, 0), none}, {0, 0, Vec3(0.2f, 0, 0), none},
-          {0, 1, Vec3(0.2f, 0, 0), none}, {0, 0, none, none}, {0, 0, none, none}}},
+        {"Normal",
+         EnumGameplayingFormat::Normal,
+         {{0, 0, Vec3(-0.2f, 0, 0), none},
+          {0, 1, Vec3(-0.2f, 0, 0), none},
+          {0, 0, Vec3(0.2f, 0, 0), none},
+          {0, 1, Vec3(0.2f, 0, 0), none},
+          {0, 0, none, none},
+          {0, 0, none, none}}},
         {"Double: two mounts only", EnumGameplayingFormat::Double, {{1, 2, none, turned}, {1, 3, none, turned}}},
         {"Blank: no machine at all", EnumGameplayingFormat::Blank, {}},
     };
@@ -162,13 +167,15 @@ TEST_F(LevelPCTest, MachinesTakeTheMountOfTheirFormatAndNumber) {
         const int before = logCount("machineler hazır");
         for (int k = static_cast<int>(level().currentMachines.size()); k < 6; ++k) level().createMachine(5);
         ASSERT_EQ(level().currentMachines.size(), c.mounts.size());
-        EXPECT_EQ(logCount("machineler hazır") - before, static_cast<int>(c.mounts.size()) - (c.mounts.empty() ? 0 : 1));
+        EXPECT_EQ(logCount("machineler hazır") - before,
+                  static_cast<int>(c.mounts.size()) - (c.mounts.empty() ? 0 : 1));
         for (std::size_t k = 0; k < c.mounts.size(); ++k) {
             SCOPED_TRACE(k);
             const Mount& m = c.mounts[k];
             MachinePC* machine = level().currentMachines[k];
             EXPECT_EQ(machine->node().parent(), level().parentMachines[static_cast<std::size_t>(m.parent)]);
-            EXPECT_EQ(machine->node().name(), lc().sampleMachines[static_cast<std::size_t>(m.templateIndex)]->node().name());
+            EXPECT_EQ(machine->node().name(),
+                      lc().sampleMachines[static_cast<std::size_t>(m.templateIndex)]->node().name());
             EXPECT_TRUE(near(machine->node().localPosition(), m.position));
             EXPECT_TRUE(sameRotation(machine->node().localRotation(), quatFromEuler(m.angles)));
             EXPECT_EQ(machine->levelPC, &level());
@@ -265,7 +272,7 @@ TEST_F(LevelPCTest, CapacityAddsOneToEveryWorkerAndMachineAndLaterWorkersGetTheT
     ASSERT_EQ(level().currentWorkers.size(), 2u);
     ASSERT_EQ(level().currentMachines.size(), 2u);
     EXPECT_EQ(props().cr_WorkerCountIndex, 2);
-    EXPECT_EQ(level().currentWorkers[0]->workerCapasity, 1);  // the table's value at step 1
+    EXPECT_EQ(level().currentWorkers[0]->workerCapasity, 1);   // the table's value at step 1
     EXPECT_EQ(level().currentMachines[1]->maxPiciesCount, 2);  // machine capacity step 1, plus one
     level().currentWorkers[0]->workerCapasity = 7;
     level().currentMachines[0]->maxPiciesCount = 9;
@@ -375,8 +382,8 @@ TEST_F(LevelPCTest, LevelDestroyedByTheNextLevelNeverRunsItsEndSteps) {
         float newGameAt;  // seconds after the last piece, in the frame its step is due
         bool firstStepRan;
     };
-    for (const Case& c : {Case{"replaced as step 1 falls due", 0.2f, false},
-                          Case{"replaced as step 2 falls due", 2.1f, true}}) {
+    for (const Case& c :
+         {Case{"replaced as step 1 falls due", 0.2f, false}, Case{"replaced as step 2 falls due", 2.1f, true}}) {
         SCOPED_TRACE(c.name);
         begin();
         const int levelNumber = gameJson().level;

@@ -161,9 +161,9 @@ TEST_F(MachinePCTest, ClonesUseTheirOwnPointsAndVolumes) {
         SCOPED_TRACE(isDouble ? "Double" : "Normal");
         MachinePC& m = addMachine(isDouble, 2, Vec3(5.f, 0.f, 5.f), false);
         EXPECT_TRUE(m.node().activeSelf());
-        for (SceneNode* p : {m.emptyNode, m.targetFirst, m.targetEnd, m.startPiciesPoint, m.endPiciesPoint,
-                             m.tranformPiciesLoad, m.pointsDoubleTrf[0], m.pointsDoubleTrf[1], m.pointsDoubleTrf[2],
-                             m.movingMachinePart}) {
+        for (SceneNode* p :
+             {m.emptyNode, m.targetFirst, m.targetEnd, m.startPiciesPoint, m.endPiciesPoint, m.tranformPiciesLoad,
+              m.pointsDoubleTrf[0], m.pointsDoubleTrf[1], m.pointsDoubleTrf[2], m.movingMachinePart}) {
             ASSERT_NE(p, nullptr);
             EXPECT_TRUE(p->isChildOf(&m.node())) << p->name();
         }

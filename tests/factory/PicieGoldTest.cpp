@@ -53,7 +53,8 @@ protected:
     }
     int logCount(std::string_view text) {
         const auto& lines = engine().log().lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text == text; }));
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.text == text; }));
     }
 };
 
@@ -132,7 +133,8 @@ TEST_F(PicieGoldTest, ShowsUpExactlyAtEachScheduledCount) {
         EXPECT_EQ(gold().kacDefaCikti, static_cast<int>(k) + 1);
         EXPECT_TRUE(gold().isShown());
         EXPECT_TRUE(gold().isFlying());
-        EXPECT_TRUE(logHas("picie Gold Control : " + std::to_string(schedule[k]) + " - " + std::to_string(schedule[k])));
+        EXPECT_TRUE(
+            logHas("picie Gold Control : " + std::to_string(schedule[k]) + " - " + std::to_string(schedule[k])));
         gold().stop();
     }
     EXPECT_EQ(logCount("şimdi çıkartalım artık :"), 2);
@@ -240,7 +242,8 @@ TEST_F(PicieGoldTest, TapOnTheFlyingPiecePaysOneBurstOnce) {
         stepFrames(1);
         // Held, the finger keeps casting rays; the piece is gone, so they miss.
         for (int i = 0; i < 10; ++i) {
-            if (c.fingers) input.setTouches(c.fingers == 1 ? std::vector<Vec2>{at} : std::vector<Vec2>{at, Vec2(5.f, 5.f)});
+            if (c.fingers)
+                input.setTouches(c.fingers == 1 ? std::vector<Vec2>{at} : std::vector<Vec2>{at, Vec2(5.f, 5.f)});
             stepFrames(1);
         }
         input.setPointer(at, false);

@@ -67,7 +67,8 @@ TEST_F(PlayThrough, TheBotFinishesTheRoomDiamondJigsawAndDoubleLevelsInOneRun) {
                 lastBooking = engine().loop().time();
         });
         double endedAt = 0;
-        ASSERT_TRUE(playUntil(bot, [&] { return gameJson().level > level; }, 30 * 4000))
+        ASSERT_TRUE(playUntil(
+            bot, [&] { return gameJson().level > level; }, 30 * 4000))
             << "stuck at " << puzzle.completedPiciesCount << "/" << total;
         endedAt = engine().loop().time();
         engine().loop().removeCallback(watch);
@@ -78,7 +79,8 @@ TEST_F(PlayThrough, TheBotFinishesTheRoomDiamondJigsawAndDoubleLevelsInOneRun) {
         // The end sequence: endGame(0) 2.1 s after the last booking.
         EXPECT_NEAR(endedAt - lastBooking, 2.1, 0.1);
         // On to the next level as the next button would.
-        ASSERT_TRUE(playUntil(bot, [&] { return lc().isPlay; }, 30 * 20));
+        ASSERT_TRUE(playUntil(
+            bot, [&] { return lc().isPlay; }, 30 * 20));
     }
     EXPECT_GT(bot.purchases(), 10);
 }

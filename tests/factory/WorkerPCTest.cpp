@@ -276,7 +276,9 @@ TEST_F(WorkerPCTest, EveryPieceIsDeliveredEvenAtTheDeveloperSpeed) {
             return Vec3(-6.f + 2.f * static_cast<float>(k % 6), 0.f, -12.f - 2.f * static_cast<float>(k / 6));
         });
         if (c.isDouble)
-            layOutQueue([](int k) { return Vec3(-7.f + 2.f * static_cast<float>(k % 6), 0.f, -17.f - 1.5f * static_cast<float>(k / 6)); });
+            layOutQueue([](int k) {
+                return Vec3(-7.f + 2.f * static_cast<float>(k % 6), 0.f, -17.f - 1.5f * static_cast<float>(k / 6));
+            });
         addMachine(c.isDouble, 2, Vec3(-4.f, 0.f, 0.f));
         addMachine(c.isDouble, 2, Vec3(4.f, 0.f, 0.f));
         for (int k = 0; k < 3; ++k) addWorker(Vec3(-2.f + 2.f * static_cast<float>(k), 0.f, -7.f), 2).playGame();
@@ -337,11 +339,10 @@ TEST_F(WorkerPCTest, AnimationFlagsFollowTheStateAndLeaveDashesAlone) {
     WorkerPC& w = addWorker(Vec3(0.f), 2);
     for (const Case& c : cases) {
         for (const bool before : {false, true}) {
-            SCOPED_TRACE(testing::Message() << static_cast<int>(c.state) << " carrying " << c.carried << " from "
-                                            << before);
+            SCOPED_TRACE(testing::Message()
+                         << static_cast<int>(c.state) << " carrying " << c.carried << " from " << before);
             *w.animator = WorkerAnimator{before, before, before, before};
-            w.piciesWorkerList.assign(puzzle->piciesGameList.begin(),
-                                      puzzle->piciesGameList.begin() + c.carried);
+            w.piciesWorkerList.assign(puzzle->piciesGameList.begin(), puzzle->piciesGameList.begin() + c.carried);
             w.workerStatusType = c.state;
             w.setAnimation();
             const auto expect = [&](int want, bool got, const char* flag) {

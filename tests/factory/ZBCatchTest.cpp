@@ -162,8 +162,7 @@ TEST_F(ZBCatchTest, CloneForwardsToItsOwnReceiver) {
     piece.setLocalPosition(Vec3(20.f, 0.f, 0.f));
     piece.addComponent<Unclonable>();
     Recorder& templateR = piece.addComponent<Recorder>();
-    ZBCatch& templateCatch =
-        catchOf(volumeAt("catch", -0.6f, EnumCatchType::PicieGameGround, &templateR, &piece));
+    ZBCatch& templateCatch = catchOf(volumeAt("catch", -0.6f, EnumCatchType::PicieGameGround, &templateR, &piece));
     Recorder& outside = recorder("outside");
     ZBCatch& outsideCatch = catchOf(volumeAt("catch2", 0.6f, EnumCatchType::PicieGround, &outside, &piece));
 

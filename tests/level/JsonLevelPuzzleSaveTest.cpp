@@ -94,10 +94,28 @@ TEST_F(JsonLevelPuzzleSave, ACatalogueEntryFillsTheRecord) {
         std::vector<std::string> otherImages;
     };
     const Case cases[] = {
-        {kEntryCadi, 0, 0, "cadi", 25, 25, 625, "Room", EnumGameplayingFormat::Normal, EnumPiciesShapeType::Jigsaw,
+        {kEntryCadi,
+         0,
+         0,
+         "cadi",
+         25,
+         25,
+         625,
+         "Room",
+         EnumGameplayingFormat::Normal,
+         EnumPiciesShapeType::Jigsaw,
          {"cadi", "kirmizi_cicek", "wed3"}},
-        {kEntrySpace, 3, 52, "pa_space", 23, 23, 529, "Background", EnumGameplayingFormat::Double,
-         EnumPiciesShapeType::Jigsaw, {}},
+        {kEntrySpace,
+         3,
+         52,
+         "pa_space",
+         23,
+         23,
+         529,
+         "Background",
+         EnumGameplayingFormat::Double,
+         EnumPiciesShapeType::Jigsaw,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -195,10 +213,10 @@ TEST_F(JsonLevelPuzzleSave, SaveLevelStoresStepsGoldAndThePiecesInTheFrameInList
     props.cr_MachineCountIndex = 5;
     props.cr_MachineCapasityIndex = 6;
     const pel::PuzzlePC& puzzle = puzzleOf({{12, EnumPiciesStatusType::PiciesEnd},
-                                           {3, EnumPiciesStatusType::PiciesMove},
-                                           {7, EnumPiciesStatusType::PiciesEnd},
-                                           {0, EnumPiciesStatusType::PiciesSonNoktada},
-                                           {5, EnumPiciesStatusType::PiciesEnd}});
+                                            {3, EnumPiciesStatusType::PiciesMove},
+                                            {7, EnumPiciesStatusType::PiciesEnd},
+                                            {0, EnumPiciesStatusType::PiciesSonNoktada},
+                                            {5, EnumPiciesStatusType::PiciesEnd}});
     Record r = fromEntry(kEntryCadi, 0, 0);
     r.sv_completed_picies = {99};
 
@@ -218,8 +236,8 @@ TEST_F(JsonLevelPuzzleSave, SaveLevelStoresStepsGoldAndThePiecesInTheFrameInList
 }
 
 TEST_F(JsonLevelPuzzleSave, SaveLevelWithNoPieceInTheFrameStoresAnEmptyList) {
-    const pel::PuzzlePC& puzzle = puzzleOf({{0, EnumPiciesStatusType::PiciesWait},
-                                           {1, EnumPiciesStatusType::PiciesWorkereYuklendi}});
+    const pel::PuzzlePC& puzzle =
+        puzzleOf({{0, EnumPiciesStatusType::PiciesWait}, {1, EnumPiciesStatusType::PiciesWorkereYuklendi}});
     Record r = fromEntry(kEntryCadi, 0, 0);
     r.sv_completed_picies = {4, 5};
 
@@ -318,10 +336,32 @@ TEST_F(JsonLevelPuzzleSave, TheCheckPassesEveryRecordTheGameWritesAndRefusesOneP
         bool accepted;
     };
     const Case cases[] = {
-        {"2 x 2", [](Record& r) { r.puzzleX = r.puzzleY = 2; r.puzzleTotal = 4; }, true},
-        {"64 x 64", [](Record& r) { r.puzzleX = r.puzzleY = 64; r.puzzleTotal = 4096; }, true},
-        {"65 x 64", [](Record& r) { r.puzzleX = 65; r.puzzleY = 64; r.puzzleTotal = 4160; }, false},
-        {"1 x 64", [](Record& r) { r.puzzleX = 1; r.puzzleY = 64; r.puzzleTotal = 64; }, false},
+        {"2 x 2",
+         [](Record& r) {
+             r.puzzleX = r.puzzleY = 2;
+             r.puzzleTotal = 4;
+         },
+         true},
+        {"64 x 64",
+         [](Record& r) {
+             r.puzzleX = r.puzzleY = 64;
+             r.puzzleTotal = 4096;
+         },
+         true},
+        {"65 x 64",
+         [](Record& r) {
+             r.puzzleX = 65;
+             r.puzzleY = 64;
+             r.puzzleTotal = 4160;
+         },
+         false},
+        {"1 x 64",
+         [](Record& r) {
+             r.puzzleX = 1;
+             r.puzzleY = 64;
+             r.puzzleTotal = 64;
+         },
+         false},
         {"order 0 (drawn at play)", [](Record& r) { r.piciesShortType = 0; }, true},
         {"order 9", [](Record& r) { r.piciesShortType = 9; }, true},
         {"order 10", [](Record& r) { r.piciesShortType = 10; }, false},
@@ -335,7 +375,11 @@ TEST_F(JsonLevelPuzzleSave, TheCheckPassesEveryRecordTheGameWritesAndRefusesOneP
         {"income 31", [](Record& r) { r.sv_income = 31; }, false},
         {"machine capacity 11", [](Record& r) { r.sv_machineCapasity = 11; }, false},
         {"worker count 11", [](Record& r) { r.sv_workerCount = 11; }, false},
-        {"piece -1", [](Record& r) { r.sv_completed_picies = {0, -1}; }, false},
+        {"piece -1",
+         [](Record& r) {
+             r.sv_completed_picies = {0, -1};
+         },
+         false},
         {"last piece", [](Record& r) { r.sv_completed_picies = {r.puzzleTotal - 1}; }, true},
         {"level -1", [](Record& r) { r.level = -1; }, false},
         {"entry -1", [](Record& r) { r.puzzleIndex = -1; }, false},

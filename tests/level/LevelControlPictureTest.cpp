@@ -166,9 +166,9 @@ TEST_F(LevelControlPictureTest, PictureThatCannotBeReadIsRefusedAndTheCatalogueD
         const char* name;
         const char* reason;
     };
-    for (const Case& c : {Case{"nowhere", "resource not found"}, Case{"broken", "resource unreadable"},
-                          Case{"../puzzle_img/cadi", "file name"}, Case{"sub/cadi", "file name"},
-                          Case{"", "file name"}}) {
+    for (const Case& c :
+         {Case{"nowhere", "resource not found"}, Case{"broken", "resource unreadable"},
+          Case{"../puzzle_img/cadi", "file name"}, Case{"sub/cadi", "file name"}, Case{"", "file name"}}) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_FALSE(controller().choosePicture(c.name, &error));

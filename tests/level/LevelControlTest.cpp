@@ -91,8 +91,9 @@ TEST_F(LevelControlTest, SavedLevelIsResumedOnlyUnderItsRules) {
         bool resumed;
     };
     // Entry 4 is pa_selale2, 28 x 28 = 784 pieces.
-    for (const Case& c : {Case{"same level, part done", 4, 4, 300, true}, Case{"level already finished", 5, 4, 300, false},
-                          Case{"nothing placed yet", 4, 4, 0, false}, Case{"all pieces placed", 4, 4, 784, false}}) {
+    for (const Case& c :
+         {Case{"same level, part done", 4, 4, 300, true}, Case{"level already finished", 5, 4, 300, false},
+          Case{"nothing placed yet", 4, 4, 0, false}, Case{"all pieces placed", 4, 4, 784, false}}) {
         SCOPED_TRACE(c.name);
         makeSession();
         storeSettings(c.settingsLevel);

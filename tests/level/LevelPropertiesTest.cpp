@@ -12,13 +12,13 @@ using Kind = EnumPropertiesType;
 
 int& stepOf(LevelProperties& p, Kind kind) {
     switch (kind) {
-        case Kind::WorkerCount: return p.cr_WorkerCountIndex;
-        case Kind::WorkerCapasity: return p.cr_WorkerCapasityIndex;
-        case Kind::Speed: return p.cr_SpeedIndex;
-        case Kind::Income: return p.cr_IncomeIndex;
-        case Kind::MachineCount: return p.cr_MachineCountIndex;
-        case Kind::MahineCapasity: return p.cr_MachineCapasityIndex;
-        case Kind::Blank: break;
+    case Kind::WorkerCount: return p.cr_WorkerCountIndex;
+    case Kind::WorkerCapasity: return p.cr_WorkerCapasityIndex;
+    case Kind::Speed: return p.cr_SpeedIndex;
+    case Kind::Income: return p.cr_IncomeIndex;
+    case Kind::MachineCount: return p.cr_MachineCountIndex;
+    case Kind::MahineCapasity: return p.cr_MachineCapasityIndex;
+    case Kind::Blank: break;
     }
     static int none = 0;
     return none;
@@ -26,26 +26,23 @@ int& stepOf(LevelProperties& p, Kind kind) {
 
 const char* nameOf(Kind kind) {
     switch (kind) {
-        case Kind::WorkerCount: return "WorkerCount";
-        case Kind::WorkerCapasity: return "WorkerCapasity";
-        case Kind::Speed: return "Speed";
-        case Kind::Income: return "Income";
-        case Kind::MachineCount: return "MachineCount";
-        case Kind::MahineCapasity: return "MahineCapasity";
-        case Kind::Blank: break;
+    case Kind::WorkerCount: return "WorkerCount";
+    case Kind::WorkerCapasity: return "WorkerCapasity";
+    case Kind::Speed: return "Speed";
+    case Kind::Income: return "Income";
+    case Kind::MachineCount: return "MachineCount";
+    case Kind::MahineCapasity: return "MahineCapasity";
+    case Kind::Blank: break;
     }
     return "Blank";
 }
 
 // Speed and income share one table of values (tenths of the factor) and prices.
-const std::vector<int> kSpeedValues = {
-    10, 15, 18, 20, 22, 24, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
-    49, 50, 51, 52
-};
-const std::vector<int> kSpeedPrices = {
-    10, 20, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700, 750, 800, 850, 900, 950, 1000,
-    1050, 1100, 1150, 1200, 1250, 1300, 1350, 1400, 1450
-};
+const std::vector<int> kSpeedValues = {10, 15, 18, 20, 22, 24, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37,
+                                       38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52};
+const std::vector<int> kSpeedPrices = {10,   20,   50,   100,  150,  200,  250,  300,  350, 400, 450,
+                                       500,  550,  600,  650,  700,  750,  800,  850,  900, 950, 1000,
+                                       1050, 1100, 1150, 1200, 1250, 1300, 1350, 1400, 1450};
 
 struct Table {
     Kind kind;
@@ -55,7 +52,9 @@ struct Table {
 
 const std::vector<Table>& tables() {
     static const std::vector<Table> t = {
-        {Kind::WorkerCount, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 25, 100, 250, 500, 1000, 2000, 3000, 4000, 5000, 0}},
+        {Kind::WorkerCount,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         {0, 25, 100, 250, 500, 1000, 2000, 3000, 4000, 5000, 0}},
         {Kind::WorkerCapasity, {0, 1, 2, 3, 4, 5}, {0, 25, 100, 500, 2000, 5000}},
         {Kind::Speed, kSpeedValues, kSpeedPrices},
         {Kind::Income, kSpeedValues, kSpeedPrices},

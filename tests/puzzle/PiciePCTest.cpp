@@ -31,8 +31,9 @@ GameOptions seeded() {
 
 std::string describe(const Material& m) {
     std::ostringstream s;
-    s << "{" << m.color.r << "," << m.color.g << "," << m.color.b << "," << m.color.a << " tex " << m.mainTexture << " scale "
-      << m.textureScale.x << "," << m.textureScale.y << " offset " << m.textureOffset.x << "," << m.textureOffset.y << "}";
+    s << "{" << m.color.r << "," << m.color.g << "," << m.color.b << "," << m.color.a << " tex " << m.mainTexture
+      << " scale " << m.textureScale.x << "," << m.textureScale.y << " offset " << m.textureOffset.x << ","
+      << m.textureOffset.y << "}";
     return s.str();
 }
 
@@ -77,7 +78,8 @@ protected:
         mc.levelControl = &lc;
         // 2 x 2 texels, bottom row first.
         picture = engine().resources().addTexture(
-            "puzzle_img/piece_test", Texture("piece_test", 2, 2, {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 100, 110, 120, 255}));
+            "puzzle_img/piece_test",
+            Texture("piece_test", 2, 2, {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 100, 110, 120, 255}));
         lc.puzzleMaterial->mainTexture = picture;
         puzzle = engine().scene().instantiate(lc.samplePuzzle->node()).getComponent<PuzzlePC>();
         puzzle->mc = &mc;
@@ -149,7 +151,8 @@ TEST_F(PiciePCTest, ShapeIsACloneOfTheTemplateNamedLeftUpRightDown) {
 
 TEST_F(PiciePCTest, MissingShapeTemplateIsLoggedAndNothingIsSubstituted) {
     lc.samplePiciesType1Parent->find("2101")->setName("gone");
-    auto& p = *engine().scene().instantiate(puzzle->samplePicies->node(), puzzle->parentPicieGame).getComponent<PiciePC>();
+    auto& p =
+        *engine().scene().instantiate(puzzle->samplePicies->node(), puzzle->parentPicieGame).getComponent<PiciePC>();
     p.firstSetting(puzzle);
     SceneNode* holder = p.puzzleObj;
     p.indentationsSetting(2, 0, 1, 1);
@@ -273,7 +276,9 @@ TEST_F(PiciePCTest, JigsawLookOfEachState) {
         p.setPiciesView(c.state);
         std::vector<Material> expected;
         for (const Slot s : c.materials)
-            expected.push_back(s == Slot::Picture ? *p.puzzlePicture : s == Slot::Side ? *p.matYan : puzzle->puzzleGroundMaterials[0]);
+            expected.push_back(s == Slot::Picture ? *p.puzzlePicture
+                               : s == Slot::Side  ? *p.matYan
+                                                  : puzzle->puzzleGroundMaterials[0]);
         EXPECT_EQ(describe(p.puzzleMesh->materials), describe(expected));
         EXPECT_EQ(p.zBCatch->catchType, c.catchType);
         EXPECT_EQ(p.zBCatch->node().activeSelf(), c.catchOpen);
@@ -290,9 +295,15 @@ TEST_F(PiciePCTest, JigsawLookOfEachState) {
 TEST_F(PiciePCTest, OtherStatesLeaveTheLookAlone) {
     for (const bool diamond : {false, true}) {
         if (diamond) useDiamonds(3, 3);
-        const std::vector<S> unchanged = diamond ? std::vector<S>{S::Blank, S::PiciesWait, S::PiciesMove, S::PiciesEnd, S::PiciesGroundWait,
-                                                                  S::PiciesGroundReady, S::PiciesWorkereYuklendi}
-                                                 : std::vector<S>{S::Blank, S::PiciesWait, S::PiciesMove, S::PiciesEnd, S::PiciesSonNoktada};
+        const std::vector<S> unchanged =
+            diamond ? std::vector<S>{S::Blank,
+                                     S::PiciesWait,
+                                     S::PiciesMove,
+                                     S::PiciesEnd,
+                                     S::PiciesGroundWait,
+                                     S::PiciesGroundReady,
+                                     S::PiciesWorkereYuklendi}
+                    : std::vector<S>{S::Blank, S::PiciesWait, S::PiciesMove, S::PiciesEnd, S::PiciesSonNoktada};
         for (const S state : unchanged) {
             SCOPED_TRACE(std::to_string(diamond) + " state " + std::to_string(static_cast<int>(state)));
             PiciePC& p = jigsawPiece();
@@ -310,7 +321,8 @@ TEST_F(PiciePCTest, FrameAreaRoundTripRestoresThePictureLook) {
     PiciePC& p = make(Kind::PiciesGame, 1, 2, 4, 4, 2, 1, 2, 1);
     const std::string face = describe(*p.puzzlePicture);
     const std::string side = describe(*p.matYan);
-    for (const S state : {S::PiciesGroundWait, S::PiciesGroundReady, S::PiciesWorkereYuklendi, S::PiciesReady}) p.setPiciesView(state);
+    for (const S state : {S::PiciesGroundWait, S::PiciesGroundReady, S::PiciesWorkereYuklendi, S::PiciesReady})
+        p.setPiciesView(state);
     ASSERT_EQ(p.puzzleMesh->materials.size(), 2u);
     EXPECT_EQ(describe(p.puzzleMesh->materials[0]), face);
     EXPECT_EQ(describe(p.puzzleMesh->materials[1]), side);
@@ -396,7 +408,8 @@ TEST_F(PiciePCTest, FlatViewReplacesTheShapeWithTheQuad) {
 }
 
 TEST_F(PiciePCTest, ContactVolumeStartsClosedAndOpensOnRequest) {
-    auto& p = *engine().scene().instantiate(puzzle->samplePicies->node(), puzzle->parentPicieGround).getComponent<PiciePC>();
+    auto& p =
+        *engine().scene().instantiate(puzzle->samplePicies->node(), puzzle->parentPicieGround).getComponent<PiciePC>();
     p.zBCatch->node().setActive(true);
     p.isGem = true;
     p.firstSetting(puzzle);
@@ -415,7 +428,8 @@ TEST_F(PiciePCTest, StopAnimationCompletesOnlyARunningSequence) {
     int completed = 0;
     auto start = [&] {
         n.setLocalPosition(Vec3(0.f));
-        p.zbAnimation = anim.sequence().append(anim.moveLocalTo(n, Vec3(4.f, 0.f, 0.f), 1.f)).onComplete([&] { ++completed; });
+        p.zbAnimation =
+            anim.sequence().append(anim.moveLocalTo(n, Vec3(4.f, 0.f, 0.f), 1.f)).onComplete([&] { ++completed; });
     };
 
     p.stopAnimation_Squence();  // none
@@ -453,11 +467,13 @@ TEST_F(PiciePCTest, StopAnimationKeepsTheAnimationItsCompletionStarts) {
 
 TEST_F(PiciePCTest, CloneOfAPiecePointsOnlyIntoItself) {
     PiciePC& src = jigsawPiece();
-    src.zbAnimation = engine().animator().sequence().append(engine().animator().moveLocalTo(src.node(), Vec3(1.f), 1.f));
+    src.zbAnimation =
+        engine().animator().sequence().append(engine().animator().moveLocalTo(src.node(), Vec3(1.f), 1.f));
     SceneNode& copyNode = engine().scene().instantiate(src.node(), puzzle->parentPicieGame);
     const PiciePC& copy = *copyNode.getComponent<PiciePC>();
 
-    for (const SceneNode* n : {copy.puzzleObj, copy.gameGroundEdges, copy.puzzleObjOptimize, copy.puzzleGroundOptimize, copy.picieDiamondBack})
+    for (const SceneNode* n : {copy.puzzleObj, copy.gameGroundEdges, copy.puzzleObjOptimize, copy.puzzleGroundOptimize,
+                               copy.picieDiamondBack})
         EXPECT_TRUE(inside(n, copyNode)) << (n ? n->name() : "null");
     ASSERT_NE(copy.puzzleMesh, nullptr);
     EXPECT_EQ(&copy.puzzleMesh->node(), copy.puzzleObj);
@@ -488,8 +504,8 @@ TEST_F(PiciePCTest, CloneOfTheTemplatePointsOnlyIntoItself) {
     tpl.puzzleMesh = &tpl.puzzleObj->addComponent<Renderer>();
     SceneNode& copyNode = engine().scene().instantiate(tpl.node(), puzzle->parentPicieGame);
     const PiciePC& copy = *copyNode.getComponent<PiciePC>();
-    for (const SceneNode* n : {copy.puzzleObj, copy.gameGroundEdges, copy.puzzleObjOptimize, copy.puzzleGroundOptimize, copy.picieDiamondBack,
-                               &copy.puzzleMesh->node(), &copy.zBCatch->node()})
+    for (const SceneNode* n : {copy.puzzleObj, copy.gameGroundEdges, copy.puzzleObjOptimize, copy.puzzleGroundOptimize,
+                               copy.picieDiamondBack, &copy.puzzleMesh->node(), &copy.zBCatch->node()})
         EXPECT_TRUE(inside(n, copyNode)) << n->name();
     EXPECT_EQ(copy.zBCatch->catchReceiver, &copy);
     EXPECT_EQ(copy.puzzlePicture, nullptr);

@@ -68,17 +68,19 @@ TEST(PuzzleDiamond, SamplesTheTexelAtTheOffsetCountedFromTheBottomLeft) {
     // 4 x 2 texels; texel (col, row) has red col/10 and green row/10.
     std::vector<std::vector<Color>> rows(2, std::vector<Color>(4));
     for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 4; ++col) rows[static_cast<std::size_t>(1 - row)][static_cast<std::size_t>(col)] = Color::rgba(col / 10.f, row / 10.f, 0.f);
+        for (int col = 0; col < 4; ++col)
+            rows[static_cast<std::size_t>(1 - row)][static_cast<std::size_t>(col)] =
+                Color::rgba(col / 10.f, row / 10.f, 0.f);
     const Texture t = picture(rows);
     struct Case {
         Vec2 offset;
         int col, row;
     };
     const Case cases[] = {
-        {{0.f, 0.f}, 0, 0},      {{0.5f, 0.5f}, 2, 1},   {{0.99f, 0.49f}, 3, 0}, {{0.2499f, 0.5f}, 0, 1},
-        {{-0.2f, -0.4f}, 0, 0},  // truncation goes towards zero
-        {{-0.3f, 0.f}, 0, 0},    // -1.2 truncates to -1: clamped to the edge
-        {{1.5f, 2.f}, 3, 1},     // beyond the picture: clamped to the edge
+        {{0.f, 0.f}, 0, 0},      {{0.5f, 0.5f}, 2, 1},   {{0.99f, 0.49f}, 3, 0},
+        {{0.2499f, 0.5f}, 0, 1}, {{-0.2f, -0.4f}, 0, 0},  // truncation goes towards zero
+        {{-0.3f, 0.f}, 0, 0},                             // -1.2 truncates to -1: clamped to the edge
+        {{1.5f, 2.f}, 3, 1},                              // beyond the picture: clamped to the edge
     };
     PuzzleDiamond d;
     Material m;
@@ -98,7 +100,8 @@ TEST(PuzzleDiamond, SamplesEveryCellCentreWithRowZeroAtTheTop) {
     // upper right one of them.
     std::vector<std::vector<Color>> rows(4, std::vector<Color>(6));
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 6; ++c) rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = Color::rgba(c / 8.f, r / 8.f, 0.5f);
+        for (int c = 0; c < 6; ++c)
+            rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = Color::rgba(c / 8.f, r / 8.f, 0.5f);
     Texture t = picture(rows);
     Material m;
     m.mainTexture = &t;

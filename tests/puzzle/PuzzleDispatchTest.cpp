@@ -26,9 +26,9 @@ TEST(PuzzleDispatchTest, MiddleOutTakesTheMiddleThenAlternatesOutwards) {
 }
 
 TEST(PuzzleDispatchTest, StrideWalkShrinksItsStepAtEveryWrap) {
-    for (const PositionsCase& c : {PositionsCase{9, {0, 8, 1, 7, 2, 6, 3, 5, 4}},
-                                   PositionsCase{12, {0, 8, 5, 2, 10, 7, 4, 1, 9, 6, 3, 11}},
-                                   PositionsCase{2, {0, 1}}, PositionsCase{0, {}}}) {
+    for (const PositionsCase& c :
+         {PositionsCase{9, {0, 8, 1, 7, 2, 6, 3, 5, 4}}, PositionsCase{12, {0, 8, 5, 2, 10, 7, 4, 1, 9, 6, 3, 11}},
+          PositionsCase{2, {0, 1}}, PositionsCase{0, {}}}) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(PuzzleDispatch::strideWalk(c.count), c.expected);
     }

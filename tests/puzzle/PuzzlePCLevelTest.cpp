@@ -36,7 +36,8 @@ TEST_F(PuzzlePCLevelTest, ResumedLevelPromotesExactlyTheCellsWhoseNeighbourhoodI
     std::vector<int> all(625);
     std::iota(all.begin(), all.end(), 0);
     Random r(21);
-    for (int i = 624; i > 0; --i) std::swap(all[static_cast<std::size_t>(i)], all[static_cast<std::size_t>(r.range(0, i + 1))]);
+    for (int i = 624; i > 0; --i)
+        std::swap(all[static_cast<std::size_t>(i)], all[static_cast<std::size_t>(r.range(0, i + 1))]);
     const std::vector<int> completed(all.begin(), all.begin() + 450);  // stored in no particular order
     makeSession();
     storeLevelZeroInProgress(completed);

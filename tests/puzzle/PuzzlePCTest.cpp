@@ -21,7 +21,8 @@ namespace {
 using Order = EnumPiciesShortType;
 
 // The nine cells a placement re-examines, in the order the callers use.
-constexpr std::array<std::array<int, 2>, 9> kAround{{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {-1, 1}, {1, -1}}};
+constexpr std::array<std::array<int, 2>, 9> kAround{
+    {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {-1, 1}, {1, -1}}};
 
 // Edge codes in the order they are drawn: left, up, down, right.
 using Codes = std::array<int, 4>;
@@ -164,7 +165,8 @@ TEST_F(PuzzlePCTest, BoardDrawsEdgesLeftUpDownRightCellByCellThenTheGems) {
     const int n = r.range(10, 16);
     for (int i = 0; i < n; ++i) gems[static_cast<std::size_t>(r.range(0, 4))] = true;
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(puzzle.piciesGameList[k]->isGem, gems[k]) << k;
-    EXPECT_EQ(engine_.random().nextU32(), r.nextU32()) << "the board drew more random numbers than its edge codes and gem marks take";
+    EXPECT_EQ(engine_.random().nextU32(), r.nextU32())
+        << "the board drew more random numbers than its edge codes and gem marks take";
 }
 
 TEST_F(PuzzlePCTest, SameSeedBuildsTheSameBoard) {
@@ -366,8 +368,8 @@ TEST_F(PuzzlePCTest, FrameLayoutFillsTheFrameFromItsCornerHalfACellIn) {
             const Vec3 scale = n.lossyScale();
             const Vec3 wantScale = c.parentScale * Vec3(s, 1.f, s);
             for (int i = 0; i < 3; ++i) EXPECT_NEAR(scale[i], wantScale[i], 1e-4f) << "scale axis " << i;
-            for (const SceneNode* look : {slot->puzzleObj, slot->puzzleObjOptimize, slot->puzzleGroundOptimize,
-                                          slot->gameGroundEdges}) {
+            for (const SceneNode* look :
+                 {slot->puzzleObj, slot->puzzleObjOptimize, slot->puzzleGroundOptimize, slot->gameGroundEdges}) {
                 ASSERT_TRUE(look && look->isChildOf(&n));
                 EXPECT_FALSE(look->activeSelf()) << look->name();
             }

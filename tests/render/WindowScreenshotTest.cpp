@@ -61,7 +61,8 @@ Expected expectedAfterFrames() {
     pel::MainControl& mc = session.mainControl();
     e.background = rgbOf(mc.zBCamera->cam->backgroundColor);
     session.canvas().forEachElement([&](pel::UiElement& el, const std::string&) {
-        if (el.clickHandler == "PanelGame.buttonPropertis_ClickedIndex" && el.clickIndex == 0 && el.node().activeInHierarchy())
+        if (el.clickHandler == "PanelGame.buttonPropertis_ClickedIndex" && el.clickIndex == 0 &&
+            el.node().activeInHierarchy())
             e.upgradeButton = session.canvas().screenRect(el);
     });
     const pel::UiElement* counter = mc.pm->panelGame->completionText;
@@ -79,11 +80,12 @@ Shot takeScreenshot(const pel::test::TempDir& dir, const std::string& png) {
     // The offscreen driver needs no display server; the dummy audio driver stands for a machine
     // without sound. Mesa unloads its driver with allocations still held, which the leak checker
     // cannot even name, so the child runs without it (address and UB checks stay on).
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") +
-                                "HOME='" + dir.path().string() + "' XDG_DATA_HOME= '" +
-                                PELMORA_BINARY + "' --screenshot '" + png + "' --after 3 --autoplay --seed " +
-                                std::to_string(kSeed) + " --prefs '" + (dir / "prefs.db").string() + "' 2>&1";
+    const std::string command = std::string(
+                                    "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                                    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") +
+                                "HOME='" + dir.path().string() + "' XDG_DATA_HOME= '" + PELMORA_BINARY +
+                                "' --screenshot '" + png + "' --after 3 --autoplay --seed " + std::to_string(kSeed) +
+                                " --prefs '" + (dir / "prefs.db").string() + "' 2>&1";
     Shot shot;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return shot;

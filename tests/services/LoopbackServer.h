@@ -38,7 +38,8 @@ public:
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() before the accept loop runs would be missed and the loop would never end.
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer() {
         stopping_ = true;
@@ -73,8 +74,9 @@ inline std::vector<std::pair<std::string, std::string>> formFields(const std::st
         if (end == std::string::npos) end = body.size();
         const std::string part = body.substr(start, end - start);
         const std::size_t eq = part.find('=');
-        out.emplace_back(httplib::detail::decode_url(part.substr(0, eq), true),
-                         eq == std::string::npos ? std::string() : httplib::detail::decode_url(part.substr(eq + 1), true));
+        out.emplace_back(
+            httplib::detail::decode_url(part.substr(0, eq), true),
+            eq == std::string::npos ? std::string() : httplib::detail::decode_url(part.substr(eq + 1), true));
         start = end + 1;
     }
     return out;

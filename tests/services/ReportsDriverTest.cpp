@@ -24,7 +24,8 @@ Json stateAfterStart(const GameOptions& options) {
 TEST(ReportsDriver, ListsEveryPostWithTheMarkersMaskedAndNoneWhenSwitchedOff) {
     TempDir dir;
     const auto settings = dir / "settings.json";
-    std::ofstream(settings) << R"({"serverURL":"https://example.invalid/appss/","markerValue1":"24680","markerValue2":"13579"})";
+    std::ofstream(settings)
+        << R"({"serverURL":"https://example.invalid/appss/","markerValue1":"24680","markerValue2":"13579"})";
     GameOptions options;
     options.seed = 3;
     options.settingsPath = settings;

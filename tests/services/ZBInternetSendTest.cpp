@@ -138,7 +138,8 @@ TEST(ZBInternetSend, PostsEachOfTheFourTablesFieldByFieldInOrder) {
                                    ", Income, Speed: " + std::to_string(steps.cr_SpeedIndex) +
                                    " , Mahine Count : " + std::to_string(steps.cr_MachineCountIndex);
     // A fresh level: the first step of each table.
-    EXPECT_EQ(levelOther, "Worker Count/Total: 0/" + workers + " , Worker Capasity : 1, Income, Speed: 1 , Mahine Count : 1");
+    EXPECT_EQ(levelOther,
+              "Worker Count/Total: 0/" + workers + " , Worker Capasity : 1, Income, Speed: 1 , Mahine Count : 1");
     lc.sendToServer(1);
     ASSERT_TRUE(game.pump([&] { return server.received().size() >= 5 && game.allReportsDone(); }));
 
@@ -153,13 +154,12 @@ TEST(ZBInternetSend, PostsEachOfTheFourTablesFieldByFieldInOrder) {
                                                    {"level_time", "0"}}),
         game.expectedForm("pelmora_rate_us", {{"star_count", "-1"}}),
         game.expectedForm("pelmora_ads_showing", {{"level_no", "0"}, {"ads_info", puzzle + ","}}),
-        game.expectedForm("pelmora_game_playing",
-                          {{"puzzle_name", puzzle},
-                           {"puzzle_count", pieces},
-                           {"level_no", "0"},
-                           {"level_other", levelOther},
-                           {"level_status", "1"},
-                           {"level_time", std::to_string(seconds)}}),
+        game.expectedForm("pelmora_game_playing", {{"puzzle_name", puzzle},
+                                                   {"puzzle_count", pieces},
+                                                   {"level_no", "0"},
+                                                   {"level_other", levelOther},
+                                                   {"level_status", "1"},
+                                                   {"level_time", std::to_string(seconds)}}),
     };
     ASSERT_EQ(got.size(), expected.size());
     // Posts of one frame travel on their own connections and may arrive in either order; each
@@ -327,12 +327,17 @@ TEST(ZBInternetSend, TheOpeningReplyIsMergedOnlyWhenItsSettingNumberIsHigher) {
     };
     // A first install holds 125, 0 percent, 300 s and the analytics switch on.
     const Case cases[] = {
-        {"higher", R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":40,"reklamKacSaniyedeBirCiksin":60,"isPublishertatics":1})", 126, 40, 60, true},
-        {"equal", R"({"settingNumber":125,"reklamOyunSonuCikmaYuzdesi":40,"reklamKacSaniyedeBirCiksin":60,"isPublishertatics":1})", 125, 0, 300, true},
+        {"higher",
+         R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":40,"reklamKacSaniyedeBirCiksin":60,"isPublishertatics":1})",
+         126, 40, 60, true},
+        {"equal",
+         R"({"settingNumber":125,"reklamOyunSonuCikmaYuzdesi":40,"reklamKacSaniyedeBirCiksin":60,"isPublishertatics":1})",
+         125, 0, 300, true},
         {"only settingNumber", R"({"settingNumber":200})", 200, 0, 0, false},
         {"publisher 2", R"({"settingNumber":126,"isPublishertatics":2})", 126, 0, 0, true},
         {"publisher -1", R"({"settingNumber":126,"isPublishertatics":-1})", 126, 0, 0, true},
-        {"publisher 0", R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":5,"isPublishertatics":0})", 126, 5, 0, false},
+        {"publisher 0", R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":5,"isPublishertatics":0})", 126, 5, 0,
+         false},
         {"not JSON", "<html>Service Unavailable</html>", 125, 0, 300, true},
         {"empty", "", 125, 0, 300, true},
     };

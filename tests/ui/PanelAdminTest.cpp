@@ -78,8 +78,8 @@ TEST_F(PanelAdminTest, BuyAllTakesEveryKindToItsLastStepAndChargesWithoutLimit) 
     ASSERT_EQ(gameJson().goldChain, 0);
     click(65);
     const LevelProperties& p = *lc().currentLevelProperties;
-    for (EnumPropertiesType kind : {EnumPropertiesType::WorkerCount, EnumPropertiesType::WorkerCapasity,
-                                    EnumPropertiesType::Speed}) {
+    for (EnumPropertiesType kind :
+         {EnumPropertiesType::WorkerCount, EnumPropertiesType::WorkerCapasity, EnumPropertiesType::Speed}) {
         SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind));
         EXPECT_TRUE(p.isPropertiesMax(kind) || p.propertiesIndex(kind) >= 30);
     }

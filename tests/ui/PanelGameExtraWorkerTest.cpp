@@ -52,7 +52,10 @@ protected:
 
 TEST_F(PanelGameExtraWorkerTest, CatalogueHoldsTheTwelveKindsAndWritesTheirOffers) {
     startGame();
-    struct Row { int speed, capasity, gems; const char* text; };
+    struct Row {
+        int speed, capasity, gems;
+        const char* text;
+    };
     const Row rows[PanelCustimization::kCatalogueSize] = {
         {15, 2, 10, "Capasity: +2\nSpeed : 1.5x"}, {16, 2, 10, "Capasity: +2\nSpeed : 1.6x"},
         {18, 2, 10, "Capasity: +2\nSpeed : 1.8x"}, {20, 3, 15, "Capasity: +3\nSpeed : 2x"},
@@ -89,7 +92,8 @@ TEST_F(PanelGameExtraWorkerTest, FirstLevelOffersNothingLaterLevelsShowThreeOffe
         const ExtraWorkerProperty& e = *panel().extraWorkers[static_cast<std::size_t>(slot - 1)];
         EXPECT_EQ(at(slot, "Text").text, PanelCustimization::offerText(e));
         EXPECT_EQ(at(slot, "Button/Text").text, std::to_string(e.gemsCount));
-        EXPECT_EQ(at(slot, "Image").color, pm().panelCustimization->workerExtra1_img[static_cast<std::size_t>(e.index)]);
+        EXPECT_EQ(at(slot, "Image").color,
+                  pm().panelCustimization->workerExtra1_img[static_cast<std::size_t>(e.index)]);
         EXPECT_FALSE(slotBuyable(slot));  // no gems
     }
     // The close button hides the panel; the next level start draws again.
@@ -99,7 +103,7 @@ TEST_F(PanelGameExtraWorkerTest, FirstLevelOffersNothingLaterLevelsShowThreeOffe
 
 TEST_F(PanelGameExtraWorkerTest, ExactGemsBuyOneEntryOfferedTwiceAndBothSlotsCloseAfter) {
     startAtLevelOne(10);
-    offerEverywhere(1);  // 10 gems, capacity 2, speed 16
+    offerEverywhere(1);                         // 10 gems, capacity 2, speed 16
     panel().extraWorkers[2] = &catalogue()[3];  // 15 gems
     panel().extraWorkersPanelOpen(false);
     EXPECT_TRUE(slotBuyable(1));
@@ -113,7 +117,7 @@ TEST_F(PanelGameExtraWorkerTest, ExactGemsBuyOneEntryOfferedTwiceAndBothSlotsClo
     EXPECT_FALSE(slotBuyable(2));
     EXPECT_FALSE(slotBuyable(3));
     EXPECT_TRUE(pm().workerExtraUI->activeSelf());  // stays open
-    stepSeconds(0.5f);                               // the gem pulse ends on the latest total
+    stepSeconds(0.5f);                              // the gem pulse ends on the latest total
     EXPECT_EQ(pm().goldUI->findPath("Gem/Text")->getComponent<UiElement>()->text, "0");
 
     ASSERT_EQ(extraWorkers(), 1);

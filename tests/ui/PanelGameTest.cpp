@@ -187,8 +187,8 @@ TEST_F(PanelGameTest, SpeedSwitchesToggleAgainstOneForDevelopersOnly) {
         float speed;
     };
     startGame();
-    for (const Case& c : {Case{{12}, 30.f}, Case{{12, 12}, 1.f}, Case{{12, 11}, 3.f}, Case{{13}, 135.f},
-                          Case{{11, 11}, 1.f}}) {
+    for (const Case& c :
+         {Case{{12}, 30.f}, Case{{12, 12}, 1.f}, Case{{12, 11}, 3.f}, Case{{13}, 135.f}, Case{{11, 11}, 1.f}}) {
         lc().globalSpeed = 1.f;
         for (int index : c.presses) ASSERT_TRUE(session().click(kOther, index)) << index;
         EXPECT_FLOAT_EQ(lc().globalSpeed, c.speed) << c.presses.size() << " presses, first " << c.presses[0];

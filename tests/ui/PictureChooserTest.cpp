@@ -130,7 +130,7 @@ TEST_F(PictureChooserTest, ScrollingMovesWholeRowsAndStopsAtBothEnds) {
     EXPECT_TRUE(shown(0));
     EXPECT_TRUE(shown(shownCells - 1));
     EXPECT_FALSE(shown(shownCells));
-    EXPECT_FALSE(click("PictureChooser.scroll", -1));  // nothing above
+    EXPECT_FALSE(click("PictureChooser.scroll", -1));          // nothing above
     EXPECT_FALSE(click("PictureChooser.choose", shownCells));  // out of view: hidden
 
     ASSERT_TRUE(click("PictureChooser.scroll", 1));
@@ -190,9 +190,11 @@ TEST_F(PictureChooserTest, ShownButtonsAndTextsDoNotOverlapAtAnyScroll) {
             const UiRect& r = shown[i].second;
             EXPECT_TRUE(screen.containsRect(r)) << shown[i].first->name() << " leaves the screen";
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                const bool related = shown[j].first->isChildOf(shown[i].first) || shown[i].first->isChildOf(shown[j].first);
+                const bool related =
+                    shown[j].first->isChildOf(shown[i].first) || shown[i].first->isChildOf(shown[j].first);
                 if (!related) {
-                    EXPECT_FALSE(r.overlaps(shown[j].second)) << shown[i].first->name() << " and " << shown[j].first->name();
+                    EXPECT_FALSE(r.overlaps(shown[j].second))
+                        << shown[i].first->name() << " and " << shown[j].first->name();
                 }
             }
         }

@@ -108,7 +108,8 @@ TEST_F(ZBRateUsTest, StarsFillUpToTheLastTapAndLikeReportsThemAndOpensTheStore) 
     ASSERT_TRUE(session().click(kAnswer, 0));
     EXPECT_FALSE(rate().isShown());
     EXPECT_EQ(rate().lastReportedStarCount(), 5);
-    EXPECT_EQ(engine().links().requested(), (std::vector<std::string>{"market://details?id=" + rate().applicationIdentifier}));
+    EXPECT_EQ(engine().links().requested(),
+              (std::vector<std::string>{"market://details?id=" + rate().applicationIdentifier}));
 
     // A new showing empties the stars; like without a star reports 0.
     rate().show();

@@ -41,7 +41,8 @@ Mesh GemMesh::build(const Style& style, std::string name) {
     const float sz = style.aspect < 1.f ? style.aspect : 1.f;
     std::vector<Vec2> girdle;  // counter-clockwise (x, z)
     for (int k = 0; k < corners; ++k) {
-        const float a = glm::radians(style.turnDegrees + 90.f + 360.f * static_cast<float>(k) / static_cast<float>(corners));
+        const float a =
+            glm::radians(style.turnDegrees + 90.f + 360.f * static_cast<float>(k) / static_cast<float>(corners));
         const float r = kRadius * (star && k % 2 == 1 ? style.starInner : 1.f);
         girdle.emplace_back(r * std::cos(a) * sx, r * std::sin(a) * sz);
     }

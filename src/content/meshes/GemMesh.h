@@ -15,13 +15,13 @@ public:
     static constexpr float kRadius = 0.45f;  // girdle radius along its longer axis, in cells
 
     struct Style {
-        int sides;           // corners of the girdle outline (points of a star)
-        float starInner;     // radius of a star's inner corners; 1 for a plain polygon
-        float aspect;        // length along z over width along x
-        float crown;         // table height above the girdle
-        float table;         // table size relative to the girdle
-        float pavilion;      // depth of the point below the girdle
-        float turnDegrees;   // turn of the outline about y
+        int sides;          // corners of the girdle outline (points of a star)
+        float starInner;    // radius of a star's inner corners; 1 for a plain polygon
+        float aspect;       // length along z over width along x
+        float crown;        // table height above the girdle
+        float table;        // table size relative to the girdle
+        float pavilion;     // depth of the point below the girdle
+        float turnDegrees;  // turn of the outline about y
     };
 
     // Style k is the template "gem_" + two digits of k + 1.

@@ -41,7 +41,8 @@ const std::vector<Vec2>& tabProfile() {
     static const std::vector<Vec2> profile = [] {
         std::vector<Vec2> p{kTab.front().p0};
         for (const CurvePiece& c : kTab)
-            for (int s = 1; s <= c.samples; ++s) p.push_back(s == c.samples ? c.p3 : bezier(c, static_cast<float>(s) / c.samples));
+            for (int s = 1; s <= c.samples; ++s)
+                p.push_back(s == c.samples ? c.p3 : bezier(c, static_cast<float>(s) / c.samples));
         return p;
     }();
     return profile;
@@ -82,10 +83,10 @@ std::vector<Vec2> JigsawMesh::edge(Side side, int code) {
     // side and the complementary curve of its neighbour's facing side are the same points.
     for (const Vec2& p : profile) {
         switch (side) {
-            case Side::Down: out.emplace_back(p.x, -0.5f - s * p.y); break;
-            case Side::Right: out.emplace_back(0.5f + s * p.y, p.x); break;
-            case Side::Up: out.emplace_back(p.x, 0.5f + s * p.y); break;
-            case Side::Left: out.emplace_back(-0.5f - s * p.y, p.x); break;
+        case Side::Down: out.emplace_back(p.x, -0.5f - s * p.y); break;
+        case Side::Right: out.emplace_back(0.5f + s * p.y, p.x); break;
+        case Side::Up: out.emplace_back(p.x, 0.5f + s * p.y); break;
+        case Side::Left: out.emplace_back(-0.5f - s * p.y, p.x); break;
         }
     }
     // Up and left are walked towards -x and -z.
@@ -110,14 +111,18 @@ Mesh JigsawMesh::build(int left, int up, int right, int down) {
 
     // Face and bottom share the ring's triangulation.
     const std::vector<std::uint32_t> fill = PolygonFill::triangulate(ring);
-    for (const auto& [y, normal, slot] : {std::tuple{kThickness, Vec3(0, 1, 0), kFaceSlot}, std::tuple{0.f, Vec3(0, -1, 0), kBottomSlot}}) {
+    for (const auto& [y, normal, slot] :
+         {std::tuple{kThickness, Vec3(0, 1, 0), kFaceSlot}, std::tuple{0.f, Vec3(0, -1, 0), kBottomSlot}}) {
         const std::uint32_t first = b.vertex(Vec3(ring[0].x, y, ring[0].y), normal, windowUv(ring[0]));
         for (std::size_t i = 1; i < n; ++i) b.vertex(Vec3(ring[i].x, y, ring[i].y), normal, windowUv(ring[i]));
-        for (std::size_t t = 0; t < fill.size(); t += 3) b.triangle(slot, first + fill[t], first + fill[t + 1], first + fill[t + 2]);
+        for (std::size_t t = 0; t < fill.size(); t += 3)
+            b.triangle(slot, first + fill[t], first + fill[t + 1], first + fill[t + 2]);
     }
 
     // Walls: smooth along the curves, split at the four corners.
-    struct Pair { std::uint32_t top, bottom; };
+    struct Pair {
+        std::uint32_t top, bottom;
+    };
     std::vector<Pair> into(n), outOf(n);  // the pair a segment ending / starting at point i uses
     for (std::size_t i = 0; i < n; ++i) {
         const Vec2& p = ring[i];

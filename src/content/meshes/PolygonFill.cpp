@@ -7,7 +7,9 @@ namespace pel {
 
 namespace {
 
-float cross(const Vec2& o, const Vec2& a, const Vec2& b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(const Vec2& o, const Vec2& a, const Vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Inside or on the edge of the counter-clockwise triangle abc.
 bool inTriangle(const Vec2& p, const Vec2& a, const Vec2& b, const Vec2& c) {
@@ -59,12 +61,14 @@ std::vector<std::uint32_t> PolygonFill::triangulate(const std::vector<Vec2>& pol
         std::size_t flattest = 0;
         float best = INFINITY;
         for (std::size_t i = 0; i < m; ++i) {
-            const float k = std::abs(cross(polygon[left[(i + m - 1) % m]], polygon[left[i]], polygon[left[(i + 1) % m]]));
+            const float k =
+                std::abs(cross(polygon[left[(i + m - 1) % m]], polygon[left[i]], polygon[left[(i + 1) % m]]));
             if (k < best) best = k, flattest = i;
         }
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(flattest));
     }
-    if (cross(polygon[left[0]], polygon[left[1]], polygon[left[2]]) > kFlat) out.insert(out.end(), {left[0], left[1], left[2]});
+    if (cross(polygon[left[0]], polygon[left[1]], polygon[left[2]]) > kFlat)
+        out.insert(out.end(), {left[0], left[1], left[2]});
     return out;
 }
 

@@ -18,7 +18,8 @@ PuzzleMeshes::PuzzleMeshes() : quad_(QuadMesh::build("quad")) {
             for (int r = 0; r < 3; ++r)
                 for (int d = 0; d < 3; ++d)
                     if (JigsawMesh::hasTemplate(l, u, r, d))
-                        jigsaw_[static_cast<std::size_t>(code(l, u, r, d))] = std::make_unique<Mesh>(JigsawMesh::build(l, u, r, d));
+                        jigsaw_[static_cast<std::size_t>(code(l, u, r, d))] =
+                            std::make_unique<Mesh>(JigsawMesh::build(l, u, r, d));
     for (int k = 0; k < GemMesh::kStyles; ++k) {
         const std::string number = std::to_string(k + 1);
         gems_[static_cast<std::size_t>(k)] =

@@ -130,21 +130,11 @@ Texture TablePainter::paint(int index, int size) {
     Random rng(PicturePainter::seedOf(name));
     Canvas c(s, s, Color32{});
     switch (index) {
-        case 5:
-            paintGingham(c, Color32{194, 59, 59, 255}, Color32{244, 238, 228, 255});
-            break;
-        case 6:
-            paintFelt(c, rng, Color32{46, 107, 69, 255});
-            break;
-        case 7:
-            paintStripes(c, Color32{58, 95, 143, 255}, Color32{232, 225, 208, 255});
-            break;
-        case 8:
-            paintLinen(c, rng, Color32{216, 203, 176, 255});
-            break;
-        default:
-            paintWood(c, rng, kWoods[index]);
-            break;
+    case 5: paintGingham(c, Color32{194, 59, 59, 255}, Color32{244, 238, 228, 255}); break;
+    case 6: paintFelt(c, rng, Color32{46, 107, 69, 255}); break;
+    case 7: paintStripes(c, Color32{58, 95, 143, 255}, Color32{232, 225, 208, 255}); break;
+    case 8: paintLinen(c, rng, Color32{216, 203, 176, 255}); break;
+    default: paintWood(c, rng, kWoods[index]); break;
     }
     return c.toTexture(name);
 }

@@ -54,7 +54,8 @@ std::vector<Clip> allClips() {
                          return 0.5 * (tone(hz, t) > 0.0 ? 1.0 : -1.0) * decay(t, 8.0);
                      })});
     // A sweep rising from 300 Hz at 3000 Hz per second: the phase is the integral of the frequency.
-    clips.push_back({"ball_start", render(0.2, [](double t) { return 0.6 * std::sin(kTwoPi * (300.0 * t + 1500.0 * t * t)); })});
+    clips.push_back(
+        {"ball_start", render(0.2, [](double t) { return 0.6 * std::sin(kTwoPi * (300.0 * t + 1500.0 * t * t)); })});
     clips.push_back({"ball_passed", render(0.14, [](double t) {
                          return 0.6 * (tone(660.0, t) + 0.3 * tone(1320.0, t)) * decay(t, 30.0);
                      })});

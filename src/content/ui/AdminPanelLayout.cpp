@@ -17,7 +17,7 @@ const Color kEdit = Color::rgba(0.35f, 0.28f, 0.45f);
 const Color kToggle = Color::rgba(0.1f, 0.1f, 0.12f, 0.7f);
 const Color kPictureBack = Color::rgba(1.f, 1.f, 1.f);
 
-constexpr int kDrawOrder = 70;  // over every dialog, under the loading cover
+constexpr int kDrawOrder = 70;      // over every dialog, under the loading cover
 constexpr float kTopInset = 350.f;  // below the currency bar and the completion counter
 constexpr float kButtonWidth = 320.f;
 constexpr float kButtonHeight = 110.f;
@@ -39,12 +39,13 @@ void addGrid(Scene& scene, SceneNode& parent, PanelAdmin& admin, const Color& co
         const int column = at % 3;
         ++at;
         const int index = a.index;
-        UiElement& button = ui::addButton(scene, parent, std::string("Button") + std::to_string(index), color,
-                                          "PanelAdmin.buttonClickedIndex", index,
-                                          [&admin, index] { admin.buttonClickedIndex(index); });
-        button.place(Vec2(0.5f, 1.f),
-                     Vec2(static_cast<float>(column - 1) * kColumnStep, -(kGridTop + static_cast<float>(row) * kRowStep)),
-                     Vec2(kButtonWidth, kButtonHeight));
+        UiElement& button =
+            ui::addButton(scene, parent, std::string("Button") + std::to_string(index), color,
+                          "PanelAdmin.buttonClickedIndex", index, [&admin, index] { admin.buttonClickedIndex(index); });
+        button.place(
+            Vec2(0.5f, 1.f),
+            Vec2(static_cast<float>(column - 1) * kColumnStep, -(kGridTop + static_cast<float>(row) * kRowStep)),
+            Vec2(kButtonWidth, kButtonHeight));
         button.shape = UiShape::RoundedRect;
         button.cornerRadius = 24.f;
         UiElement& label = ui::addText(scene, button.node(), "Text", a.label, 38.f, kText);
@@ -87,10 +88,17 @@ PanelAdmin& buildAdminPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc
     admin.textLevelInfo = &levelInfo;
 
     addGrid(scene, panel.node(), admin, kButton, 0,
-            {{1, "Close"}, {11, "Edit"}, {104, "Rate us"},
-             {51, "Gold +10"}, {52, "Gold +5000"}, {56, "Gems +10"},
-             {71, "Level +1"}, {72, "Level -1"}, {102, "Restart"},
-             {101, "Wipe data"}, {105, "Show ad"}});
+            {{1, "Close"},
+             {11, "Edit"},
+             {104, "Rate us"},
+             {51, "Gold +10"},
+             {52, "Gold +5000"},
+             {56, "Gems +10"},
+             {71, "Level +1"},
+             {72, "Level -1"},
+             {102, "Restart"},
+             {101, "Wipe data"},
+             {105, "Show ad"}});
 
     UiElement& edit = ui::addGroup(scene, panel.node(), "DuzenlePanel");
     edit.fillParent();

@@ -12,9 +12,9 @@ class UiElement;
 // under GameUI); paths below are relative to the canvas node.
 struct InterfaceRoot {
     static constexpr const char* kCanvas = "Canvas";
-    static constexpr const char* kGameUI = "GameUI";                // the in-play panel
-    static constexpr const char* kRewardLayer = "ParentGameGround"; // full-screen layer of flying rewards
-    static constexpr const char* kGoldUI = "GoldUI";                // the currency bar
+    static constexpr const char* kGameUI = "GameUI";                 // the in-play panel
+    static constexpr const char* kRewardLayer = "ParentGameGround";  // full-screen layer of flying rewards
+    static constexpr const char* kGoldUI = "GoldUI";                 // the currency bar
     static constexpr const char* kLoadingUI = "LoadingUI";
     static constexpr const char* kOptimizeView = "GameUI/ButtonOptimizeView";
     // The loading cover lies over every panel, also those added after it.

@@ -40,7 +40,8 @@ InterstitialCard::InterstitialCard(Engine& engine, SceneNode& canvasNode) : engi
     banner.place(Vec2(0.5f), Vec2(0.f, 120.f), Vec2(800.f, 600.f));
     banner.shape = UiShape::RoundedRect;
     banner.cornerRadius = 30.f;
-    ui::addText(scene, banner.node(), "Text", "Your ad here", 90.f, kCard).place(Vec2(0.5f), Vec2(0.f), Vec2(760.f, 120.f));
+    ui::addText(scene, banner.node(), "Text", "Your ad here", 90.f, kCard)
+        .place(Vec2(0.5f), Vec2(0.f), Vec2(760.f, 120.f));
 
     ui::addText(scene, card.node(), "Title", "Advertisement", 64.f, kWhite)
         .place(Vec2(0.5f, 1.f), Vec2(0.f, -90.f), Vec2(900.f, 80.f));
@@ -48,7 +49,7 @@ InterstitialCard::InterstitialCard(Engine& engine, SceneNode& canvasNode) : engi
     countdown_->place(Vec2(0.5f, 0.f), Vec2(0.f, 140.f), Vec2(900.f, 60.f));
 
     UiElement& closeButton = ui::addButton(scene, card.node(), "ButtonClose", kClose, "InterstitialCard.close", 0,
-                                     [this] { this->close(); });
+                                           [this] { this->close(); });
     closeButton.place(Vec2(1.f, 1.f), Vec2(-80.f, -80.f), Vec2(110.f));
     closeButton.shape = UiShape::Ellipse;
     ui::addText(scene, closeButton.node(), "Text", "X", 64.f, kWhite).place(Vec2(0.5f), Vec2(0.f), Vec2(90.f));
@@ -58,7 +59,8 @@ InterstitialCard::InterstitialCard(Engine& engine, SceneNode& canvasNode) : engi
     root.node().setActive(false);
 }
 
-void InterstitialCard::fail(AdListener* listener, const std::string& adUnit, AdError error, const std::string& message) {
+void InterstitialCard::fail(AdListener* listener, const std::string& adUnit, AdError error,
+                            const std::string& message) {
     post(listener, {"showFailed", adUnit, std::string(adErrorName(error)) + " - " + message},
          [adUnit, error, message](AdListener& l) { l.onShowFailure(adUnit, error, message); });
 }

@@ -56,10 +56,10 @@ void addSlot(Scene& scene, SceneNode& center, int slot, MainControl& mc) {
     UiElement& text = ui::addText(scene, g, "Text", "", 40.f, kInk);
     text.place(Vec2(0.5f, 0.5f), Vec2(0.f, -20.f), Vec2(kSlotWidth - 20.f, 110.f));
 
-    UiElement& button = ui::addButton(scene, g, "Button", kBuy, "PanelGame.buttonClickedIndex_ExtraWorker", slot,
-                                      [&mc, slot] {
-                                          if (mc.pm && mc.pm->panelGame) mc.pm->panelGame->buttonClickedIndex_ExtraWorker(slot);
-                                      });
+    UiElement& button =
+        ui::addButton(scene, g, "Button", kBuy, "PanelGame.buttonClickedIndex_ExtraWorker", slot, [&mc, slot] {
+            if (mc.pm && mc.pm->panelGame) mc.pm->panelGame->buttonClickedIndex_ExtraWorker(slot);
+        });
     button.place(Vec2(0.5f, 0.f), Vec2(0.f, 95.f), Vec2(230.f, 110.f));
     button.shape = UiShape::RoundedRect;
     button.cornerRadius = 40.f;
@@ -93,10 +93,10 @@ SceneNode& buildOfferPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc)
     UiElement& title = ui::addText(scene, panel.node(), "Title", "Extra Workers", 64.f, kInk);
     title.place(Vec2(0.5f, 1.f), Vec2(-60.f, -80.f), Vec2(620.f, 80.f));
 
-    UiElement& close = ui::addButton(scene, panel.node(), "ButtonClose", kClose, "PanelGame.buttonClickedIndex_ExtraWorker", 0,
-                                     [&mc] {
-                                         if (mc.pm && mc.pm->panelGame) mc.pm->panelGame->buttonClickedIndex_ExtraWorker(0);
-                                     });
+    UiElement& close =
+        ui::addButton(scene, panel.node(), "ButtonClose", kClose, "PanelGame.buttonClickedIndex_ExtraWorker", 0, [&mc] {
+            if (mc.pm && mc.pm->panelGame) mc.pm->panelGame->buttonClickedIndex_ExtraWorker(0);
+        });
     close.place(Vec2(1.f, 1.f), Vec2(-80.f, -80.f), Vec2(100.f));
     close.shape = UiShape::Ellipse;
     UiElement& cross = ui::addText(scene, close.node(), "Text", "X", 56.f, kWhite);

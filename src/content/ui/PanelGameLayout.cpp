@@ -156,10 +156,10 @@ SceneNode& buildLevelEnd(Scene& scene, SceneNode& canvas, PanelGame& panel) {
     ui::addText(scene, next.node(), "Text", "Next", 80.f, kCoinText).fillParent();
 
     // Opens the picture chooser; kept off the panel's own paths.
-    UiElement& pictures = ui::addButton(scene, n, "PicturesButton", kPictures, "PictureChooser.openPictureChooser", 0,
-                                        [&panel] {
-                                            if (panel.onPicturesButton) panel.onPicturesButton();
-                                        });
+    UiElement& pictures =
+        ui::addButton(scene, n, "PicturesButton", kPictures, "PictureChooser.openPictureChooser", 0, [&panel] {
+            if (panel.onPicturesButton) panel.onPicturesButton();
+        });
     pictures.place(Vec2(0.5f), Vec2(0.f, -640.f), Vec2(380.f, 120.f));
     pictures.shape = UiShape::RoundedRect;
     pictures.cornerRadius = 60.f;
@@ -179,8 +179,7 @@ SceneNode& buildPanelGameLayout(Scene& scene, const InterfaceRoot& root, PanelGa
     bar.place(Vec2(0.5f, 0.f), Vec2(0.f, kBarBottom + kBarHeight * 0.5f), Vec2(kBarWidth, kBarHeight));
     panel.sampleBtnProperties = &buildButtonTemplate(scene, bar.node());
 
-    UiElement& counterBack =
-        ui::addImage(scene, gameUI, "CompletionBack", kShade, false);
+    UiElement& counterBack = ui::addImage(scene, gameUI, "CompletionBack", kShade, false);
     counterBack.place(Vec2(0.5f, 1.f), Vec2(0.f, -(kBelowBar + 45.f)), Vec2(400.f, 90.f));
     counterBack.shape = UiShape::RoundedRect;
     counterBack.cornerRadius = 45.f;

@@ -28,8 +28,8 @@ UiElement& element(Scene& scene, const char* name, SceneNode& parent, Vec2 posit
 }
 
 // A rounded button with its label as a child, so the label is drawn over the button's colour.
-UiElement& button(Scene& scene, const char* name, SceneNode& parent, Vec2 position, Vec2 size,
-                  const std::string& text, const char* handler, int index, std::function<void()> onClick) {
+UiElement& button(Scene& scene, const char* name, SceneNode& parent, Vec2 position, Vec2 size, const std::string& text,
+                  const char* handler, int index, std::function<void()> onClick) {
     UiElement& e = element(scene, name, parent, position, size, {}, true);
     e.color = Color::rgba(0.32f, 0.6f, 0.95f);
     e.shape = UiShape::RoundedRect;

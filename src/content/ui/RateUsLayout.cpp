@@ -26,8 +26,8 @@ constexpr int kStarCount = 5;
 constexpr float kStarSize = 130.f;
 constexpr float kStarSpacing = 160.f;
 
-UiElement& addAnswer(Scene& scene, SceneNode& card, const char* name, const char* label, const Color& color,
-                     float y, int index, ZBRateUs& rate) {
+UiElement& addAnswer(Scene& scene, SceneNode& card, const char* name, const char* label, const Color& color, float y,
+                     int index, ZBRateUs& rate) {
     UiElement& button = ui::addButton(scene, card, name, color, "ZBRateUs.buttonClickedIndex", index,
                                       [&rate, index] { rate.buttonClickedIndex(index); });
     button.place(Vec2(0.5f, 0.f), Vec2(0.f, y), Vec2(620.f, 120.f));
@@ -65,9 +65,9 @@ ZBRateUs& buildRateUsDialog(Scene& scene, SceneNode& canvasNode, MainControl& mc
     UiElement& row = ui::addGroup(scene, card.node(), "Stars");
     row.place(Vec2(0.5f, 1.f), Vec2(0.f, -340.f), Vec2(kStarSpacing * kStarCount, kStarSize));
     for (int i = 0; i < kStarCount; ++i) {
-        UiElement& star = ui::addButton(scene, row.node(), "Star" + std::to_string(i), kStarEmpty,
-                                        "ZBRateUs.starButtonClicked_index", i,
-                                        [&rate, i] { rate.starButtonClicked_index(i); });
+        UiElement& star =
+            ui::addButton(scene, row.node(), "Star" + std::to_string(i), kStarEmpty, "ZBRateUs.starButtonClicked_index",
+                          i, [&rate, i] { rate.starButtonClicked_index(i); });
         star.place(Vec2(0.5f), Vec2((static_cast<float>(i) - 2.f) * kStarSpacing, 0.f), Vec2(kStarSize));
         star.shape = UiShape::Ellipse;
         UiElement& filled = ui::addImage(scene, star.node(), "Image", kStarFull, false);

@@ -207,18 +207,10 @@ void Animator::beginTween(std::uint32_t index) {
     s.begun = true;
     auto* node = static_cast<SceneNode*>(s.object);
     switch (s.kind) {
-    case Kind::Move:
-        s.from = glm::vec4(node->position(), 0.f);
-        break;
-    case Kind::MoveLocal:
-        s.from = glm::vec4(node->localPosition(), 0.f);
-        break;
-    case Kind::MoveAxis:
-        s.from.x = node->position()[s.extra];
-        break;
-    case Kind::MoveLocalAxis:
-        s.from.x = node->localPosition()[s.extra];
-        break;
+    case Kind::Move: s.from = glm::vec4(node->position(), 0.f); break;
+    case Kind::MoveLocal: s.from = glm::vec4(node->localPosition(), 0.f); break;
+    case Kind::MoveAxis: s.from.x = node->position()[s.extra]; break;
+    case Kind::MoveLocalAxis: s.from.x = node->localPosition()[s.extra]; break;
     case Kind::RotateFast:
     case Kind::RotateLocalFast: {
         Quat q0 = s.kind == Kind::RotateFast ? node->rotation() : node->localRotation();
@@ -238,19 +230,11 @@ void Animator::beginTween(std::uint32_t index) {
         }
         break;
     }
-    case Kind::RotateFull:
-        s.from = glm::vec4(eulerFromQuat(node->rotation()), 0.f);
-        break;
-    case Kind::RotateLocalFull:
-        s.from = glm::vec4(eulerFromQuat(node->localRotation()), 0.f);
-        break;
+    case Kind::RotateFull: s.from = glm::vec4(eulerFromQuat(node->rotation()), 0.f); break;
+    case Kind::RotateLocalFull: s.from = glm::vec4(eulerFromQuat(node->localRotation()), 0.f); break;
     case Kind::Scale:
-    case Kind::Punch:
-        s.from = glm::vec4(node->localScale(), 0.f);
-        break;
-    case Kind::UiColor:
-        s.from = colorToVec(static_cast<UiElement*>(s.object)->color);
-        break;
+    case Kind::Punch: s.from = glm::vec4(node->localScale(), 0.f); break;
+    case Kind::UiColor: s.from = colorToVec(static_cast<UiElement*>(s.object)->color); break;
     case Kind::MaterialColor:
         if (Material* m = materialAt(s.object, s.paramA)) s.from = colorToVec(m->color);
         break;
@@ -259,9 +243,7 @@ void Animator::beginTween(std::uint32_t index) {
         s.from = glm::vec4(p.x, p.y, 0.f, 0.f);
         break;
     }
-    case Kind::FieldOfView:
-        s.from.x = static_cast<Camera*>(s.object)->fieldOfView;
-        break;
+    case Kind::FieldOfView: s.from.x = static_cast<Camera*>(s.object)->fieldOfView; break;
     case Kind::Value:
         if (s.object) s.from.x = *static_cast<float*>(s.object);
         break;
@@ -286,8 +268,7 @@ void Animator::beginTween(std::uint32_t index) {
         s.paramA = total;
         break;
     }
-    case Kind::Wait:
-        break;
+    case Kind::Wait: break;
     }
 }
 
@@ -298,8 +279,8 @@ Vec3 Animator::pathPoint(std::uint32_t index, float eased) const {
     const std::vector<float>& lengths = ex.pathLengths;
     const float distance = std::clamp(eased, 0.f, 1.f) * s.paramA;
     const std::size_t intervals = lengths.size() - 1;
-    std::size_t k = static_cast<std::size_t>(std::upper_bound(lengths.begin(), lengths.end(), distance) -
-                                             lengths.begin());
+    std::size_t k =
+        static_cast<std::size_t>(std::upper_bound(lengths.begin(), lengths.end(), distance) - lengths.begin());
     k = std::clamp<std::size_t>(k, 1, intervals) - 1;
     const float span = lengths[k + 1] - lengths[k];
     const float within = span > 0.f ? std::clamp((distance - lengths[k]) / span, 0.f, 1.f) : 0.f;
@@ -312,12 +293,8 @@ Vec3 Animator::pathPoint(std::uint32_t index, float eased) const {
 void Animator::applyProgress(std::uint32_t index, const TweenSlot& s, float eased) {
     auto* node = static_cast<SceneNode*>(s.object);
     switch (s.kind) {
-    case Kind::Move:
-        node->setPosition(blend(xyz(s.from), xyz(s.to), eased));
-        break;
-    case Kind::MoveLocal:
-        node->setLocalPosition(blend(xyz(s.from), xyz(s.to), eased));
-        break;
+    case Kind::Move: node->setPosition(blend(xyz(s.from), xyz(s.to), eased)); break;
+    case Kind::MoveLocal: node->setLocalPosition(blend(xyz(s.from), xyz(s.to), eased)); break;
     case Kind::MoveAxis: {
         Vec3 p = node->position();
         p[s.extra] = blend(s.from.x, s.to.x, eased);
@@ -341,21 +318,11 @@ void Animator::applyProgress(std::uint32_t index, const TweenSlot& s, float ease
             node->setLocalRotation(vecToQuat(q));
         break;
     }
-    case Kind::RotateFull:
-        node->setRotation(quatFromEuler(blend(xyz(s.from), xyz(s.to), eased)));
-        break;
-    case Kind::RotateLocalFull:
-        node->setLocalRotation(quatFromEuler(blend(xyz(s.from), xyz(s.to), eased)));
-        break;
-    case Kind::Scale:
-        node->setLocalScale(blend(xyz(s.from), xyz(s.to), eased));
-        break;
-    case Kind::Punch:
-        node->setLocalScale(xyz(s.from) + xyz(s.to) * punchWave(eased, s.extra, s.paramA));
-        break;
-    case Kind::UiColor:
-        static_cast<UiElement*>(s.object)->color = vecToColor(blend(s.from, s.to, eased));
-        break;
+    case Kind::RotateFull: node->setRotation(quatFromEuler(blend(xyz(s.from), xyz(s.to), eased))); break;
+    case Kind::RotateLocalFull: node->setLocalRotation(quatFromEuler(blend(xyz(s.from), xyz(s.to), eased))); break;
+    case Kind::Scale: node->setLocalScale(blend(xyz(s.from), xyz(s.to), eased)); break;
+    case Kind::Punch: node->setLocalScale(xyz(s.from) + xyz(s.to) * punchWave(eased, s.extra, s.paramA)); break;
+    case Kind::UiColor: static_cast<UiElement*>(s.object)->color = vecToColor(blend(s.from, s.to, eased)); break;
     case Kind::MaterialColor:
         if (Material* m = materialAt(s.object, s.paramA)) m->color = vecToColor(blend(s.from, s.to, eased));
         break;
@@ -363,17 +330,12 @@ void Animator::applyProgress(std::uint32_t index, const TweenSlot& s, float ease
         static_cast<UiElement*>(s.object)->anchoredPosition =
             blend(Vec2(s.from.x, s.from.y), Vec2(s.to.x, s.to.y), eased);
         break;
-    case Kind::FieldOfView:
-        static_cast<Camera*>(s.object)->fieldOfView = blend(s.from.x, s.to.x, eased);
-        break;
+    case Kind::FieldOfView: static_cast<Camera*>(s.object)->fieldOfView = blend(s.from.x, s.to.x, eased); break;
     case Kind::Value:
         if (s.object) *static_cast<float*>(s.object) = blend(s.from.x, s.to.x, eased);
         break;
-    case Kind::Path:
-        node->setPosition(pathPoint(index, eased));
-        break;
-    case Kind::Wait:
-        break;
+    case Kind::Path: node->setPosition(pathPoint(index, eased)); break;
+    case Kind::Wait: break;
     }
 }
 
@@ -381,12 +343,8 @@ void Animator::applyEnd(std::uint32_t index) {
     const TweenSlot& s = tweens_[index];
     auto* node = static_cast<SceneNode*>(s.object);
     switch (s.kind) {
-    case Kind::Move:
-        node->setPosition(xyz(s.to));
-        break;
-    case Kind::MoveLocal:
-        node->setLocalPosition(xyz(s.to));
-        break;
+    case Kind::Move: node->setPosition(xyz(s.to)); break;
+    case Kind::MoveLocal: node->setLocalPosition(xyz(s.to)); break;
     case Kind::MoveAxis: {
         Vec3 p = node->position();
         p[s.extra] = s.to.x;
@@ -399,36 +357,18 @@ void Animator::applyEnd(std::uint32_t index) {
         node->setLocalPosition(p);
         break;
     }
-    case Kind::RotateFast:
-        node->setRotation(vecToQuat(s.to));
-        break;
-    case Kind::RotateLocalFast:
-        node->setLocalRotation(vecToQuat(s.to));
-        break;
-    case Kind::RotateFull:
-        node->setRotation(quatFromEuler(xyz(s.to)));
-        break;
-    case Kind::RotateLocalFull:
-        node->setLocalRotation(quatFromEuler(xyz(s.to)));
-        break;
-    case Kind::Scale:
-        node->setLocalScale(xyz(s.to));
-        break;
-    case Kind::Punch:
-        node->setLocalScale(xyz(s.from));
-        break;
-    case Kind::UiColor:
-        static_cast<UiElement*>(s.object)->color = vecToColor(s.to);
-        break;
+    case Kind::RotateFast: node->setRotation(vecToQuat(s.to)); break;
+    case Kind::RotateLocalFast: node->setLocalRotation(vecToQuat(s.to)); break;
+    case Kind::RotateFull: node->setRotation(quatFromEuler(xyz(s.to))); break;
+    case Kind::RotateLocalFull: node->setLocalRotation(quatFromEuler(xyz(s.to))); break;
+    case Kind::Scale: node->setLocalScale(xyz(s.to)); break;
+    case Kind::Punch: node->setLocalScale(xyz(s.from)); break;
+    case Kind::UiColor: static_cast<UiElement*>(s.object)->color = vecToColor(s.to); break;
     case Kind::MaterialColor:
         if (Material* m = materialAt(s.object, s.paramA)) m->color = vecToColor(s.to);
         break;
-    case Kind::AnchoredPosition:
-        static_cast<UiElement*>(s.object)->anchoredPosition = Vec2(s.to.x, s.to.y);
-        break;
-    case Kind::FieldOfView:
-        static_cast<Camera*>(s.object)->fieldOfView = s.to.x;
-        break;
+    case Kind::AnchoredPosition: static_cast<UiElement*>(s.object)->anchoredPosition = Vec2(s.to.x, s.to.y); break;
+    case Kind::FieldOfView: static_cast<Camera*>(s.object)->fieldOfView = s.to.x; break;
     case Kind::Value:
         if (s.object) *static_cast<float*>(s.object) = s.to.x;
         break;
@@ -437,16 +377,14 @@ void Animator::applyEnd(std::uint32_t index) {
         if (!ex.path.empty()) node->setPosition(ex.path.back().end);
         break;
     }
-    case Kind::Wait:
-        break;
+    case Kind::Wait: break;
     }
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Pools
 
-Tween Animator::makeTween(Kind kind, void* object, Owner target, const glm::vec4& to,
-                          float durationSeconds) {
+Tween Animator::makeTween(Kind kind, void* object, Owner target, const glm::vec4& to, float durationSeconds) {
     std::uint32_t index;
     if (!freeTweens_.empty()) {
         index = freeTweens_.back();
@@ -560,33 +498,28 @@ Tween Animator::moveAxisTo(SceneNode& node, Axis axis, float worldValue, float d
 }
 
 Tween Animator::moveLocalAxisTo(SceneNode& node, Axis axis, float localValue, float durationSeconds) {
-    Tween t =
-        makeTween(Kind::MoveLocalAxis, &node, &node, glm::vec4(localValue, 0.f, 0.f, 0.f), durationSeconds);
+    Tween t = makeTween(Kind::MoveLocalAxis, &node, &node, glm::vec4(localValue, 0.f, 0.f, 0.f), durationSeconds);
     tweens_[t.index_].extra = static_cast<std::int8_t>(axis);
     return t;
 }
 
-Tween Animator::rotateTo(SceneNode& node, const Vec3& worldEulerDegrees, float durationSeconds,
-                         RotateMode mode) {
+Tween Animator::rotateTo(SceneNode& node, const Vec3& worldEulerDegrees, float durationSeconds, RotateMode mode) {
     if (mode == RotateMode::FullTurn)
         return makeTween(Kind::RotateFull, &node, &node, glm::vec4(worldEulerDegrees, 0.f), durationSeconds);
     return makeTween(Kind::RotateFast, &node, &node, quatToVec(quatFromEuler(worldEulerDegrees)), durationSeconds);
 }
 
-Tween Animator::rotateLocalTo(SceneNode& node, const Vec3& localEulerDegrees, float durationSeconds,
-                              RotateMode mode) {
+Tween Animator::rotateLocalTo(SceneNode& node, const Vec3& localEulerDegrees, float durationSeconds, RotateMode mode) {
     if (mode == RotateMode::FullTurn)
         return makeTween(Kind::RotateLocalFull, &node, &node, glm::vec4(localEulerDegrees, 0.f), durationSeconds);
-    return makeTween(Kind::RotateLocalFast, &node, &node, quatToVec(quatFromEuler(localEulerDegrees)),
-                     durationSeconds);
+    return makeTween(Kind::RotateLocalFast, &node, &node, quatToVec(quatFromEuler(localEulerDegrees)), durationSeconds);
 }
 
 Tween Animator::scaleTo(SceneNode& node, const Vec3& localScale, float durationSeconds) {
     return makeTween(Kind::Scale, &node, &node, glm::vec4(localScale, 0.f), durationSeconds);
 }
 
-Tween Animator::punchScale(SceneNode& node, const Vec3& punch, float durationSeconds, int vibrato,
-                           float elasticity) {
+Tween Animator::punchScale(SceneNode& node, const Vec3& punch, float durationSeconds, int vibrato, float elasticity) {
     Tween t = makeTween(Kind::Punch, &node, &node, glm::vec4(punch, 0.f), durationSeconds);
     TweenSlot& s = tweens_[t.index_];
     s.extra = static_cast<std::int8_t>(std::clamp(vibrato, 1, 127));
@@ -610,12 +543,12 @@ Tween Animator::anchoredPositionTo(UiElement& element, const Vec2& anchoredPosit
 }
 
 Tween Animator::fieldOfViewTo(Camera& camera, float degrees, float durationSeconds) {
-    return makeTween(Kind::FieldOfView, &camera, &camera.node(), glm::vec4(degrees, 0.f, 0.f, 0.f),
-                     durationSeconds);
+    return makeTween(Kind::FieldOfView, &camera, &camera.node(), glm::vec4(degrees, 0.f, 0.f, 0.f), durationSeconds);
 }
 
 Tween Animator::valueTo(float* value, float end, float durationSeconds, Owner target) {
-    return makeTween(Kind::Value, value, target.isNull() ? Owner(static_cast<const void*>(value)) : target, glm::vec4(end, 0.f, 0.f, 0.f), durationSeconds);
+    return makeTween(Kind::Value, value, target.isNull() ? Owner(static_cast<const void*>(value)) : target,
+                     glm::vec4(end, 0.f, 0.f, 0.f), durationSeconds);
 }
 
 Tween Animator::pathTo(SceneNode& node, std::vector<BezierSegment> segments, float durationSeconds) {
@@ -694,8 +627,8 @@ bool Animator::sequenceLive(std::uint32_t index, std::uint32_t generation) const
     return index < sequences_.size() && sequences_[index].live && sequences_[index].generation == generation;
 }
 
-void Animator::sequencePlace(std::uint32_t index, std::uint32_t generation, const Tween& tween,
-                             Placement placement, float atSeconds) {
+void Animator::sequencePlace(std::uint32_t index, std::uint32_t generation, const Tween& tween, Placement placement,
+                             float atSeconds) {
     if (tween.animator_ != this || !tweenLive(tween.index_, tween.generation_)) return;
     TweenSlot& s = tweens_[tween.index_];
     if (s.nested) return;
@@ -730,8 +663,7 @@ void Animator::sequenceAppendInterval(std::uint32_t index, std::uint32_t generat
     q.durationSeconds += nonNegative(seconds);
 }
 
-void Animator::sequenceAppendCallback(std::uint32_t index, std::uint32_t generation,
-                                      std::function<void()> callback) {
+void Animator::sequenceAppendCallback(std::uint32_t index, std::uint32_t generation, std::function<void()> callback) {
     if (!sequenceLive(index, generation)) return;
     SequenceSlot& q = sequences_[index];
     SequenceItem item;

@@ -198,8 +198,8 @@ private:
 
     // Sequence handle operations
     bool sequenceLive(std::uint32_t index, std::uint32_t generation) const;
-    void sequencePlace(std::uint32_t index, std::uint32_t generation, const Tween& tween,
-                       Placement placement, float atSeconds);
+    void sequencePlace(std::uint32_t index, std::uint32_t generation, const Tween& tween, Placement placement,
+                       float atSeconds);
     void sequenceAppendInterval(std::uint32_t index, std::uint32_t generation, float seconds);
     void sequenceAppendCallback(std::uint32_t index, std::uint32_t generation, std::function<void()> callback);
     void sequenceSetDelay(std::uint32_t index, std::uint32_t generation, float delaySeconds);

@@ -47,16 +47,11 @@ inline float outBounce(float t) {
 inline float easeValue(Ease ease, float t) {
     using namespace easeDetail;
     switch (ease) {
-    case Ease::Linear:
-        return t;
-    case Ease::InQuad:
-        return t * t;
-    case Ease::OutQuad:
-        return t * (2.f - t);
-    case Ease::InOutQuad:
-        return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
-    case Ease::InCubic:
-        return t * t * t;
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2.f - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+    case Ease::InCubic: return t * t * t;
     case Ease::OutCubic: {
         const float u = 1.f - t;
         return 1.f - u * u * u;
@@ -66,20 +61,15 @@ inline float easeValue(Ease ease, float t) {
         const float u = 1.f - t;
         return 1.f - 4.f * u * u * u;
     }
-    case Ease::InSine:
-        return 1.f - std::cos(t * kHalfPi);
-    case Ease::OutSine:
-        return std::sin(t * kHalfPi);
-    case Ease::InOutSine:
-        return 0.5f * (1.f - std::cos(t * kPi));
-    case Ease::InBack:
-        return t * t * ((kBackOvershoot + 1.f) * t - kBackOvershoot);
+    case Ease::InSine: return 1.f - std::cos(t * kHalfPi);
+    case Ease::OutSine: return std::sin(t * kHalfPi);
+    case Ease::InOutSine: return 0.5f * (1.f - std::cos(t * kPi));
+    case Ease::InBack: return t * t * ((kBackOvershoot + 1.f) * t - kBackOvershoot);
     case Ease::OutBack: {
         const float u = t - 1.f;
         return 1.f + u * u * ((kBackOvershoot + 1.f) * u + kBackOvershoot);
     }
-    case Ease::OutBounce:
-        return outBounce(t);
+    case Ease::OutBounce: return outBounce(t);
     }
     return t;
 }

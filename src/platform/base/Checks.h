@@ -63,9 +63,8 @@ inline bool isPoisoned(const void* p) noexcept {
 }  // namespace pel::checks
 
 #if PEL_CHECKS
-#define PEL_ASSERT(condition, message)                                                 \
-    ((condition) ? static_cast<void>(0)                                                \
-                 : ::pel::checks::fail(#condition, message, __FILE__, __LINE__))
+#define PEL_ASSERT(condition, message) \
+    ((condition) ? static_cast<void>(0) : ::pel::checks::fail(#condition, message, __FILE__, __LINE__))
 #else
 // Not evaluated, but still compiled, so a name used only here raises no warning.
 #define PEL_ASSERT(condition, message) static_cast<void>(sizeof(!(condition)))

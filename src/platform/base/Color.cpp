@@ -59,12 +59,12 @@ Color hsvToRgb(const Hsv& hsv, float alpha) {
     const float q = v * (1.f - s * f);
     const float t = v * (1.f - s * (1.f - f));
     switch (sector) {
-        case 0: return Color{v, t, p, alpha};
-        case 1: return Color{q, v, p, alpha};
-        case 2: return Color{p, v, t, alpha};
-        case 3: return Color{p, q, v, alpha};
-        case 4: return Color{t, p, v, alpha};
-        default: return Color{v, p, q, alpha};
+    case 0: return Color{v, t, p, alpha};
+    case 1: return Color{q, v, p, alpha};
+    case 2: return Color{p, v, t, alpha};
+    case 3: return Color{p, q, v, alpha};
+    case 4: return Color{t, p, v, alpha};
+    default: return Color{v, p, q, alpha};
     }
 }
 

@@ -14,9 +14,7 @@ std::uint8_t toByte(float channel) {
 
 }  // namespace
 
-Color32 Color32::fromColor(const Color& c) {
-    return Color32{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
-}
+Color32 Color32::fromColor(const Color& c) { return Color32{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
 
 Color Color32::toColor() const {
     // A true division: multiplying by 1/255 is off by one ulp for some bytes.

@@ -31,13 +31,13 @@ Vec2 Input::stickDirection() const {
     // Stays null when there is no stick or its finger has gone.
     const Vec2* current = nullptr;
     switch (stickSource_) {
-        case StickSource::None: break;
-        case StickSource::Pointer: current = &pointerPosition_; break;
-        case StickSource::Touch:
-            for (const Touch& t : touches_) {
-                if (t.id == stickTouchId_) current = &t.position;
-            }
-            break;
+    case StickSource::None: break;
+    case StickSource::Pointer: current = &pointerPosition_; break;
+    case StickSource::Touch:
+        for (const Touch& t : touches_) {
+            if (t.id == stickTouchId_) current = &t.position;
+        }
+        break;
     }
     if (!current) return Vec2(0.f);
     const Vec2 offset = (*current - stickCentre_) / stickRadiusPixels_;

@@ -54,9 +54,9 @@ std::string sanitizedUtf8(std::string_view text) {
 
 std::string_view logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warn: return "warn";
-        case LogLevel::Error: return "error";
+    case LogLevel::Info: return "info";
+    case LogLevel::Warn: return "warn";
+    case LogLevel::Error: return "error";
     }
     return "info";
 }

@@ -73,9 +73,7 @@ float Random::range(float minInclusive, float maxInclusive) {
     return static_cast<float>((1.0 - t) * minInclusive + t * maxInclusive);
 }
 
-float Random::value() {
-    return static_cast<float>(below(kValueSteps + 1)) * (1.f / static_cast<float>(kValueSteps));
-}
+float Random::value() { return static_cast<float>(below(kValueSteps + 1)) * (1.f / static_cast<float>(kValueSteps)); }
 
 bool Random::chance(float percent) {
     if (!(percent > 0.f)) return false;

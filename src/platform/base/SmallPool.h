@@ -35,7 +35,9 @@ struct PoolAllocator {
     T* allocate(std::size_t n) { return static_cast<T*>(smallpool::allocate(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { smallpool::deallocate(p, n * sizeof(T)); }
     template <class U>
-    bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+    bool operator==(const PoolAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 }  // namespace pel

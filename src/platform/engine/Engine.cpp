@@ -8,7 +8,9 @@
 namespace pel {
 
 Engine::Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
-    : random_(seed), prefs_(std::move(prefs)), links_(std::make_unique<LoggingLinkOpener>(log_)),
+    : random_(seed),
+      prefs_(std::move(prefs)),
+      links_(std::make_unique<LoggingLinkOpener>(log_)),
       device_(std::make_unique<DeviceInfo>()),
       http_(std::make_unique<RecordingHttpClient>()),
       ads_(std::make_unique<ScriptedAdService>()),

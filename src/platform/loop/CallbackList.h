@@ -83,9 +83,7 @@ private:
         CallbackList& list;
     };
 
-    static bool before(const Entry& a, const Entry& b) {
-        return a.order != b.order ? a.order < b.order : a.id < b.id;
-    }
+    static bool before(const Entry& a, const Entry& b) { return a.order != b.order ? a.order < b.order : a.id < b.id; }
 
     void insertSorted(Entry e) {
         auto at = std::upper_bound(entries_.begin(), entries_.end(), e, before);

@@ -62,9 +62,7 @@ void FrameLoop::step(float dtSeconds) {
 
     runPhysics(dt);
     frameCallbacks_.forEach([&](auto& fn) { guarded("frame callback", [&] { fn(dt); }); });
-    scheduler_.runDue(clock_.time(), [&](const std::string& name, auto& fn) {
-        guarded("deferred call", fn, name);
-    });
+    scheduler_.runDue(clock_.time(), [&](const std::string& name, auto& fn) { guarded("deferred call", fn, name); });
     tasks_.resumeReady();
     if (animationHook_) guarded("animation hook", [&] { animationHook_(dt); });
     if (destructionHook_) guarded("destruction hook", destructionHook_);
@@ -78,9 +76,7 @@ void FrameLoop::runPhysics(float dtSeconds) {
     while (LoopClock::reached(accumulatorSeconds_, kStep)) {
         // May dip a hair below zero through the tolerance; the next frame makes up for it.
         accumulatorSeconds_ -= kStep;
-        physicsCallbacks_.forEach([&](auto& fn) {
-            guarded("physics callback", [&] { fn(kFixedDeltaSeconds); });
-        });
+        physicsCallbacks_.forEach([&](auto& fn) { guarded("physics callback", [&] { fn(kFixedDeltaSeconds); }); });
         if (physicsHook_) guarded("physics hook", [&] { physicsHook_(kFixedDeltaSeconds); });
     }
 }
@@ -118,8 +114,8 @@ CallbackId FrameLoop::addQuitListener(Owner owner, std::function<void()> fn) {
 }
 
 bool FrameLoop::removeCallback(CallbackId id) {
-    return frameCallbacks_.remove(id) || physicsCallbacks_.remove(id) ||
-           pauseListeners_.remove(id) || quitListeners_.remove(id);
+    return frameCallbacks_.remove(id) || physicsCallbacks_.remove(id) || pauseListeners_.remove(id) ||
+           quitListeners_.remove(id);
 }
 
 std::size_t FrameLoop::removeCallbacks(Owner owner) {
@@ -134,22 +130,17 @@ void FrameLoop::cancelOwner(Owner owner) {
     tasks_.cancelOwner(owner);
 }
 
-void FrameLoop::invoke(Owner owner, std::string name, float delaySeconds,
-                       std::function<void()> fn) {
+void FrameLoop::invoke(Owner owner, std::string name, float delaySeconds, std::function<void()> fn) {
     const double delay = delaySeconds > 0.f ? delaySeconds : 0.0;
     if (!owner.isNull()) owners_.insert(owner.address());
     scheduler_.add(owner, std::move(name), clock_.time() + delay, std::move(fn));
 }
 
-std::size_t FrameLoop::cancelInvoke(Owner owner, std::string_view name) {
-    return scheduler_.cancel(owner, name);
-}
+std::size_t FrameLoop::cancelInvoke(Owner owner, std::string_view name) { return scheduler_.cancel(owner, name); }
 
 std::size_t FrameLoop::cancelInvoke(Owner owner) { return scheduler_.cancelOwner(owner); }
 
-bool FrameLoop::isInvoking(Owner owner, std::string_view name) const {
-    return scheduler_.isPending(owner, name);
-}
+bool FrameLoop::isInvoking(Owner owner, std::string_view name) const { return scheduler_.isPending(owner, name); }
 
 void FrameLoop::start(Owner owner, Task task) {
     if (!owner.isNull()) owners_.insert(owner.address());

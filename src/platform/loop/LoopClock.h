@@ -18,9 +18,7 @@ public:
         if (!(dtSeconds > 0.f)) return 0.f;
         return std::min(dtSeconds, kMaxDeltaSeconds);
     }
-    static bool reached(double nowSeconds, double dueSeconds) {
-        return nowSeconds + kToleranceSeconds >= dueSeconds;
-    }
+    static bool reached(double nowSeconds, double dueSeconds) { return nowSeconds + kToleranceSeconds >= dueSeconds; }
 
     void advance(float dtSeconds) {
         deltaSeconds_ = clampDelta(dtSeconds);

@@ -18,8 +18,7 @@ class Owner {
 public:
     constexpr Owner() = default;
     constexpr Owner(std::nullptr_t) {}
-    Owner(const SceneNode* node)
-        : address_(node), slot_(node), generation_(node ? node->generation() : 0) {}
+    Owner(const SceneNode* node) : address_(node), slot_(node), generation_(node ? node->generation() : 0) {}
     // The component must be attached to its node.
     Owner(const Component* component)
         : address_(component),

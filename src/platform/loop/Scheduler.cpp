@@ -4,8 +4,7 @@
 
 namespace pel {
 
-void Scheduler::add(Owner owner, std::string name, double dueTimeSeconds,
-                    std::function<void()> fn) {
+void Scheduler::add(Owner owner, std::string name, double dueTimeSeconds, std::function<void()> fn) {
     Entry e{dueTimeSeconds, nextSeq_++, owner, std::move(name), std::move(fn), true};
     if (running_) {
         incoming_.push_back(std::move(e));
@@ -55,8 +54,7 @@ bool Scheduler::isPending(Owner owner, std::string_view name) const {
     const auto match = [&](const Entry& e) {
         return e.alive && e.owner.live() && e.owner.matches(owner) && e.name == name;
     };
-    return std::any_of(calls_.begin(), calls_.end(), match) ||
-           std::any_of(incoming_.begin(), incoming_.end(), match);
+    return std::any_of(calls_.begin(), calls_.end(), match) || std::any_of(incoming_.begin(), incoming_.end(), match);
 }
 
 std::vector<Scheduler::PendingInvoke> Scheduler::pending() const {
@@ -67,8 +65,7 @@ std::vector<Scheduler::PendingInvoke> Scheduler::pending() const {
         }
     }
     std::stable_sort(live.begin(), live.end(), [](const Entry* a, const Entry* b) {
-        return a->dueTimeSeconds != b->dueTimeSeconds ? a->dueTimeSeconds < b->dueTimeSeconds
-                                                      : a->seq < b->seq;
+        return a->dueTimeSeconds != b->dueTimeSeconds ? a->dueTimeSeconds < b->dueTimeSeconds : a->seq < b->seq;
     });
     std::vector<PendingInvoke> out;
     out.reserve(live.size());

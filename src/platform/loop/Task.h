@@ -17,9 +17,7 @@ class [[nodiscard]] Task {
 public:
     class promise_type {
     public:
-        Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         // Stays suspended at the end so the runner sees done() and frees the frame itself.
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -42,10 +42,10 @@ void TaskRunner::start(Owner owner, Task task) {
 bool TaskRunner::isReady(const Task::promise_type& p) const {
     using Wait = Task::promise_type::Wait;
     switch (p.wait_) {
-        case Wait::Frame: return clock_.frameCount() > p.wakeFrame_;
-        case Wait::Time: return LoopClock::reached(clock_.time(), p.wakeTimeSeconds_);
-        case Wait::Signal: return p.signalled_;
-        case Wait::None: break;  // suspended on a foreign awaitable: only cancelling ends it
+    case Wait::Frame: return clock_.frameCount() > p.wakeFrame_;
+    case Wait::Time: return LoopClock::reached(clock_.time(), p.wakeTimeSeconds_);
+    case Wait::Signal: return p.signalled_;
+    case Wait::None: break;  // suspended on a foreign awaitable: only cancelling ends it
     }
     return false;
 }
@@ -122,9 +122,8 @@ void TaskRunner::clear() {
 }
 
 std::size_t TaskRunner::size() const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](Handle h) {
-        return h && !h.promise().cancelled_;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](Handle h) { return h && !h.promise().cancelled_; }));
 }
 
 void TaskRunner::compact() {

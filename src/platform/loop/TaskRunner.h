@@ -30,8 +30,7 @@ public:
     // the co_await plus the delay.
     class Delay {
     public:
-        Delay(const LoopClock& clock, float seconds)
-            : clock_(&clock), seconds_(seconds > 0.f ? seconds : 0.f) {}
+        Delay(const LoopClock& clock, float seconds) : clock_(&clock), seconds_(seconds > 0.f ? seconds : 0.f) {}
         bool await_ready() const noexcept { return false; }
         void await_suspend(Handle h) const { h.promise().waitUntil(clock_->time() + seconds_); }
         void await_resume() const noexcept {}

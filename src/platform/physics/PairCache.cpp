@@ -126,9 +126,7 @@ bool PairCache::mark(std::uint32_t a, std::uint32_t b, std::uint32_t stamp) {
     return true;
 }
 
-bool PairCache::contains(std::uint32_t a, std::uint32_t b) const {
-    return a != b && findKey(keyOf(a, b)) != kNoIndex;
-}
+bool PairCache::contains(std::uint32_t a, std::uint32_t b) const { return a != b && findKey(keyOf(a, b)) != kNoIndex; }
 
 void PairCache::removeSlot(std::uint32_t slot) {
     if (slot >= heads_.size()) return;

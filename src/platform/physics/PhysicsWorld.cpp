@@ -233,8 +233,7 @@ void PhysicsWorld::step() {
         candidates_.clear();
         grid_.query(a, candidates_);
         for (const std::uint32_t b : candidates_)
-            if (shapesOverlap(shapes_[a], shapes_[b]) && pairs_.mark(a, b, stamp_))
-                pushEvent(true, a, b);
+            if (shapesOverlap(shapes_[a], shapes_[b]) && pairs_.mark(a, b, stamp_)) pushEvent(true, a, b);
     }
 
     // Pairs not seen this step can only hang off volumes that moved or left.

@@ -89,9 +89,9 @@ private:
         TriggerVolume* volume = nullptr;
         const SceneNode* node = nullptr;  // the volume's; loading it from here saves a dependent load
         std::uint64_t serial = 0;         // registration order; 0 for a free slot
-        bool overlapping = false;  // took part in the last step's overlap pass (and sits in the grid)
-        bool watched = false;      // looked at every step: took part, or would but for its shape
-        std::uint32_t lookStamp = 0;  // the step that last queued it for a look
+        bool overlapping = false;         // took part in the last step's overlap pass (and sits in the grid)
+        bool watched = false;             // looked at every step: took part, or would but for its shape
+        std::uint32_t lookStamp = 0;      // the step that last queued it for a look
         Placement placement;
     };
     struct Event {
@@ -124,7 +124,7 @@ private:
     std::uint64_t nextSerial_ = 1;
     std::uint32_t stamp_ = 0;
     bool stepping_ = false;
-    bool regrid_ = false;  // the grid was emptied: place every volume again
+    bool regrid_ = false;               // the grid was emptied: place every volume again
     std::vector<std::uint32_t> watch_;  // slots of watched entries
     std::vector<std::uint32_t> dirty_;  // slots that may join at the next step
     std::vector<std::uint32_t> looks_;  // this step's slots to look at

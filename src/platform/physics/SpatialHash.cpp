@@ -12,8 +12,7 @@ constexpr float kCellLimit = 1 << 20;
 constexpr std::size_t kMinBuckets = 1024;
 
 bool boxesTouch(const Vec3& loA, const Vec3& hiA, const Vec3& loB, const Vec3& hiB) {
-    return loA.x <= hiB.x && loB.x <= hiA.x && loA.y <= hiB.y && loB.y <= hiA.y && loA.z <= hiB.z &&
-           loB.z <= hiA.z;
+    return loA.x <= hiB.x && loB.x <= hiA.x && loA.y <= hiB.y && loB.y <= hiA.y && loA.z <= hiB.z && loB.z <= hiA.z;
 }
 
 }  // namespace

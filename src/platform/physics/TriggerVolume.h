@@ -19,10 +19,10 @@ class TriggerVolume final : public ClonableComponent<TriggerVolume> {
 public:
     bool wantsAttachNotice() const override { return true; }  // the physics world registers it
     TriggerShape shape = TriggerShape::Sphere;
-    float radius = 0.5f;           // sphere, local units; scaled by the largest absolute world scale axis
-    Vec3 halfExtents{0.5f};        // box, local units; scaled per axis
-    Vec3 center{0.f};              // local offset from the node
-    std::string tag;               // what ray casts filter on
+    float radius = 0.5f;     // sphere, local units; scaled by the largest absolute world scale axis
+    Vec3 halfExtents{0.5f};  // box, local units; scaled per axis
+    Vec3 center{0.f};        // local offset from the node
+    std::string tag;         // what ray casts filter on
     TriggerListener* listener = nullptr;
 
     bool enabled() const { return enabled_; }

@@ -112,7 +112,8 @@ std::optional<Texture> readImageFile(const std::filesystem::path& file, std::str
     }
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&rgba[static_cast<std::size_t>(h - 1 - y) * rowBytes], pixels + y * rowBytes, rowBytes);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&rgba[static_cast<std::size_t>(h - 1 - y) * rowBytes], pixels + y * rowBytes, rowBytes);
     stbi_image_free(pixels);
     return Texture(std::move(name), w, h, std::move(rgba));
 }

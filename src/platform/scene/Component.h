@@ -28,7 +28,10 @@ public:
     T* mapAs(T* c) const;
 
 private:
-    struct Pair { const SceneNode* from; SceneNode* to; };
+    struct Pair {
+        const SceneNode* from;
+        SceneNode* to;
+    };
     std::vector<Pair> pairs_;
 };
 

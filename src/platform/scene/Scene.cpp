@@ -104,8 +104,7 @@ void Scene::componentAdded(Component& c) {
     for (auto& l : componentListeners_) l(c);
 }
 
-SceneNode& Scene::copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map,
-                           std::vector<Component*>& copied) {
+SceneNode& Scene::copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map, std::vector<Component*>& copied) {
     SceneNode& n = createNode(source.name_, parent);
     n.localPosition_ = source.localPosition_;
     n.localRotation_ = source.localRotation_;

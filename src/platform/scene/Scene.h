@@ -109,8 +109,7 @@ private:
     void mayHaveActivated(SceneNode& node) {
         for (auto& l : activationListeners_) l(node);
     }
-    SceneNode& copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map,
-                        std::vector<Component*>& copied);
+    SceneNode& copyTree(const SceneNode& source, SceneNode* parent, CloneMap& map, std::vector<Component*>& copied);
 
     struct Chunk;
     std::vector<std::unique_ptr<Chunk>> chunks_;

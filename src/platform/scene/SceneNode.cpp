@@ -83,8 +83,7 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorld) {
     newParent->children_.push_back(this);
     if (keepWorld) {
         const Vec3 ps = newParent->lossyScale();
-        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0.f, ps.y != 0 ? ws.y / ps.y : 0.f,
-                           ps.z != 0 ? ws.z / ps.z : 0.f);
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0.f, ps.y != 0 ? ws.y / ps.y : 0.f, ps.z != 0 ? ws.z / ps.z : 0.f);
         localRotation_ = glm::normalize(glm::inverse(newParent->rotation()) * wr);
         localPosition_ = newParent->inverseTransformPoint(wp);
     }

@@ -56,7 +56,7 @@ bool readList(const Json* node, std::string_view key, std::vector<T>& out, Conve
     return true;
 }
 
-} // namespace
+}  // namespace
 
 JsonObjectView::JsonObjectView() : error_("no JSON object") {}
 JsonObjectView::JsonObjectView(const JsonObjectView&) = default;
@@ -185,4 +185,4 @@ JsonObjectView JsonObjectView::object(std::string_view key) const {
     return view;
 }
 
-} // namespace pel
+}  // namespace pel

@@ -59,4 +59,4 @@ private:
     std::string error_;
 };
 
-} // namespace pel
+}  // namespace pel

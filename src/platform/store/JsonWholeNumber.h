@@ -38,4 +38,4 @@ WholeNumber readWholeNumber(const Json& v, int64_t& out) {
     return WholeNumber::NotWhole;
 }
 
-} // namespace pel
+}  // namespace pel

@@ -27,8 +27,10 @@ void appendShortestOrZero(std::string& out, T value) {
         out.push_back('0');
         return;
     }
-    if constexpr (std::is_same_v<T, float>) appendShortestFloat(out, value);
-    else appendShortestDouble(out, value);
+    if constexpr (std::is_same_v<T, float>)
+        appendShortestFloat(out, value);
+    else
+        appendShortestDouble(out, value);
 }
 
 template <class T, class Append>
@@ -41,7 +43,7 @@ void appendList(std::string& out, std::span<const T> values, Append append) {
     out.push_back(']');
 }
 
-} // namespace
+}  // namespace
 
 void JsonWriter::appendInt(std::string& out, int64_t value) { appendInteger(out, value); }
 
@@ -119,4 +121,4 @@ std::string JsonWriter::finish() {
     return out;
 }
 
-} // namespace pel
+}  // namespace pel

@@ -46,4 +46,4 @@ private:
     std::string text_;
 };
 
-} // namespace pel
+}  // namespace pel

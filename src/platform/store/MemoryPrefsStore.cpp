@@ -21,8 +21,10 @@ bool MemoryPrefsStore::hasKey(std::string_view key) const { return find(key) != 
 
 bool MemoryPrefsStore::putInt(std::string_view key, int value) {
     auto it = values_.find(key);
-    if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
-    else if (it->second.isInt && it->second.intValue == value) return false;
+    if (it == values_.end())
+        it = values_.emplace(std::string(key), Value{}).first;
+    else if (it->second.isInt && it->second.intValue == value)
+        return false;
     Value& v = it->second;
     v.isInt = true;
     v.intValue = value;
@@ -33,8 +35,10 @@ bool MemoryPrefsStore::putInt(std::string_view key, int value) {
 
 bool MemoryPrefsStore::putText(std::string_view key, std::string_view value) {
     auto it = values_.find(key);
-    if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
-    else if (!it->second.isInt && it->second.textValue == value) return false;
+    if (it == values_.end())
+        it = values_.emplace(std::string(key), Value{}).first;
+    else if (!it->second.isInt && it->second.textValue == value)
+        return false;
     Value& v = it->second;
     v.isInt = false;
     v.intValue = 0;
@@ -67,4 +71,4 @@ std::vector<PrefsStore::Entry> MemoryPrefsStore::entries() const {
     return out;
 }
 
-} // namespace pel
+}  // namespace pel

@@ -43,4 +43,4 @@ private:
     bool pending_ = false;
 };
 
-} // namespace pel
+}  // namespace pel

@@ -15,7 +15,7 @@ void appendShortest(std::string& out, T value) {
     out.append(buf, res.ptr);
 }
 
-} // namespace
+}  // namespace
 
 void appendShortestFloat(std::string& out, float value) { appendShortest(out, value); }
 
@@ -32,4 +32,4 @@ bool nearestFloat(double value, float& out) {
     return true;
 }
 
-} // namespace pel
+}  // namespace pel

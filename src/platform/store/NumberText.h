@@ -25,4 +25,4 @@ void appendShortestDouble(std::string& out, double value);
 // float range, underflows to zero and non-finite values.
 bool nearestFloat(double value, float& out);
 
-} // namespace pel
+}  // namespace pel

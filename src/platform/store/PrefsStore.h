@@ -17,8 +17,8 @@ public:
     struct Entry {
         std::string key;
         bool isInt = false;
-        int intValue = 0;        // set when isInt
-        std::string textValue;   // set when !isInt
+        int intValue = 0;       // set when isInt
+        std::string textValue;  // set when !isInt
     };
 
     // How far the store's writes reach; what the player is told when the game closes.
@@ -56,4 +56,4 @@ public:
     virtual Status status() const { return Status{Durability::Volatile, "progress is kept in memory only", {}, {}}; }
 };
 
-} // namespace pel
+}  // namespace pel

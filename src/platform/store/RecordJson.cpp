@@ -52,4 +52,4 @@ void readJsonTextList(const JsonObjectView& view, std::string_view key, std::vec
     if (!view.readTextList(key, out)) out.clear();
 }
 
-} // namespace pel::detail
+}  // namespace pel::detail

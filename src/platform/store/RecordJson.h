@@ -108,8 +108,8 @@ void readJsonField(const JsonObjectView& view, std::string_view key, T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         using U = std::underlying_type_t<T>;
         constexpr auto kMax = std::numeric_limits<U>::max();
-        constexpr int64_t kMaxInt = std::in_range<int64_t>(kMax) ? static_cast<int64_t>(kMax)
-                                                                 : std::numeric_limits<int64_t>::max();
+        constexpr int64_t kMaxInt =
+            std::in_range<int64_t>(kMax) ? static_cast<int64_t>(kMax) : std::numeric_limits<int64_t>::max();
         value = static_cast<T>(static_cast<U>(readJsonInt(view, key, std::numeric_limits<U>::min(), kMaxInt)));
     } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
         value = static_cast<T>(readJsonInt(view, key, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
@@ -130,7 +130,7 @@ void readJsonField(const JsonObjectView& view, std::string_view key, T& value) {
     }
 }
 
-} // namespace detail
+}  // namespace detail
 
 template <class Record>
 std::string toJson(const Record& record) {
@@ -149,4 +149,4 @@ JsonReadResult fromJson(std::string_view text, Record& record) {
     return JsonReadResult{true, {}};
 }
 
-} // namespace pel
+}  // namespace pel

@@ -71,8 +71,8 @@ float scaleFor(Vec2 screen) {
 
 Frame frameOf(const SceneNode& node, Frame* parentOut, float* pixelsPerUnit) {
     const Chain chain = chainTo(node);
-    const Vec2 screen = chain.canvas ? chain.canvas->screenSize()
-                                     : Vec2(UiCanvas::kReferenceWidth, UiCanvas::kReferenceHeight);
+    const Vec2 screen =
+        chain.canvas ? chain.canvas->screenSize() : Vec2(UiCanvas::kReferenceWidth, UiCanvas::kReferenceHeight);
     const float ppu = scaleFor(screen);
     if (pixelsPerUnit) *pixelsPerUnit = ppu;
     Frame parent = rootFrame(canvasSizeFor(screen, ppu));

@@ -21,12 +21,12 @@ class UiElement;
 struct UiDrawItem {
     const UiElement* element = nullptr;
     UiKind kind = UiKind::Group;
-    UiRect rect;                 // after every scale on the way down
-    Vec2 pivot{0.f};             // the point the rotation turns about
-    float rotationDegrees = 0.f; // counter-clockwise, summed down the tree
+    UiRect rect;                  // after every scale on the way down
+    Vec2 pivot{0.f};              // the point the rotation turns about
+    float rotationDegrees = 0.f;  // counter-clockwise, summed down the tree
     Color color{};
     UiShape shape = UiShape::Rect;
-    float cornerRadius = 0.f;       // pixels
+    float cornerRadius = 0.f;          // pixels
     const UiSprite* sprite = nullptr;  // null when the element has no texture
     bool preserveAspect = false;
     const std::string* text = nullptr;  // Text items only

@@ -47,8 +47,8 @@ public:
     UiSprite sprite;           // no texture: a flat shape of `color`
     bool preserveAspect = false;
 
-    std::string text;            // Text only; '\n' breaks lines
-    float fontSize = 40.f;       // reference units, the height of a line
+    std::string text;       // Text only; '\n' breaks lines
+    float fontSize = 40.f;  // reference units, the height of a line
     UiTextAlign textAlign = UiTextAlign::Centre;
 
     // Children are drawn and hit only inside this element's rectangle (scrolling lists).

@@ -15,13 +15,17 @@ struct UiRect {
     Vec2 max() const { return min + size; }
     Vec2 centre() const { return min + size * 0.5f; }
     // Edges count as inside, so a tap on the boundary between two buttons lands on one of them.
-    bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
     // True only when the two share some area; touching edges do not overlap.
     bool overlaps(const UiRect& o) const {
-        return min.x < o.min.x + o.size.x && o.min.x < min.x + size.x && min.y < o.min.y + o.size.y && o.min.y < min.y + size.y;
+        return min.x < o.min.x + o.size.x && o.min.x < min.x + size.x && min.y < o.min.y + o.size.y &&
+               o.min.y < min.y + size.y;
     }
     bool containsRect(const UiRect& o) const {
-        return o.min.x >= min.x && o.min.y >= min.y && o.min.x + o.size.x <= min.x + size.x && o.min.y + o.size.y <= min.y + size.y;
+        return o.min.x >= min.x && o.min.y >= min.y && o.min.x + o.size.x <= min.x + size.x &&
+               o.min.y + o.size.y <= min.y + size.y;
     }
     bool operator==(const UiRect&) const = default;
 };

@@ -85,8 +85,9 @@ TEST(Animator, AnimationStartedFromAnActionBeginsAtTheNextUpdate) {
     rig.anim.moveLocalAxisTo(rig.node, Axis::Y, 5.f, 1.f);
     EXPECT_EQ(rig.node.localPosition().y, 0.f);  // nothing moves before an update
 
-    rig.anim.wait(nullptr, 0.5f).onComplete(
-        [&] { rig.anim.moveLocalAxisTo(rig.node, Axis::X, 1.f, 1.f).setEase(Ease::Linear); });
+    rig.anim.wait(nullptr, 0.5f).onComplete([&] {
+        rig.anim.moveLocalAxisTo(rig.node, Axis::X, 1.f, 1.f).setEase(Ease::Linear);
+    });
     rig.anim.update(0.5f);
     EXPECT_EQ(rig.node.localPosition().x, 0.f);
     rig.anim.update(0.25f);
@@ -153,7 +154,10 @@ TEST(Animator, WorldRotationReachesTheWorldAnglesUnderATurnedParent) {
 }
 
 TEST(Animator, PunchSwingsAroundTheStartAndEndsOnIt) {
-    struct Case { float elasticity; bool swingsBelow; };
+    struct Case {
+        float elasticity;
+        bool swingsBelow;
+    };
     for (const Case& c : {Case{0.f, false}, Case{1.f, true}}) {
         SCOPED_TRACE(c.elasticity);
         AnimRig rig;
@@ -232,7 +236,8 @@ TEST(Animator, PathRunsAtConstantSpeedAndEndsOnItsLastPoint) {
         return v * v * v * start + 3 * v * v * u * loop.control1 + 3 * v * u * u * loop.control2 + u * u * u * loop.end;
     };
     std::vector<float> lengthTo{0.f};
-    for (int k = 1; k <= 10; ++k) lengthTo.push_back(lengthTo.back() + glm::length(curve(k / 10.f) - curve((k - 1) / 10.f)));
+    for (int k = 1; k <= 10; ++k)
+        lengthTo.push_back(lengthTo.back() + glm::length(curve(k / 10.f) - curve((k - 1) / 10.f)));
     const float total = lengthTo.back();
     EXPECT_GT(total, 2.f * glm::length(loop.end - start));  // it really bends
 
@@ -290,8 +295,10 @@ TEST(Animator, CompleteAllAndKillAllActOnStandAloneTweensAndKeyedSequences) {
     rig.anim.moveLocalTo(rig.node, {1, 0, 0}, 1.f).onComplete(rig.note("top"));
     Tween nested = rig.anim.scaleTo(rig.node, {3, 3, 3}, 1.f);
     rig.anim.sequence().append(nested).onComplete(rig.note("unkeyed"));
-    rig.anim.sequence().setTarget(&rig.node).append(rig.anim.moveLocalTo(b, {0, 5, 0}, 1.f)).onComplete(
-        rig.note("keyed"));
+    rig.anim.sequence()
+        .setTarget(&rig.node)
+        .append(rig.anim.moveLocalTo(b, {0, 5, 0}, 1.f))
+        .onComplete(rig.note("keyed"));
 
     EXPECT_EQ(rig.anim.completeAll(&rig.node), 2);
     EXPECT_EQ(rig.log, (AnimRig::Log{"top", "keyed"}));
@@ -334,7 +341,9 @@ TEST(Animator, ForgetCountsWhatItStopped) {
     AnimRig rig;
     SceneNode& other = rig.scene.createNode("Other");
     rig.anim.moveLocalTo(rig.node, {1, 0, 0}, 1.f);
-    rig.anim.sequence().append(rig.anim.moveLocalTo(other, {1, 0, 0}, 1.f)).join(rig.anim.scaleTo(rig.node, {2, 2, 2}, 1.f));
+    rig.anim.sequence()
+        .append(rig.anim.moveLocalTo(other, {1, 0, 0}, 1.f))
+        .join(rig.anim.scaleTo(rig.node, {2, 2, 2}, 1.f));
     rig.anim.sequence().setTarget(&rig.node).appendInterval(1.f);
     rig.anim.moveLocalTo(other, {0, 0, 1}, 1.f);
     EXPECT_EQ(rig.anim.forget(&rig.node), 3);
@@ -363,9 +372,8 @@ TEST(Animator, ForgetEachStopsEveryAnimationWithTheFirstKeyThatTouchesIt) {
     const std::vector<Owner> keys{&a, staleKey, &b, &c};
     const std::vector<std::pair<int, int>> expected{{5, 1}, {5, 1}, {3, 0}, {2, 0}};
     std::vector<std::pair<int, int>> seen;
-    const int stopped = rig.anim.forgetEach(keys, [&](std::size_t) {
-        seen.emplace_back(rig.anim.activeTweenCount(), rig.anim.activeSequenceCount());
-    });
+    const int stopped = rig.anim.forgetEach(
+        keys, [&](std::size_t) { seen.emplace_back(rig.anim.activeTweenCount(), rig.anim.activeSequenceCount()); });
     EXPECT_EQ(stopped, 3);
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(rig.anim.isTweening(&reused));

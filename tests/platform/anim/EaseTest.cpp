@@ -5,9 +5,9 @@
 using namespace pel;
 
 namespace {
-constexpr Ease kAll[] = {Ease::Linear,    Ease::InQuad,  Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,
-                         Ease::OutCubic,  Ease::InOutCubic, Ease::InSine, Ease::OutSine,   Ease::InOutSine,
-                         Ease::InBack,    Ease::OutBack, Ease::OutBounce};
+constexpr Ease kAll[] = {Ease::Linear,   Ease::InQuad,     Ease::OutQuad,  Ease::InOutQuad, Ease::InCubic,
+                         Ease::OutCubic, Ease::InOutCubic, Ease::InSine,   Ease::OutSine,   Ease::InOutSine,
+                         Ease::InBack,   Ease::OutBack,    Ease::OutBounce};
 }
 
 TEST(Ease, EveryCurveRunsFromZeroToOne) {
@@ -19,11 +19,15 @@ TEST(Ease, EveryCurveRunsFromZeroToOne) {
 }
 
 TEST(Ease, CurvesHaveTheirShapes) {
-    struct Case { Ease ease; float t; float expected; };
+    struct Case {
+        Ease ease;
+        float t;
+        float expected;
+    };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},        {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InSine, 0.5f, 0.2928932f},
+        {Ease::Linear, 0.3f, 0.3f},        {Ease::InQuad, 0.5f, 0.25f},          {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},     {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InOutCubic, 0.25f, 0.0625f},   {Ease::InSine, 0.5f, 0.2928932f},
         {Ease::OutSine, 0.5f, 0.7071068f}, {Ease::InOutSine, 0.25f, 0.1464466f}, {Ease::OutBounce, 0.5f, 0.765625f},
         {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f},
     };

@@ -31,13 +31,13 @@ TEST(Sequence, PlacesItemsByAppendJoinInsertIntervalAndCallback) {
     };
     auto wait = [&](float seconds, const char* name) { return rig.anim.wait(nullptr, seconds).onComplete(at(name)); };
     Sequence seq = rig.anim.sequence()
-                       .append(wait(1.f, "A"))             // 0 .. 1
-                       .join(wait(0.5f, "B"))              // 0 .. 0.5, with A
-                       .append(wait(1.f, "C"))             // 1 .. 2
-                       .insert(0.25f, wait(0.5f, "D"))     // 0.25 .. 0.75, join anchor stays on C
-                       .appendInterval(0.5f)               // 2 .. 2.5
-                       .appendCallback(at("E"))            // 2.5
-                       .join(wait(0.25f, "F"))             // 2.5 .. 2.75
+                       .append(wait(1.f, "A"))                   // 0 .. 1
+                       .join(wait(0.5f, "B"))                    // 0 .. 0.5, with A
+                       .append(wait(1.f, "C"))                   // 1 .. 2
+                       .insert(0.25f, wait(0.5f, "D"))           // 0.25 .. 0.75, join anchor stays on C
+                       .appendInterval(0.5f)                     // 2 .. 2.5
+                       .appendCallback(at("E"))                  // 2.5
+                       .join(wait(0.25f, "F"))                   // 2.5 .. 2.75
                        .append(wait(0.5f, "G").setDelay(0.25f))  // 2.75 .. 3.5, slot includes the delay
                        .onComplete(at("seq"));
     EXPECT_EQ(seq.duration(), 3.5f);
@@ -106,7 +106,10 @@ TEST(Sequence, CompleteRunsTheRestInTimeOrderCapturingStartsOnTheWay) {
 }
 
 TEST(Sequence, CompleteFromInsideItsOwnItemsRunsEveryActionOnce) {
-    struct Case { const char* name; bool fromCallback; };
+    struct Case {
+        const char* name;
+        bool fromCallback;
+    };
     for (const Case& c : {Case{"from a tween's action", false}, Case{"from a callback", true}}) {
         SCOPED_TRACE(c.name);
         AnimRig rig;
@@ -132,7 +135,8 @@ TEST(Sequence, CompleteFromInsideItsOwnItemsRunsEveryActionOnce) {
 
 TEST(Sequence, KillHalfwayLeavesValuesWhereTheyAreWithoutActions) {
     AnimRig rig;
-    Tween second = rig.anim.moveLocalAxisTo(rig.node, Axis::Y, 2.f, 1.f).setEase(Ease::Linear).onComplete(rig.note("second"));
+    Tween second =
+        rig.anim.moveLocalAxisTo(rig.node, Axis::Y, 2.f, 1.f).setEase(Ease::Linear).onComplete(rig.note("second"));
     Sequence seq = rig.anim.sequence()
                        .append(rig.anim.moveLocalAxisTo(rig.node, Axis::X, 2.f, 1.f).onComplete(rig.note("first")))
                        .append(second)

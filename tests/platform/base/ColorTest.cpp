@@ -20,7 +20,12 @@ void expectColorNear(const Color& actual, const Color& expected, float eps) {
 }  // namespace
 
 TEST(Hsv, RoundTripsExactlyForPrimariesAndGreys) {
-    struct Case { const char* name; Color rgb; Hsv hsv; bool exact; };
+    struct Case {
+        const char* name;
+        Color rgb;
+        Hsv hsv;
+        bool exact;
+    };
     const Case cases[] = {
         {"red", Color::rgba(1, 0, 0), {0.f, 1.f, 1.f}, true},
         {"green", Color::rgba(0, 1, 0), {1.f / 3.f, 1.f, 1.f}, true},
@@ -68,7 +73,10 @@ TEST(Hsv, HueWrapsAroundTheCircle) {
 TEST(HtmlColor, ParsesEveryFormInEitherCase) {
     const float k80 = 128.f / 255.f;
     const float k12 = 0x12 / 255.f, k34 = 0x34 / 255.f, k56 = 0x56 / 255.f, k78 = 0x78 / 255.f;
-    struct Case { const char* text; Color expected; };
+    struct Case {
+        const char* text;
+        Color expected;
+    };
     const Case cases[] = {
         {"#F00", Color::rgba(1, 0, 0, 1)},
         {"#f00", Color::rgba(1, 0, 0, 1)},
@@ -89,9 +97,8 @@ TEST(HtmlColor, ParsesEveryFormInEitherCase) {
 }
 
 TEST(HtmlColor, RejectsMalformedText) {
-    for (const char* text : {"", "#", "F00", "FF0000", "#F0", "#F0000", "#FF00000", "#FF0000000",
-                             "#GG0000", "#F0Z", "#12345g78", " #F00", "#F00 ", "#F 00", "#FF 000",
-                             "##F00", "0xFF0000", "#-F00", "#+12"}) {
+    for (const char* text : {"", "#", "F00", "FF0000", "#F0", "#F0000", "#FF00000", "#FF0000000", "#GG0000", "#F0Z",
+                             "#12345g78", " #F00", "#F00 ", "#F 00", "#FF 000", "##F00", "0xFF0000", "#-F00", "#+12"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parseHtmlColor(text).has_value());
     }
@@ -99,7 +106,10 @@ TEST(HtmlColor, RejectsMalformedText) {
 }
 
 TEST(HtmlColor, WritesUpperCaseWithRoundingAndClamping) {
-    struct Case { Color in; const char* expected; };
+    struct Case {
+        Color in;
+        const char* expected;
+    };
     const Case cases[] = {
         {Color::rgba(1, 0, 0, 1), "#FF0000FF"},
         {Color::rgba(0.5f, 0.25f, 0.75f, 0.f), "#8040BF00"},  // 127.5 -> 128, 63.75 -> 64, 191.25 -> 191
@@ -124,7 +134,8 @@ TEST(HtmlColor, EveryByteSurvivesParseAndWrite) {
         const auto parsed = parseHtmlColor(text);
         ASSERT_TRUE(parsed.has_value());
         EXPECT_EQ(toHtmlRgba(*parsed), text);
-        EXPECT_EQ(Color32::fromColor(*parsed), (Color32{std::uint8_t(byte), 0, std::uint8_t(byte), std::uint8_t(byte)}));
+        EXPECT_EQ(Color32::fromColor(*parsed),
+                  (Color32{std::uint8_t(byte), 0, std::uint8_t(byte), std::uint8_t(byte)}));
     }
 }
 

@@ -60,8 +60,8 @@ TEST(InlineVec, AppendingAnOwnElementWhileGrowingCopiesItFirst) {
     InlineVec<std::string, 2> v{std::string(40, 'p'), std::string(40, 'q')};
     v.push_back(v[0]);
     v.push_back(v[2]);
-    EXPECT_EQ(text(v), text(InlineVec<std::string, 4>{std::string(40, 'p'), std::string(40, 'q'),
-                                                       std::string(40, 'p'), std::string(40, 'p')}));
+    EXPECT_EQ(text(v), text(InlineVec<std::string, 4>{std::string(40, 'p'), std::string(40, 'q'), std::string(40, 'p'),
+                                                      std::string(40, 'p')}));
 }
 
 TEST(InlineVec, OwnsMoveOnlyElements) {

@@ -9,7 +9,9 @@ using namespace pel;
 
 namespace {
 
-struct KeyState { bool down, held, up; };
+struct KeyState {
+    bool down, held, up;
+};
 
 KeyState keyState(const Input& in, Key k) { return {in.getKeyDown(k), in.getKey(k), in.getKeyUp(k)}; }
 
@@ -71,7 +73,10 @@ TEST(KeyName, RoundTripsAndRejectsUnknownNames) {
         ASSERT_FALSE(keyName(k).empty());
         EXPECT_EQ(keyFromName(keyName(k)), k);
     }
-    struct Case { const char* name; Key key; };
+    struct Case {
+        const char* name;
+        Key key;
+    };
     for (const Case& c : {Case{"T", Key::T}, Case{"K", Key::K}, Case{"8", Key::Digit8}, Case{"0", Key::Digit0},
                           Case{"UpArrow", Key::UpArrow}, Case{"DownArrow", Key::DownArrow},
                           Case{"LeftArrow", Key::LeftArrow}, Case{"RightArrow", Key::RightArrow},
@@ -213,15 +218,15 @@ protected:
 };
 
 TEST_F(InputStick, DirectionIsScaledByRadiusClampedAndZeroInDeadZone) {
-    struct Case { Vec2 offset; Vec2 expected; };
+    struct Case {
+        Vec2 offset;
+        Vec2 expected;
+    };
     const Case cases[] = {
-        {{0, 0}, {0, 0}},
-        {{5, 5}, {0, 0}},          // length 0.07 of the radius: inside the 0.1 dead zone
-        {{0, -9.9f}, {0, 0}},
-        {{0, -10.1f}, {0, -0.101f}},
-        {{50, 0}, {0.5f, 0}},
-        {{-60, 80}, {-0.6f, 0.8f}},  // exactly the radius
-        {{300, 400}, {0.6f, 0.8f}},  // beyond the radius: unit length
+        {{0, 0}, {0, 0}},           {{5, 5}, {0, 0}},  // length 0.07 of the radius: inside the 0.1 dead zone
+        {{0, -9.9f}, {0, 0}},       {{0, -10.1f}, {0, -0.101f}},
+        {{50, 0}, {0.5f, 0}},       {{-60, 80}, {-0.6f, 0.8f}},  // exactly the radius
+        {{300, 400}, {0.6f, 0.8f}},                              // beyond the radius: unit length
         {{0, -1000}, {0, -1}},
     };
     for (const Case& c : cases) {
@@ -237,7 +242,8 @@ TEST_F(InputStick, DeadZoneAndRadiusAreSettable) {
     in.setStickDeadZone(0.f);
     in.setStickRadius(200.f);
     expectVec(directionAtOffset({1, 0}), {0.005f, 0});
-    for (const float bad : {0.f, -50.f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    for (const float bad :
+         {0.f, -50.f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
         in.setStickRadius(bad);
         EXPECT_FLOAT_EQ(in.stickRadius(), 200.f);
     }

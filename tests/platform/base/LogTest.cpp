@@ -16,7 +16,9 @@ std::vector<std::string> texts(const std::vector<LogLine>& lines) {
     return out;
 }
 
-std::vector<std::string> texts(const std::deque<LogLine>& lines) { return texts(std::vector<LogLine>(lines.begin(), lines.end())); }
+std::vector<std::string> texts(const std::deque<LogLine>& lines) {
+    return texts(std::vector<LogLine>(lines.begin(), lines.end()));
+}
 
 using Texts = std::vector<std::string>;
 
@@ -102,18 +104,22 @@ TEST(Log, SinkThatThrowsLeavesTheLogWorking) {
 
 TEST(Log, KeepsUtf8ByteForByteAndReplacesInvalidBytes) {
     Log log;
-    const std::string turkish = "Ayar Numar\xC4\xB1s\xC4\xB1 : \xC3\x87\xC4\x9F\xC5\x9E\xC3\x96\xC3\x9C\xC4\xB0 \xF0\x9F\x98\x80";
+    const std::string turkish =
+        "Ayar Numar\xC4\xB1s\xC4\xB1 : \xC3\x87\xC4\x9F\xC5\x9E\xC3\x96\xC3\x9C\xC4\xB0 \xF0\x9F\x98\x80";
     log.info(turkish);
     EXPECT_EQ(log.lines().back().text, turkish);
 
     const std::string kBad = "\xEF\xBF\xBD";
-    struct Case { std::string in; std::string out; };
+    struct Case {
+        std::string in;
+        std::string out;
+    };
     const Case cases[] = {
         {"a\xFFz", "a" + kBad + "z"},
-        {"cut \xC4", "cut " + kBad},                          // truncated sequence at the end
-        {"\xC0\x80", kBad + kBad},                            // overlong NUL
-        {"\xED\xA0\x80", kBad + kBad + kBad},                 // UTF-16 surrogate
-        {"\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},      // above U+10FFFF
+        {"cut \xC4", "cut " + kBad},                      // truncated sequence at the end
+        {"\xC0\x80", kBad + kBad},                        // overlong NUL
+        {"\xED\xA0\x80", kBad + kBad + kBad},             // UTF-16 surrogate
+        {"\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},  // above U+10FFFF
         {"\xE2\x82", kBad + kBad},
         {std::string("nul\0ok", 6), std::string("nul\0ok", 6)},
     };

@@ -27,8 +27,11 @@ void give(const Block& b) { smallpool::deallocate(b.p, b.bytes); }
 // class, and the count is back where it started once they are returned.
 TEST(SmallPool, HandsOutAlignedDisjointBlocksAndCountsThemByClass) {
     const long long start = smallpool::bytesInUse();
-    struct Case { std::size_t bytes; long long counted; };
-    const std::vector<Case> cases = {{1, 16},   {8, 16},    {16, 16},  {17, 32},  {100, 112},
+    struct Case {
+        std::size_t bytes;
+        long long counted;
+    };
+    const std::vector<Case> cases = {{1, 16},    {8, 16},    {16, 16}, {17, 32},  {100, 112},
                                      {511, 512}, {512, 512}, {513, 0}, {4096, 0}, {0, 0}};
     std::vector<Block> held;
     long long expected = start;

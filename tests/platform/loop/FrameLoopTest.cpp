@@ -68,14 +68,16 @@ TEST(FrameLoop, RunsEveryPhaseInFrameOrder) {
     loop.step(kSixtieth);
     log.push_back("|");
     loop.step(kSixtieth);
-    EXPECT_EQ(log, (Names{"ctrlA", "ctrlB", "ctrlC", "invoke0", "task", "anim", "destroy", "draw", "end",
-                          "|",
-                          "physics0", "physics1", "triggers", "ctrlA", "ctrlB", "ctrlC", "invoke20ms",
-                          "task", "anim", "destroy", "draw", "end"}));
+    EXPECT_EQ(log, (Names{"ctrlA",      "ctrlB", "ctrlC",    "invoke0",  "task",     "anim",  "destroy", "draw",
+                          "end",        "|",     "physics0", "physics1", "triggers", "ctrlA", "ctrlB",   "ctrlC",
+                          "invoke20ms", "task",  "anim",     "destroy",  "draw",     "end"}));
 }
 
 TEST(FrameLoop, ClampsFrameTimeAndAdvancesClock) {
-    struct Case { float dt; float expected; };
+    struct Case {
+        float dt;
+        float expected;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {

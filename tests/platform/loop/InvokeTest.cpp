@@ -59,7 +59,10 @@ TEST(FrameLoop, DueInvokesFireSoonestFirstThenInCallOrder) {
     FrameLoop loop;
     Names log;
     int owner = 0;
-    struct Call { const char* name; float delay; };
+    struct Call {
+        const char* name;
+        float delay;
+    };
     for (const Call& c : {Call{"a", 0.03f}, Call{"b", 0.01f}, Call{"c", 0.01f}, Call{"d", 0.f}}) {
         loop.invoke(&owner, c.name, c.delay, [&log, n = std::string(c.name)] { log.push_back(n); });
     }

@@ -16,7 +16,9 @@ struct Rig {
     Scene scene;
     FrameLoop loop;
     Animator anim;
-    Rig() { loop.setAnimationHook([this](float dt) { anim.update(dt); }); }
+    Rig() {
+        loop.setAnimationHook([this](float dt) { anim.update(dt); });
+    }
 
     // Frees `node` and returns the node the scene hands out next, in the same slot.
     SceneNode& replace(SceneNode& node) {

@@ -52,9 +52,9 @@ enum class WaitKind { Frame, Seconds, Completion };
 Task waitsThenRecords(FrameLoop& loop, WaitKind kind, Completion<int> c, int& guards, bool& resumed) {
     Guard g{&guards};
     switch (kind) {
-        case WaitKind::Frame: co_await loop.nextFrame(); break;
-        case WaitKind::Seconds: co_await loop.seconds(0.5f); break;
-        case WaitKind::Completion: co_await c; break;
+    case WaitKind::Frame: co_await loop.nextFrame(); break;
+    case WaitKind::Seconds: co_await loop.seconds(0.5f); break;
+    case WaitKind::Completion: co_await c; break;
     }
     resumed = true;
 }
@@ -138,7 +138,11 @@ TEST(Completion, AlreadyCompleteResumesWithoutSuspending) {
 }
 
 TEST(Task, CancelledOwnerFreesTaskAtItsWaitWithoutResuming) {
-    struct Case { const char* name; WaitKind kind; int framesWaited; };
+    struct Case {
+        const char* name;
+        WaitKind kind;
+        int framesWaited;
+    };
     const Case cases[] = {
         {"next frame", WaitKind::Frame, 0},
         {"seconds", WaitKind::Seconds, 5},

@@ -175,7 +175,8 @@ TEST(PhysicsWorld, ScaledParentsScaleTheirVolumes) {
         Rig rig;
         SceneNode& parent = rig.scene.createNode("parent");
         parent.setLocalScale(c.parentScale);
-        auto& v = c.box ? rig.box("v", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, {}, &parent) : rig.sphere("v", {0, 0, 0}, 0.5f, &parent);
+        auto& v = c.box ? rig.box("v", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, {}, &parent)
+                        : rig.sphere("v", {0, 0, 0}, 0.5f, &parent);
         auto& probe = rig.sphere("probe", c.probe, 0.25f);
         rig.step();
         EXPECT_EQ(rig.world.isOverlapping(v, probe), c.overlap);
@@ -222,7 +223,11 @@ TEST(PhysicsWorld, RaycastReturnsNearestActiveVolumeAndFiltersByTag) {
          },
          nullptr},
         {"near ray-cast only", [](TriggerVolume& n, TriggerVolume&) { n.setRaycastOnly(true); }, "near"},
-        {"near moved aside", [](TriggerVolume& n, TriggerVolume&) { n.node().setPosition({0, 0.6f, 5}); }, "far"},
+        {"near moved aside",
+         [](TriggerVolume& n, TriggerVolume&) {
+             n.node().setPosition({0, 0.6f, 5});
+         },
+         "far"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,21 +292,41 @@ TEST(PhysicsWorld, ListenerChangingTheSceneDuringDispatchStaysSafe) {
              p2.node().destroy();
              rig.scene.flushDestroyed();
          },
-         p1Only, {}, 1, 2},
+         p1Only,
+         {},
+         1,
+         2},
         // Still there when its turn comes: the contact happened. It then ends silently.
-        {"destroy the other, freed at frame end", [](Rig&, TriggerVolume&, TriggerVolume& p2) { p2.node().destroy(); },
-         all, {}, 1, 2},
-        {"deactivate the other", [](Rig&, TriggerVolume&, TriggerVolume& p2) { p2.node().setActive(false); }, all, {},
-         1, 3},
+        {"destroy the other, freed at frame end",
+         [](Rig&, TriggerVolume&, TriggerVolume& p2) { p2.node().destroy(); },
+         all,
+         {},
+         1,
+         2},
+        {"deactivate the other",
+         [](Rig&, TriggerVolume&, TriggerVolume& p2) { p2.node().setActive(false); },
+         all,
+         {},
+         1,
+         3},
         {"destroy itself",
          [](Rig& rig, TriggerVolume& w, TriggerVolume&) {
              w.node().destroy();
              rig.scene.flushDestroyed();
          },
-         p1Only, {}, 0, 2},
+         p1Only,
+         {},
+         0,
+         2},
         {"step again from inside", [](Rig& rig, TriggerVolume&, TriggerVolume&) { rig.world.step(); }, all, {}, 2, 3},
-        {"walk away", [](Rig&, TriggerVolume& w, TriggerVolume&) { w.node().setPosition({9, 0, 0}); }, all,
-         {"exit p1 w", "exit w p1", "exit p2 w", "exit w p2"}, 0, 3},
+        {"walk away",
+         [](Rig&, TriggerVolume& w, TriggerVolume&) {
+             w.node().setPosition({9, 0, 0});
+         },
+         all,
+         {"exit p1 w", "exit w p1", "exit p2 w", "exit w p2"},
+         0,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,12 +421,12 @@ TEST(PhysicsWorld, WalkerCrossingARowEntersAndExitsEachInTurn) {
         for (const std::string& e : rig.step()) all.push_back(e);
     }
     const Log expected{
-        "enter s0 w", "enter w s0",                                          // x 0
-        "exit s0 w",  "exit w s0",  "enter s1 w", "enter w s1",              // x 1.25
-        "exit s1 w",  "exit w s1",  "enter s2 w", "enter w s2",              // x 3.75
-        "exit s2 w",  "exit w s2",                                           // x 5
-        "enter s3 w", "enter w s3",                                          // x 6.25
-        "exit s3 w",  "exit w s3",                                           // x 7.5
+        "enter s0 w", "enter w s0",                              // x 0
+        "exit s0 w",  "exit w s0",  "enter s1 w", "enter w s1",  // x 1.25
+        "exit s1 w",  "exit w s1",  "enter s2 w", "enter w s2",  // x 3.75
+        "exit s2 w",  "exit w s2",                               // x 5
+        "enter s3 w", "enter w s3",                              // x 6.25
+        "exit s3 w",  "exit w s3",                               // x 7.5
     };
     EXPECT_EQ(all, expected);
 }

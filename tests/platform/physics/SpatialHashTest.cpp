@@ -91,8 +91,8 @@ TEST(SpatialHash, QueriesFindEveryTouchingBoxOnceAsBoxesMove) {
 TEST(SpatialHash, RejectsUnusableCellSizesAndBoxes) {
     SpatialHash hash;
     ASSERT_TRUE(hash.setCellSize(2.f));
-    for (const float bad : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                            1e-40f}) {
+    for (const float bad :
+         {0.f, -1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e-40f}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(hash.setCellSize(bad));
         EXPECT_EQ(hash.cellSize(), 2.f);

@@ -28,19 +28,46 @@ TEST(TriggerVolume, WorldShapeFollowsNodePositionRotationAndLossyScale) {
         TriggerShape shape;
         Vec3 localCenter;
         Vec3 center;
-        float radius;       // sphere
-        Vec3 halfExtents;   // box, along its own axes
-        Vec3 xAxis;         // box
+        float radius;      // sphere
+        Vec3 halfExtents;  // box, along its own axes
+        Vec3 xAxis;        // box
     };
     const Case cases[] = {
         // Largest absolute scale axis wins, negative scale included.
-        {"sphere, mirrored scale", {1, 2, 3}, {0, 0, 0}, {2, -3, 1}, {1, 1, 1}, TriggerShape::Sphere, {1, 1, 0},
-         {3, -1, 3}, 1.5f, {}, {}},
+        {"sphere, mirrored scale",
+         {1, 2, 3},
+         {0, 0, 0},
+         {2, -3, 1},
+         {1, 1, 1},
+         TriggerShape::Sphere,
+         {1, 1, 0},
+         {3, -1, 3},
+         1.5f,
+         {},
+         {}},
         // Yaw 90 turns local +x into world -z; the offset is scaled before it is turned.
-        {"sphere, offset turned", {0, 0, 0}, {0, 90, 0}, {2, 2, 2}, {1, 1, 0.5f}, TriggerShape::Sphere, {1, 0, 0},
-         {0, 0, -2}, 1.f, {}, {}},
-        {"box, turned and stretched", {5, 0, 0}, {0, 90, 0}, {1, 1, 4}, {2, 1, 1}, TriggerShape::Box, {0, 0, 0},
-         {5, 0, 0}, 0.f, {1, 0.5f, 2}, {0, 0, -1}},
+        {"sphere, offset turned",
+         {0, 0, 0},
+         {0, 90, 0},
+         {2, 2, 2},
+         {1, 1, 0.5f},
+         TriggerShape::Sphere,
+         {1, 0, 0},
+         {0, 0, -2},
+         1.f,
+         {},
+         {}},
+        {"box, turned and stretched",
+         {5, 0, 0},
+         {0, 90, 0},
+         {1, 1, 4},
+         {2, 1, 1},
+         TriggerShape::Box,
+         {0, 0, 0},
+         {5, 0, 0},
+         0.f,
+         {1, 0.5f, 2},
+         {0, 0, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,9 +25,7 @@ struct TempRoot {
 };
 
 // 2 x 2: bottom row red, green; top row blue, white.
-Texture quad() {
-    return Texture("q", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
-}
+Texture quad() { return Texture("q", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}); }
 
 }  // namespace
 

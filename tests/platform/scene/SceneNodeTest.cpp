@@ -37,10 +37,13 @@ struct Destroyer : ClonableComponent<Destroyer> {
 }  // namespace
 
 TEST(Euler, RoundTripsAndReadsBackInZeroTo360) {
-    struct Case { Vec3 in; Vec3 out; };
-    for (const Case& c : {Case{{10, 20, 30}, {10, 20, 30}}, Case{{-10, -20, -30}, {350, 340, 330}},
-                          Case{{0, 370, 0}, {0, 10, 0}}, Case{{45, 0, 0}, {45, 0, 0}},
-                          Case{{0, 0, 720}, {0, 0, 0}}, Case{{89, 179, 5}, {89, 179, 5}}}) {
+    struct Case {
+        Vec3 in;
+        Vec3 out;
+    };
+    for (const Case& c :
+         {Case{{10, 20, 30}, {10, 20, 30}}, Case{{-10, -20, -30}, {350, 340, 330}}, Case{{0, 370, 0}, {0, 10, 0}},
+          Case{{45, 0, 0}, {45, 0, 0}}, Case{{0, 0, 720}, {0, 0, 0}}, Case{{89, 179, 5}, {89, 179, 5}}}) {
         SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
         const Vec3 e = eulerFromQuat(quatFromEuler(c.in));
         for (int i = 0; i < 3; ++i) {
@@ -127,17 +130,17 @@ TEST(SceneNode, CachedWorldPlacementMatchesAFreshComposition) {
         SceneNode& n = *nodes[rng() % nodes.size()];
         const int o = op(rng);
         switch (o) {
-            case 0: n.setLocalPosition({u(rng), u(rng), u(rng)}); break;
-            case 1: n.setLocalEulerAngles({u(rng) * 90.f, u(rng) * 90.f, u(rng) * 90.f}); break;
-            case 2: n.setLocalScale(Vec3(1.f + 0.2f * u(rng))); break;
-            // Moves keep local placements: keeping world ones compounds scales until floats give out.
-            case 3: n.setParent(nodes[rng() % nodes.size()], false); break;
-            case 4: {
-                std::vector<SceneNode*> some{nodes[rng() % nodes.size()], nodes[rng() % nodes.size()]};
-                n.adoptAll(some, false);
-                break;
-            }
-            default: break;  // a read only
+        case 0: n.setLocalPosition({u(rng), u(rng), u(rng)}); break;
+        case 1: n.setLocalEulerAngles({u(rng) * 90.f, u(rng) * 90.f, u(rng) * 90.f}); break;
+        case 2: n.setLocalScale(Vec3(1.f + 0.2f * u(rng))); break;
+        // Moves keep local placements: keeping world ones compounds scales until floats give out.
+        case 3: n.setParent(nodes[rng() % nodes.size()], false); break;
+        case 4: {
+            std::vector<SceneNode*> some{nodes[rng() % nodes.size()], nodes[rng() % nodes.size()]};
+            n.adoptAll(some, false);
+            break;
+        }
+        default: break;  // a read only
         }
         const SceneNode& probe = *nodes[rng() % nodes.size()];
         const Vec3 expected = composed(probe);

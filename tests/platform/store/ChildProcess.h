@@ -54,7 +54,8 @@ inline std::string runInChild(const std::function<std::string()>& body,
 // Runs `body` in a child that can read `locked` but not write to it. Root writes everywhere, so as
 // root the child becomes nobody, for whom everything the test made is read-only unless the test
 // opened it to all; otherwise the write bits of `locked` are taken away while the child runs.
-inline std::string runAsReader(const std::vector<std::filesystem::path>& locked, const std::function<std::string()>& body) {
+inline std::string runAsReader(const std::vector<std::filesystem::path>& locked,
+                               const std::function<std::string()>& body) {
     namespace fs = std::filesystem;
     const bool root = ::geteuid() == 0;
     std::vector<std::pair<fs::path, fs::perms>> saved;
@@ -86,4 +87,4 @@ struct ChildChecks {
     }
 };
 
-} // namespace pel::test
+}  // namespace pel::test

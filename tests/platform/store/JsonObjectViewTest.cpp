@@ -15,7 +15,7 @@ std::string nestedObjects(int levels) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(JsonObjectView, ReadsTypedMembersAndNestedObjects) {
     const auto v = JsonObjectView::parse(
@@ -36,7 +36,7 @@ TEST(JsonObjectView, ReadsTypedMembersAndNestedObjects) {
     EXPECT_EQ(i, 3);
     EXPECT_TRUE(v.readDouble("x", d));  // an integer is a number too
     EXPECT_EQ(d, 3.0);
-    EXPECT_FALSE(v.readInt("y", i));    // 2.5 is no integer; out stays as it was
+    EXPECT_FALSE(v.readInt("y", i));  // 2.5 is no integer; out stays as it was
     EXPECT_EQ(i, 3);
     EXPECT_FALSE(v.readText("x", text));
     EXPECT_EQ(text, "untouched");

@@ -17,7 +17,7 @@ struct StoreKind {
     std::function<std::unique_ptr<pel::PrefsStore>(const pel::test::TempDir&)> make;
 };
 
-} // namespace
+}  // namespace
 
 class PrefsStore : public ::testing::TestWithParam<StoreKind> {
 protected:
@@ -34,7 +34,7 @@ const StoreKind kKinds[] = {
     {"Sqlite", [](const pel::test::TempDir& dir) { return std::make_unique<pel::SqlitePrefsStore>(dir / "prefs.db"); }},
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(PrefsStore, ReadsBackWhatWasWritten) {
     pel::PrefsStore& s = *store_;
@@ -114,7 +114,7 @@ TEST_P(PrefsStore, PendingWritesLastUntilCommitAndOnlyRealChangesCount) {
     s.commit();
     EXPECT_FALSE(s.hasPendingWrites());
 
-    s.setInt("gold", 5);        // same value
+    s.setInt("gold", 5);  // same value
     s.setText("gameStr", "{}");
     s.deleteKey("missing");
     EXPECT_FALSE(s.hasPendingWrites());

@@ -32,12 +32,11 @@ struct SampleRecord {
     int notStored = 11;  // not in jsonFields(): never written nor read
 
     static constexpr auto jsonFields() {
-        return pel::jsonFields(PEL_FIELD(SampleRecord, version), PEL_FIELD(SampleRecord, userLocalID),
-                               PEL_FIELD(SampleRecord, isSound), PEL_FIELD(SampleRecord, x),
-                               PEL_FIELD(SampleRecord, ratio), PEL_FIELD(SampleRecord, bigGold),
-                               PEL_FIELD(SampleRecord, list), PEL_FIELD(SampleRecord, speeds),
-                               PEL_FIELD(SampleRecord, names), PEL_FIELD(SampleRecord, format),
-                               PEL_FIELD(SampleRecord, tier));
+        return pel::jsonFields(
+            PEL_FIELD(SampleRecord, version), PEL_FIELD(SampleRecord, userLocalID), PEL_FIELD(SampleRecord, isSound),
+            PEL_FIELD(SampleRecord, x), PEL_FIELD(SampleRecord, ratio), PEL_FIELD(SampleRecord, bigGold),
+            PEL_FIELD(SampleRecord, list), PEL_FIELD(SampleRecord, speeds), PEL_FIELD(SampleRecord, names),
+            PEL_FIELD(SampleRecord, format), PEL_FIELD(SampleRecord, tier));
     }
 };
 
@@ -60,7 +59,7 @@ void expectAllZero(const SampleRecord& r) {
     EXPECT_EQ(static_cast<int>(r.tier), 0);
 }
 
-} // namespace
+}  // namespace
 
 TEST(RecordJson, WritesFieldsInDeclarationOrderOnOneLine) {
     SampleRecord r;
@@ -75,9 +74,10 @@ TEST(RecordJson, WritesFieldsInDeclarationOrderOnOneLine) {
     r.names = {"\xC4\x9F", ""};
     r.format = Format::Zen;
     r.tier = Tier::Bronze;
-    EXPECT_EQ(toJson(r), "{\"version\":3,\"userLocalID\":\"a\\\"b\\\\c\\nd\",\"isSound\":false,\"x\":1.8,"
-                         "\"ratio\":0.1,\"bigGold\":9007199254740993,\"list\":[1,-2,3],\"speeds\":[0.1,2.5],"
-                         "\"names\":[\"\xC4\x9F\",\"\"],\"format\":7,\"tier\":1}");
+    EXPECT_EQ(toJson(r),
+              "{\"version\":3,\"userLocalID\":\"a\\\"b\\\\c\\nd\",\"isSound\":false,\"x\":1.8,"
+              "\"ratio\":0.1,\"bigGold\":9007199254740993,\"list\":[1,-2,3],\"speeds\":[0.1,2.5],"
+              "\"names\":[\"\xC4\x9F\",\"\"],\"format\":7,\"tier\":1}");
 }
 
 TEST(RecordJson, WritesFloatsInShortestFormAndNonFiniteAsZero) {
@@ -203,8 +203,19 @@ TEST(RecordJson, ListElementsThatDoNotConvertReadAsZeroInPlace) {
 
 TEST(RecordJson, TextThatIsNotAnObjectFailsAndLeavesTheRecordAlone) {
     const std::string cases[] = {
-        "", "   ", "{", "{\"version\":", "{\"version\":3", "garbage", "[1,2]", "42", "\"text\"", "null",
-        "{\"version\":1} trailing", "{\"userLocalID\":\"\xff\"}", "{\"version\":1e400}",
+        "",
+        "   ",
+        "{",
+        "{\"version\":",
+        "{\"version\":3",
+        "garbage",
+        "[1,2]",
+        "42",
+        "\"text\"",
+        "null",
+        "{\"version\":1} trailing",
+        "{\"userLocalID\":\"\xff\"}",
+        "{\"version\":1e400}",
         std::string(100000, '[') + std::string(100000, ']'),
     };
     for (const std::string& text : cases) {

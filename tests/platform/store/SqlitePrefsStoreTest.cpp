@@ -47,7 +47,7 @@ void execSql(const fs::path& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-} // namespace
+}  // namespace
 
 class SqlitePrefsStore : public ::testing::Test {
 protected:
@@ -141,11 +141,11 @@ TEST_F(SqlitePrefsStore, DeletesAndWritesInOneFrameKeepTheirOrder) {
         store.setInt("c", 3);
         store.commit();
 
-        store.setInt("x", 1);      // before the wipe: gone with it
+        store.setInt("x", 1);  // before the wipe: gone with it
         store.deleteAll();
-        store.setInt("a", 9);      // after the wipe: kept
+        store.setInt("a", 9);  // after the wipe: kept
         store.setText("d", "new");
-        store.deleteKey("d");      // written and deleted in the same frame
+        store.deleteKey("d");  // written and deleted in the same frame
         store.commit();
     }
     {
@@ -177,7 +177,7 @@ TEST_F(SqlitePrefsStore, AFailedCommitKeepsTheChangesForTheNextOne) {
     store.commit();
     EXPECT_TRUE(store.hasPendingWrites());
     EXPECT_EQ(store.getInt("gold"), 2);
-    store.commit();  // still locked
+    store.commit();                   // still locked
     ASSERT_EQ(logLines_.size(), 1u);  // the first failure is logged, the repeats are not
     EXPECT_NE(logLines_[0].find("commit failed"), std::string::npos);
     EXPECT_NE(store.status().commitError.find("locked"), std::string::npos) << store.status().commitError;
@@ -220,8 +220,12 @@ TEST_F(SqlitePrefsStore, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
              ASSERT_GT(bytes.size(), 64u * 1024u);
              writeFile(p, bytes.substr(0, bytes.size() / 2));
          }},
-        {"foreign database", [](const fs::path& p) { execSql(p, "CREATE TABLE scores (name TEXT, points INT); "
-                                                                "INSERT INTO scores VALUES ('a', 1);"); }},
+        {"foreign database",
+         [](const fs::path& p) {
+             execSql(p,
+                     "CREATE TABLE scores (name TEXT, points INT); "
+                     "INSERT INTO scores VALUES ('a', 1);");
+         }},
         {"prefs table of the wrong shape",
          [](const fs::path& p) {
              execSql(p, "PRAGMA application_id=" + std::to_string(Store::kApplicationId) +
@@ -339,8 +343,9 @@ TEST_F(SqlitePrefsStore, SkipsRowsOfUnknownFormAndLoadsTheRest) {
         store.setInt("gold", 5);
         store.setText("gameStr", "{}");
     }
-    execSql(dbPath_, "INSERT INTO prefs VALUES ('odd kind', 7, 1), ('int as text', 0, 'x'), "
-                     "('too big', 0, 9999999999), ('text as blob', 1, x'00ff');");
+    execSql(dbPath_,
+            "INSERT INTO prefs VALUES ('odd kind', 7, 1), ('int as text', 0, 'x'), "
+            "('too big', 0, 9999999999), ('text as blob', 1, x'00ff');");
     Store store(dbPath_, logger());
     EXPECT_EQ(store.entries().size(), 2u);
     EXPECT_EQ(store.getInt("gold"), 5);
@@ -362,10 +367,12 @@ TEST_F(SqlitePrefsStore, AStoreThatCannotBeWrittenIsReadWhereItCanBe) {
     const Case cases[] = {
         {"read-only folder", saved, false, Durability::ReadOnly, 7},
         // The folder stays open to all, so the WAL's index can be made beside the file.
-        {"read-only file", [&](const fs::path& dir, const fs::path& db) {
+        {"read-only file",
+         [&](const fs::path& dir, const fs::path& db) {
              saved(dir, db);
              fs::permissions(dir, fs::perms::all);
-         }, true, Durability::ReadOnly, 7},
+         },
+         true, Durability::ReadOnly, 7},
         {"read-only folder, no file yet", [](const fs::path&, const fs::path&) {}, false, Durability::MemoryOnly, 0},
         {"read-only folder, damaged file", [](const fs::path&, const fs::path& db) { writeFile(db, "not a database"); },
          false, Durability::MemoryOnly, 0},
@@ -385,7 +392,8 @@ TEST_F(SqlitePrefsStore, AStoreThatCannotBeWrittenIsReadWhereItCanBe) {
             check.expect(status.reason.find(db.string()) != std::string::npos, "reason: " + status.reason);
             check.expect(store.getInt("level") == c.level, "level " + std::to_string(store.getInt("level")));
             check.expect(lines.size() == 1, std::to_string(lines.size()) + " log lines");
-            const char* promise = c.durability == Durability::ReadOnly ? "nothing new will be saved" : "nothing will be saved";
+            const char* promise =
+                c.durability == Durability::ReadOnly ? "nothing new will be saved" : "nothing will be saved";
             check.expect(!lines.empty() && lines[0].find(promise) != std::string::npos, lines.empty() ? "" : lines[0]);
             store.setInt("level", 8);
             store.commit();

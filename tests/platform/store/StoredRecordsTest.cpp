@@ -70,7 +70,7 @@ JsonLevelPuzzleSave freshLevel() {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StoredRecords, SettingsRecordsKeepTheirBytes) {
     expectStoredAs("settings_first_install.json", firstInstall());
@@ -88,7 +88,9 @@ TEST(StoredRecords, SettingsRecordsKeepTheirBytes) {
     played.reklamOyunSonuCikmaYuzdesi = 35;
     played.reklamKacSaniyedeBirCiksin = 0;
     played.isPublishertatics = false;
-    played.userLocalID = "\xC3\x87" "a\xC4\x9Fr\xC4\xB1 \xC3\x96z\xC5\x9F\xC4\xB0 \"q\"\\\t\x01";
+    played.userLocalID =
+        "\xC3\x87"
+        "a\xC4\x9Fr\xC4\xB1 \xC3\x96z\xC5\x9F\xC4\xB0 \"q\"\\\t\x01";
     expectStoredAs("settings_played_turkish.json", played);
 
     // Bytes that are not UTF-8: a stray byte, a cut-short sequence at the end and in the middle,
@@ -134,8 +136,8 @@ TEST(StoredRecords, SavedLevelRecordsKeepTheirBytes) {
     doubled.roomOrBackground = "Background";
     doubled.gameplayingFormat = EnumGameplayingFormat::Double;
     doubled.piciesShapeType = EnumPiciesShapeType::Diamond;
-    doubled.levelListPercent = {1.8f, 0.1f, 1e-7f, 100.f, 1e20f, 16777216.f, 123456.79f, FLT_MAX, FLT_TRUE_MIN,
-                                -0.f, -2.5f, 0.f};
+    doubled.levelListPercent = {1.8f,       0.1f,    1e-7f,        100.f, 1e20f, 16777216.f,
+                                123456.79f, FLT_MAX, FLT_TRUE_MIN, -0.f,  -2.5f, 0.f};
     doubled.puzzleCompletionPiciesIndexList = {-1, 0, 2147483647};
     doubled.timeLevel = 1.8f;
     doubled.timePuzzleTotal = 7.038531e-26f;

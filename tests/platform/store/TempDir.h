@@ -38,4 +38,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace pel::test
+}  // namespace pel::test

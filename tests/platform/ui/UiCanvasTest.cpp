@@ -16,9 +16,13 @@ void expectRect(const UiRect& r, float x, float y, float w, float h) {
 }
 
 TEST(UiCanvas, ScalesTheReferenceScreenSoAllOfItStaysVisible) {
-    struct Case { Vec2 screen; float scale; Vec2 canvas; };
+    struct Case {
+        Vec2 screen;
+        float scale;
+        Vec2 canvas;
+    };
     for (const Case& c : {Case{{1080, 1920}, 1.f, {1080, 1920}}, Case{{540, 960}, 0.5f, {1080, 1920}},
-                          Case{{1080, 2340}, 1.f, {1080, 2340}},   // 9:19.5 phone: taller canvas
+                          Case{{1080, 2340}, 1.f, {1080, 2340}},  // 9:19.5 phone: taller canvas
                           Case{{1920, 1080}, 0.5625f, {3413.333f, 1920}}}) {
         SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
         UiRig rig;
@@ -28,7 +32,8 @@ TEST(UiCanvas, ScalesTheReferenceScreenSoAllOfItStaysVisible) {
         EXPECT_NEAR(rig.canvas.canvasSize().y, c.canvas.y, 1e-2f);
     }
     UiRig rig;
-    for (Vec2 bad : {Vec2(0, 100), Vec2(-5, 100), Vec2(std::nanf(""), 100), Vec2(INFINITY, 100)}) rig.canvas.setScreenSize(bad);
+    for (Vec2 bad : {Vec2(0, 100), Vec2(-5, 100), Vec2(std::nanf(""), 100), Vec2(INFINITY, 100)})
+        rig.canvas.setScreenSize(bad);
     EXPECT_EQ(rig.canvas.screenSize(), Vec2(1080, 1920));
 }
 

@@ -55,7 +55,11 @@ TEST(UiHit, HiddenOrDisabledButtonsNeverFireButADisabledOneStillShieldsTheGame) 
 }
 
 TEST(UiHit, TapsFollowScaleEdgesClippingAndDrawOrder) {
-    struct Case { const char* what; Vec2 point; bool taken; };
+    struct Case {
+        const char* what;
+        Vec2 point;
+        bool taken;
+    };
     ButtonRig rig;
     rig.canvas.setScreenSize({540, 960});  // the button spans 195..345 x 450..510 pixels
     for (const Case& c : {Case{"left edge", {195, 480}, true}, Case{"just outside", {194.9f, 480}, false},
