@@ -13,6 +13,18 @@
 
 namespace pel::test {
 
+// A settings record of this build at `level` under "gameStr", with "isMyPrefs" set, as a relaunch
+// would find it.
+inline void storeSettingsRecord(PrefsStore& prefs, int level) {
+    GameJson g;
+    g.firstSettings();
+    g.version = g.firstVersion = PELMORA_BUILD_VERSION;
+    g.userLocalID = "1700000000123456";
+    g.level = level;
+    prefs.setInt("isMyPrefs", 1);
+    prefs.setText("gameStr", toJson(g));
+}
+
 // The whole game headless: memory store (unless a path is given), seeded random, frames driven by
 // the test.
 class GameFixture : public ::testing::Test {
@@ -57,15 +69,7 @@ protected:
         return done();
     }
     // A settings record of this build at `level`, stored as a relaunch would find it (before start).
-    void storeSettings(int level) {
-        GameJson g;
-        g.firstSettings();
-        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-        g.userLocalID = "1700000000123456";
-        g.level = level;
-        prefs().setInt("isMyPrefs", 1);
-        prefs().setText("gameStr", toJson(g));
-    }
+    void storeSettings(int level) { storeSettingsRecord(prefs(), level); }
     // Log lines that are exactly `text`.
     int logCount(std::string_view text) const {
         int n = 0;

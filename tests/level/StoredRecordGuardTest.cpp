@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string>
 
+#include "GameFixture.h"
 #include "app/GameSession.h"
 #include "core/MainControl.h"
 #include "core/ZbFunc.h"
@@ -47,15 +48,7 @@ protected:
         session_ = std::make_unique<GameSession>(o);
     }
     // The records as a previous launch (or someone else) left them; written before start.
-    void storeSettings(int level) {
-        GameJson g;
-        g.firstSettings();
-        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-        g.userLocalID = "1700000000123456";
-        g.level = level;
-        prefs().setInt("isMyPrefs", 1);
-        prefs().setText("gameStr", toJson(g));
-    }
+    void storeSettings(int level) { pel::test::storeSettingsRecord(prefs(), level); }
     // A level of entry 4 (pa_selale2, 28 x 28) made at level 4 with 300 pieces in the frame and a
     // few upgrades bought: a record the game itself resumes.
     static JsonLevelPuzzleSave resumableLevel() {
