@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "backend/SdlAudioDevice.h"
 #include "backend/SdlWindow.h"
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
@@ -94,9 +95,6 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         if (noWindow) *noWindow = why;
         return kNoWindow;
     }
-    if (!window->audioProblem().empty())
-        std::fprintf(stderr, "pelmora: %s; the game runs silent\n", window->audioProblem().c_str());
-
     FontAtlas font;
     if (!loadFont(font)) std::fprintf(stderr, "pelmora: warning: DejaVu Sans not found; texts are not drawn\n");
     GlRenderer renderer;
@@ -109,6 +107,8 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     // In a window the interstitials are a card over the game, as a phone's ad service shows them.
     GameOptions windowGame = options;
     windowGame.interstitialCard = true;
+    // Sound only with a window; without a sound device the log says so once and the game is silent.
+    windowGame.makeAudioDevice = [](Log& log) { return openAudioOrSilent({buildAssetRoot()}, log); };
     GameSession session(windowGame);
     if (!desktop.picture.empty()) {
         auto* lc = session.mainControl().node().getComponent<LevelControl>();

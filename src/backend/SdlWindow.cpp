@@ -10,11 +10,9 @@ namespace pel {
 struct SdlWindow::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool audio = false;
     ~Handles() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -57,15 +55,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* 
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     w->glDescription_ = std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
-
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        w->h_->audio = true;
-        if (SDL_GetNumAudioDevices(0) == 0 &&
-            std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "dummy")
-            w->audioProblem_ = "no sound device";
-    } else {
-        w->audioProblem_ = std::string("no sound device (") + SDL_GetError() + ")";
-    }
     return w;
 }
 

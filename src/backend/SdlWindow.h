@@ -48,8 +48,6 @@ public:
     // False when the driver refused a swap interval: the shell then limits the frame rate itself.
     bool vsync() const { return vsync_; }
     void setTitle(const std::string& title);
-    // "" when a sound device opened, else why not (a server or CI has none: that is normal).
-    const std::string& audioProblem() const { return audioProblem_; }
     const std::string& glDescription() const { return glDescription_; }
 
     // The game's key for an SDL key code, if it has one.
@@ -64,7 +62,6 @@ private:
     bool vsync_ = false;
     bool pressTaken_ = false;  // the held press went to the interface
     bool pressHeld_ = false;
-    std::string audioProblem_;
     std::string glDescription_;
 };
 
