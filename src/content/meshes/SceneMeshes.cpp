@@ -111,28 +111,26 @@ Mesh buildTableShadow() {
     return b.finish();
 }
 
+// The ground the level stands on, in the floor node's units (it is scaled by 60): a platform
+// just wider than the machines and deeper than the exits, with the palette's background around.
+constexpr float kGroundHalfWidth = 15.6f, kGroundFront = -20.f, kGroundBack = 25.f;
+
 Mesh buildFloor() {
     MeshBuilder b("Floor", 1);
-    const Vec3 up(0.f, 1.f, 0.f);
-    const auto v = [&](float x, float z) { return b.vertex(Vec3(x, 0.f, z), up, Vec2(x + 0.5f, z + 0.5f)); };
-    const std::uint32_t a = v(-0.5f, -0.5f), c = v(0.5f, 0.5f);
-    b.triangle(0, a, v(0.5f, -0.5f), c);
-    b.triangle(0, a, c, v(-0.5f, 0.5f));
+    constexpr float unit = 1.f / 60.f;
+    box(b, 0, Vec3(-kGroundHalfWidth * unit, -0.3f, kGroundFront * unit),
+        Vec3(kGroundHalfWidth * unit, 0.f, kGroundBack * unit));
     return b.finish();
 }
 
-// The room in the level's space: a floor, the back wall behind the panels and two side walls,
-// with a skirting board along their feet. Slots: walls, skirting, floor.
+// The room in the level's space: the floor platform, and behind the panels the back wall with a
+// skirting board along its foot. Slots: wall, skirting, floor.
 Mesh buildRoomWalls() {
     MeshBuilder b("RoomWalls", 3);
-    constexpr float back = 25.f, side = 40.f, height = 34.f, front = -40.f;
-    box(b, 2, Vec3(-side, -0.3f, front), Vec3(side, -0.06f, back));
+    constexpr float back = kGroundBack, side = 38.f, height = 30.f;
+    box(b, 2, Vec3(-kGroundHalfWidth, -0.3f, kGroundFront), Vec3(kGroundHalfWidth, -0.06f, back));
     box(b, 0, Vec3(-side, -0.3f, back), Vec3(side, height, back + 0.5f));
-    box(b, 0, Vec3(-side - 0.5f, -0.3f, front), Vec3(-side, height, back + 0.5f));
-    box(b, 0, Vec3(side, -0.3f, front), Vec3(side + 0.5f, height, back + 0.5f));
     box(b, 1, Vec3(-side, -0.3f, back - 0.3f), Vec3(side, 1.2f, back));
-    box(b, 1, Vec3(-side, -0.3f, front), Vec3(-side + 0.3f, 1.2f, back));
-    box(b, 1, Vec3(side - 0.3f, -0.3f, front), Vec3(side, 1.2f, back));
     return b.finish();
 }
 

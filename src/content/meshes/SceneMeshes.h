@@ -22,7 +22,7 @@ void swungBox(MeshBuilder& b, int slot, const Vec3& min, const Vec3& max, const 
 // level units, where the frame is 20 across.
 class SceneMeshes {
 public:
-    // The poses a worker's figure takes; the animation flags pick one.
+    // Poses of a worker's figure, one per animation flag and the standing one.
     enum class Pose { Idle, Run, LoadIdle, LoadRun, Happy };
     static constexpr int kPoseCount = 5;
     // The figure's material slots: clothes (the random body colour), skin, shoes and hair.
@@ -39,8 +39,8 @@ public:
     const Mesh& framePlate() const { return framePlate_; }  // a wider plate the board lies on
     const Mesh& table() const { return table_; }            // textured top under the frame
     const Mesh& tableShadow() const { return tableShadow_; }
-    const Mesh& floor() const { return floor_; }          // a unit square facing up, scaled by its node
-    const Mesh& roomWalls() const { return roomWalls_; }  // back and side walls of the room
+    const Mesh& floor() const { return floor_; }          // the ground platform, for a node scaled by 60
+    const Mesh& roomWalls() const { return roomWalls_; }  // the room's floor and back wall
     const Mesh& wallPanel() const { return wallPanel_; }  // a picture in a frame, facing +y
     const Mesh& machineBody(bool twin) const { return twin ? twinBody_ : machineBody_; }
     const Mesh& machinePress(bool twin) const { return twin ? twinPress_ : machinePress_; }
