@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/meshes/SceneMeshes.h"
 #include "factory/MachinePC.h"
 #include "factory/WorkerPC.h"
 #include "factory/ZBCatch.h"
@@ -23,6 +24,23 @@ const Vec3 kWorkerVolumeCenter(0.f, 0.5f, 0.f);
 const Vec3 kStationHalfExtents(0.9f, 1.f, 0.9f);
 const Vec3 kStationCenter(0.f, 0.5f, 0.f);
 constexpr int kExtraCharacterCount = 3;  // one per extra-worker catalogue entry
+
+Material plain(const Color& color) {
+    Material m;
+    m.color = color;
+    return m;
+}
+
+const Material kPaint = plain(Color::rgba(0.93f, 0.42f, 0.22f));
+const Material kTwinPaint = plain(Color::rgba(0.3f, 0.55f, 0.85f));
+const Material kSteel = plain(Color::rgba(0.42f, 0.45f, 0.5f));
+const Material kStripe = plain(Color::rgba(0.98f, 0.82f, 0.2f));
+const Material kSkin = plain(Color::rgba(0.96f, 0.78f, 0.62f));
+const Material kHair = plain(Color::rgba(0.22f, 0.16f, 0.12f));
+// The extra workers wear their own colours: a chef's white, a courier's red, a painter's green.
+const Material kCharacterClothes[kExtraCharacterCount] = {plain(Color::rgba(0.95f, 0.95f, 0.95f)),
+                                                          plain(Color::rgba(0.85f, 0.2f, 0.2f)),
+                                                          plain(Color::rgba(0.25f, 0.7f, 0.35f))};
 
 SceneNode& point(Scene& scene, const char* name, SceneNode& parent, const Vec3& at) {
     SceneNode& n = scene.createNode(name, &parent);
@@ -54,9 +72,14 @@ MachinePC& buildMachine(Scene& scene, SceneNode& pool, const char* name, const M
     SceneNode& root = scene.createNode(name, &pool);
     root.setActive(false);
     auto& m = root.addComponent<MachinePC>();
-    point(scene, "Body", root, Vec3(0.f)).addComponent<Renderer>();
+    const SceneMeshes& meshes = SceneMeshes::shared();
+    auto& body = point(scene, "Body", root, Vec3(0.f)).addComponent<Renderer>();
+    body.mesh = &meshes.machineBody(isDouble);
+    body.materials = {isDouble ? kTwinPaint : kPaint, kSteel, kStripe};
     m.movingMachinePart = &point(scene, "MovingPart", root, Vec3(0.f, 1.2f, 0.f));
-    m.movingMachinePart->addComponent<Renderer>();
+    auto& press = m.movingMachinePart->addComponent<Renderer>();
+    press.mesh = &meshes.machinePress(isDouble);
+    press.materials = {kPaint, kSteel, kStripe};
     m.emptyNode = &point(scene, "EmptyNode", root, Vec3(0.f));
     m.startPiciesPoint = &point(scene, "StartPiciesPoint", root, l.start);
     m.startPiciesPoint->setLocalEulerAngles(Vec3(30.f, 0.f, 0.f));
@@ -82,6 +105,8 @@ WorkerPC& buildWorker(Scene& scene, SceneNode& pool, const char* name, bool isEx
     if (!isExtra) {
         w.workerType = EnumWorkerType::Worker_Standart;
         w.materyelMesh = &point(scene, "Body", root, Vec3(0.f)).addComponent<Renderer>();
+        w.materyelMesh->mesh = &SceneMeshes::shared().worker(SceneMeshes::Pose::Idle);
+        w.materyelMesh->materials = {Material{}, kSkin, kHair};
         w.parentPicieNode = &point(scene, "PicieParent", root, Vec3(0.f, 1.1f, 0.5f));
         return w;
     }
@@ -89,7 +114,9 @@ WorkerPC& buildWorker(Scene& scene, SceneNode& pool, const char* name, bool isEx
     SceneNode& characters = point(scene, "Characters", root, Vec3(0.f));
     for (int i = 0; i < kExtraCharacterCount; ++i) {
         SceneNode& character = point(scene, ("Character" + std::to_string(i)).c_str(), characters, Vec3(0.f));
-        character.addComponent<Renderer>();
+        auto& figure = character.addComponent<Renderer>();
+        figure.mesh = &SceneMeshes::shared().worker(SceneMeshes::Pose::Idle);
+        figure.materials = {kCharacterClothes[i], kSkin, kHair};
         SceneNode& rig = point(scene, "metarig", character, Vec3(0.f));
         SceneNode& pelvis = point(scene, "pelvis", rig, Vec3(0.f, 0.9f, 0.f));
         SceneNode& spine1 = point(scene, "spine.001", pelvis, Vec3(0.f, 0.15f, 0.f));

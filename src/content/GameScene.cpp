@@ -5,6 +5,7 @@
 #include "content/LevelContent.h"
 #include "content/CrewContent.h"
 #include "content/PuzzleContent.h"
+#include "content/meshes/SceneMeshes.h"
 #include "content/ui/AdminPanelLayout.h"
 #include "content/ui/InterfaceRoot.h"
 #include "content/ui/PictureChooserLayout.h"
@@ -58,25 +59,46 @@ void buildInterface(Scene& scene, MainControl& mc) {
     panelGame.onPicturesButton = [&chooser] { chooser.openPictureChooser(); };
 }
 
-// A surface of the room around the puzzle: its own node and renderer, one material.
-Material* addSurface(Scene& scene, SceneNode& stage, const char* name) {
+// A surface around the puzzle: its own node and renderer, one material.
+Renderer& addSurface(Scene& scene, SceneNode& stage, const char* name, const Mesh* mesh) {
     Renderer& renderer = scene.createNode(name, &stage).addComponent<Renderer>();
-    return &renderer.material(0);
+    renderer.mesh = mesh;
+    renderer.enabled = mesh != nullptr;
+    return renderer;
 }
 
-// The room around the puzzle: surfaces tinted from the picture's palette and the table under the
-// puzzle. Kept out of GameGround, whose children go with every level.
+// What lies under the puzzle on every level: the frame board with its rim and plate, tinted from
+// the picture's palette, on the table with its texture. Kept out of GameGround, whose children go with
+// every level. The remaining tinted surfaces have no shape of their own: the floor and the room
+// belong to the level (see linkLevelSurfaces) and the backdrop is the camera's background colour.
 void buildStage(Engine& engine, PanelMain& pm) {
     Scene& scene = engine.scene();
+    const SceneMeshes& meshes = SceneMeshes::shared();
     SceneNode& stage = scene.createNode("Stage");
-    for (const char* name : {"Floor", "Walls"}) pm.materials_ColorIndex1.push_back(addSurface(scene, stage, name));
-    for (const char* name : {"Frame", "FrameEdge"}) pm.materials_ColorIndex2.push_back(addSurface(scene, stage, name));
-    for (const char* name : {"Backdrop", "Horizon"}) pm.materials_ColorIndex3.push_back(addSurface(scene, stage, name));
-    for (const char* name : {"FloorShade", "FrameShade"})
-        pm.materials_ColorIndex4.push_back(addSurface(scene, stage, name));
-    pm.tableMaterial = addSurface(scene, stage, "Table");
+    for (const char* name : {"Floor", "Walls"})
+        pm.materials_ColorIndex1.push_back(&addSurface(scene, stage, name, nullptr).material(0));
+    // The board itself stays the pale card of an empty slot, so the picture laid on it stands out
+    // whatever its colours; the rim and the plate under it carry the palette.
+    addSurface(scene, stage, "FrameBoard", &meshes.frameBoard()).material(0).color = Color::rgba(0.9f, 0.88f, 0.84f);
+    pm.materials_ColorIndex2.push_back(&addSurface(scene, stage, "Frame", &meshes.frameRim()).material(0));
+    pm.materials_ColorIndex2.push_back(&addSurface(scene, stage, "FrameEdge", &meshes.framePlate()).material(0));
+    for (const char* name : {"Backdrop", "Horizon"})
+        pm.materials_ColorIndex3.push_back(&addSurface(scene, stage, name, nullptr).material(0));
+    pm.materials_ColorIndex4.push_back(&addSurface(scene, stage, "FloorShade", nullptr).material(0));
+    pm.materials_ColorIndex4.push_back(&addSurface(scene, stage, "FrameShade", &meshes.tableShadow()).material(0));
+    pm.tableMaterial = &addSurface(scene, stage, "Table", &meshes.table()).material(0);
     for (int i = 0; i < PanelMain::kTableTextureCount; ++i)
         pm.tableTextures.push_back(engine.resources().loadTexture("table/table_" + std::to_string(i)));
+}
+
+// The level template's floor and room walls take the palette's colours with the stage: the
+// colours are set on the template before each level is cloned from it.
+void linkLevelSurfaces(const LevelPC& level, PanelMain& pm) {
+    if (auto* floor = level.floorTRF ? level.floorTRF->getComponent<Renderer>() : nullptr)
+        pm.materials_ColorIndex1.push_back(&floor->material(0));
+    SceneNode* walls = level.roomTRF ? level.roomTRF->find("RoomWalls") : nullptr;
+    if (auto* renderer = walls ? walls->getComponent<Renderer>() : nullptr)
+        pm.materials_ColorIndex2.push_back(&renderer->material(0));
 }
 
 // The sound node: four sources on children and the clips the build synthesises under sounds/.
@@ -133,17 +155,21 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     mc.zbSound = &buildSound(engine, root);
 
     SceneNode& cameraNode = scene.createNode("Main Camera", &root);
-    cameraNode.setLocalPosition(Vec3(0.f, 30.f, -25.f));
+    cameraNode.setLocalPosition(Vec3(0.f, 44.f, -36.5f));
     cameraNode.setLocalEulerAngles(Vec3(50.f, 0.f, 0.f));
     cameraNode.addComponent<Camera>();
     mc.zBCamera = &cameraNode.addComponent<ZBCamera>();
 
     lc.gameGround = &scene.createNode("GameGround");
-    lc.puzzleMaterial = &scene.createNode("PuzzleMaterial", &root).addComponent<Renderer>().material(0);
+    // Holds the picture's material for everything that shows it; never drawn itself.
+    Renderer& pictureHolder = scene.createNode("PuzzleMaterial", &root).addComponent<Renderer>();
+    pictureHolder.enabled = false;
+    lc.puzzleMaterial = &pictureHolder.material(0);
 
     buildInterface(scene, mc);
     buildStage(engine, *mc.pm);
     buildTemplates(scene, lc);
+    linkLevelSurfaces(*lc.sampleLevel, *mc.pm);
     buildCrewContent(engine, lc);
     buildPuzzleContent(engine, lc);
     return mc;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/meshes/SceneMeshes.h"
 #include "factory/LevelPC.h"
 #include "factory/PicieGold.h"
 #include "factory/ZBCatch.h"
@@ -28,9 +29,20 @@ SceneNode& placed(Scene& scene, const char* name, SceneNode& parent, const Vec3&
     return n;
 }
 
+Material plain(const Color& color) {
+    Material m;
+    m.color = color;
+    return m;
+}
+
+const Material kPanelWood = plain(Color::rgba(0.55f, 0.36f, 0.2f));
+const Material kSkirting = plain(Color::rgba(0.96f, 0.95f, 0.92f));
+const Material kRoomFloor = plain(Color::rgba(0.72f, 0.56f, 0.4f));  // oak boards
+
 }  // namespace
 
 LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
+    const SceneMeshes& meshes = SceneMeshes::shared();
     SceneNode& level = scene.createNode("SampleLevel", lc.gamePooling);
     level.setActive(false);
     auto& levelPC = level.addComponent<LevelPC>();
@@ -68,13 +80,19 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
                                   Vec3(static_cast<float>(i - 1) * kPanelSpacing, kPanelHeight, kWallZ));
         panel.setLocalEulerAngles(Vec3(-90.f, 0.f, 0.f));
         panel.setLocalScale(Vec3(kPanelScale, 1.f, kPanelScale));
-        panel.addComponent<Renderer>();
+        auto& picture = panel.addComponent<Renderer>();
+        picture.mesh = &meshes.wallPanel();
+        picture.materials = {Material{}, kPanelWood};
     }
+    SceneNode& walls = scene.createNode("RoomWalls", &room);
+    auto& wallRenderer = walls.addComponent<Renderer>();
+    wallRenderer.mesh = &meshes.roomWalls();
+    wallRenderer.materials = {Material{}, kSkirting, kRoomFloor};
     levelPC.roomTRF = &room;
 
     SceneNode& floor = placed(scene, "FloorTRF", level, Vec3(0.f, -0.05f, 0.f));
     floor.setLocalScale(Vec3(60.f, 1.f, 60.f));
-    floor.addComponent<Renderer>();
+    floor.addComponent<Renderer>().mesh = &meshes.floor();
     levelPC.floorTRF = &floor;
 
     // The gold piece flies at its own height; its model and collider stay hidden until it shows up.
@@ -82,7 +100,9 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
     goldNode.setLocalPosition(Vec3(15.f, 6.f, 15.f));
     auto& gold = goldNode.addComponent<PicieGold>();
     gold.gmGold = &scene.createNode("gmGold", &goldNode);
-    gold.gmGold->addComponent<Renderer>().material().color = Color::rgba(1.f, 0.84f, 0.f);
+    auto& goldRenderer = gold.gmGold->addComponent<Renderer>();
+    goldRenderer.mesh = &meshes.goldPiece();
+    goldRenderer.materials = {plain(Color::rgba(1.f, 0.84f, 0.f)), plain(Color::rgba(0.85f, 0.62f, 0.08f))};
     gold.gmGold->setActive(false);
     auto& goldCollider = scene.createNode("Collider", &goldNode).addComponent<TriggerVolume>();
     goldCollider.setRaycastOnly(true);

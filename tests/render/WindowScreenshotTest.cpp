@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "camera/ZBCamera.h"
+#include "content/meshes/JigsawMesh.h"
+#include "level/LevelControl.h"
+#include "puzzle/PiciePC.h"
+#include "puzzle/PuzzlePC.h"
 #include "core/MainControl.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/Renderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/store/TempDir.h"
 #include "platform/ui/UiCanvas.h"
@@ -20,7 +27,7 @@
 namespace {
 
 constexpr std::uint64_t kSeed = 3;
-constexpr int kFrames = 180;  // three seconds at the screenshot's fixed 1/60 s
+constexpr int kFrames = 9000;  // two and a half minutes at the screenshot's fixed 1/60 s
 const pel::Vec2 kScreen(540.f, 960.f);
 
 struct Rgb {
@@ -43,6 +50,13 @@ struct Expected {
     pel::UiRect upgradeButton;
     pel::UiRect counterText;
     std::string counter;
+    // Placed pieces: where the centre of each one's face lands on the screen, and the picture's
+    // texel the face shows there.
+    struct Cell {
+        pel::Vec2 screen;
+        Rgb picture;
+    };
+    std::vector<Cell> placed;
 };
 
 Expected expectedAfterFrames() {
@@ -68,6 +82,26 @@ Expected expectedAfterFrames() {
     const pel::UiElement* counter = mc.pm->panelGame->completionText;
     e.counterText = session.canvas().screenRect(*counter);
     e.counter = counter->text;
+
+    const pel::LevelControl& lc = *mc.levelControl;
+    const pel::Texture* picture = lc.puzzleMaterial ? lc.puzzleMaterial->mainTexture : nullptr;
+    const pel::Camera& camera = *mc.zBCamera->cam;
+    if (picture && lc.currentPuzzle)
+        for (const pel::PiciePC* piece : lc.currentPuzzle->piciesGameList) {
+            if (piece->piciesStatusType != pel::EnumPiciesStatusType::PiciesEnd || !piece->puzzleMesh) continue;
+            const pel::Material& face = piece->puzzleMesh->material(0);
+            if (face.mainTexture != picture) continue;
+            // The cell's centre is the middle of the shape's texture window.
+            const pel::Vec2 uv = face.textureOffset + face.textureScale * 0.5f;
+            const int tx =
+                std::clamp(static_cast<int>(uv.x * static_cast<float>(picture->width())), 0, picture->width() - 1);
+            const int ty =
+                std::clamp(static_cast<int>(uv.y * static_cast<float>(picture->height())), 0, picture->height() - 1);
+            const pel::SceneNode& n = piece->puzzleMesh->node();
+            const pel::Vec3 top = n.position() + pel::Vec3(0.f, pel::JigsawMesh::kThickness, 0.f);
+            const pel::Vec3 at = camera.worldToScreenPoint(top);
+            if (at.z > 0.f) e.placed.push_back({pel::Vec2(at.x, at.y), rgbOf(picture->getPixel(tx, ty))});
+        }
     return e;
 }
 
@@ -84,7 +118,7 @@ Shot takeScreenshot(const pel::test::TempDir& dir, const std::string& png) {
                                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
                                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") +
                                 "HOME='" + dir.path().string() + "' XDG_DATA_HOME= '" + PELMORA_BINARY +
-                                "' --screenshot '" + png + "' --after 3 --autoplay --seed " + std::to_string(kSeed) +
+                                "' --screenshot '" + png + "' --after 150 --autoplay --seed " + std::to_string(kSeed) +
                                 " --prefs '" + (dir / "prefs.db").string() + "' 2>&1";
     Shot shot;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -126,10 +160,11 @@ TEST(WindowScreenshot, ShowsTheBackgroundTheUpgradeButtonAndTheCounterWhereTheGa
     const Expected want = expectedAfterFrames();
     ASSERT_GT(want.upgradeButton.size.x, 0.f) << "the worker button is not shown";
 
-    // The frame's edges, clear of the interface: the picture's palette background.
+    // The screen's edges beside and in front of the level, clear of the interface: the picture's
+    // palette background around the floor. (Behind the frame a room level raises its back wall
+    // with the panels, so the far edge shows the room.)
     const pel::UiRect edges[] = {{pel::Vec2(0.f, 300.f), pel::Vec2(3.f, 360.f)},
                                  {pel::Vec2(537.f, 300.f), pel::Vec2(3.f, 360.f)},
-                                 {pel::Vec2(220.f, 957.f), pel::Vec2(100.f, 3.f)},
                                  {pel::Vec2(220.f, 0.f), pel::Vec2(100.f, 3.f)}};
     for (const pel::UiRect& edge : edges) {
         SCOPED_TRACE(testing::Message() << "edge at " << edge.min.x << ", " << edge.min.y);
@@ -144,4 +179,17 @@ TEST(WindowScreenshot, ShowsTheBackgroundTheUpgradeButtonAndTheCounterWhereTheGa
     // The completion counter reads e.g. "1/625": white glyphs on its dark strip.
     ASSERT_FALSE(want.counter.empty());
     EXPECT_GE(shareOf(*image, want.counterText, Rgb{255, 255, 255}, 60), 0.03) << "no text in " << want.counter;
+
+    // Placed pieces show the picture where they lie: at most of the placed cells the pixel under
+    // the face's centre is the picture's texel there (the light dims a face looking up by a few
+    // percent, and filtering blurs a cell a dozen pixels wide into its neighbours).
+    ASSERT_GE(want.placed.size(), 5u) << "too few pieces placed to judge the frame";
+    int matching = 0;
+    for (const Expected::Cell& cell : want.placed) {
+        const pel::Color got = image->getPixel(static_cast<int>(cell.screen.x), static_cast<int>(cell.screen.y));
+        const Rgb lit{cell.picture.r * 97 / 100, cell.picture.g * 97 / 100, cell.picture.b * 97 / 100};
+        matching += near(rgbOf(got), lit, 40) ? 1 : 0;
+    }
+    EXPECT_GE(static_cast<double>(matching) / static_cast<double>(want.placed.size()), 0.7)
+        << matching << " of " << want.placed.size() << " placed cells show the picture";
 }
