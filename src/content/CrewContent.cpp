@@ -5,6 +5,7 @@
 #include "content/meshes/SceneMeshes.h"
 #include "factory/MachinePC.h"
 #include "factory/WorkerPC.h"
+#include "content/WorkerPoses.h"
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
@@ -161,6 +162,7 @@ void buildCrewContent(Engine& engine, LevelControl& lc) {
                          &buildMachine(scene, pool, "SampleMachine2", twin, true)};
     lc.sampleWorker = &buildWorker(scene, pool, "SampleWorker", false);
     lc.sampleWorker2 = &buildWorker(scene, pool, "SampleWorker2", true);
+    addWorkerPoseStep(engine, lc);
 }
 
 }  // namespace pel

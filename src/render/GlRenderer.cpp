@@ -691,6 +691,8 @@ void GlRenderer::drawInterface(const std::vector<UiDrawItem>& items) {
     glBindVertexArray(0);
 }
 
+void GlRenderer::finish() const { glFinish(); }
+
 Texture GlRenderer::readPixels() const {
     const Impl& s = *impl_;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height) * 4);

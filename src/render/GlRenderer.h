@@ -37,6 +37,9 @@ public:
     void drawInterface(const std::vector<UiDrawItem>& items);
     const FrameStats& stats() const { return stats_; }
 
+    // Returns once everything submitted so far is drawn: frame timings then include the drawing.
+    void finish() const;
+
     // The back buffer as it stands (call before presenting), bottom row first.
     Texture readPixels() const;
 

@@ -1,0 +1,229 @@
+// Whole frames in a real window: the game's step, the scene and the interface drawn through the
+// GL renderer, the buffer swap. Opens an offscreen SDL window (Mesa's software renderer on a
+// server) at the portrait default of 540 x 960; skips when no GL context can be had.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "backend/SdlWindow.h"
+#include "camera/ZBCamera.h"
+#include "core/GameJson.h"
+#include "core/MainControl.h"
+#include "factory/LevelPC.h"
+#include "level/LevelControl.h"
+#include "platform/base/Key.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Camera.h"
+#include "platform/store/RecordJson.h"
+#include "render/FontAtlas.h"
+#include "render/GlRenderer.h"
+
+using namespace pel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame60 = 1.f / 60.f;
+constexpr int kMeasuredFrames = 600;
+// Catalogue entry 19: kirmizi_cicek, 47 x 47, Normal format, diamond pieces.
+constexpr int kLevel47 = 19;
+constexpr int kWarmUpFrames = 90;
+
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Seconds this process has existed, from the kernel's record of its start (10 ms steps).
+double processAgeMs() {
+    std::ifstream statFile("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // Fields after the name start at the third (state); the start time is the 22nd.
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks)) return -1.0;
+    double uptime = 0.0;
+    std::ifstream("/proc/uptime") >> uptime;
+    return (uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
+}
+
+// The window, the renderer with its font, or the reason there are none.
+struct Screen {
+    std::unique_ptr<SdlWindow> window;
+    FontAtlas font;
+    GlRenderer renderer;
+
+    bool open(std::string* why) {
+        if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        SdlWindow::Options options;
+        options.title = "Pelmora frame benchmark";
+        options.vsync = false;
+        window = SdlWindow::open(options, why);
+        if (!window) return false;
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        for (const auto& candidate : defaultFontCandidates(ec ? std::filesystem::path() : exe.parent_path()))
+            if (std::filesystem::exists(candidate, ec) && font.load(candidate)) break;
+        return renderer.init(font, why);
+    }
+
+    void draw(GameSession& session) {
+        const Vec2 size = window->drawableSize();
+        const MainControl& mc = session.mainControl();
+        const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
+        renderer.beginFrame(static_cast<int>(size.x), static_cast<int>(size.y),
+                            camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
+        if (camera) renderer.drawScene(session.engine().scene().root(), *camera);
+        renderer.drawInterface(session.canvas().drawList());
+        renderer.finish();
+        window->present();
+    }
+};
+
+std::unique_ptr<GameSession> makeSession(int storedLevel) {
+    GameOptions o;
+    o.seed = 7;
+    o.developerMode = storedLevel >= 0;
+    auto session = std::make_unique<GameSession>(o);
+    if (storedLevel >= 0) {
+        GameJson g;
+        g.firstSettings();
+        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
+        g.userLocalID = "1700000000123456";
+        g.level = storedLevel;
+        session->engine().prefs().setInt("isMyPrefs", 1);
+        session->engine().prefs().setText("gameStr", toJson(g));
+    }
+    return session;
+}
+
+// Ten standard workers and four machines at speed 10.4, with the developer's placing key now and
+// then, so the frame has placed pieces, walking workers and loading machines.
+void fullCrew(GameSession& session, Screen& screen) {
+    LevelControl& lc = *session.mainControl().levelControl;
+    LevelPC& level = *lc.currentLevel;
+    for (int i = 0; i < 10; ++i) level.createWorker(EnumWorkerType::Worker_Standart, 3, 0, 0);
+    while (level.currentMachines.size() < 4) level.createMachine(5);
+    lc.globalSpeedOrijinal = 10.4f;
+    lc.globalSpeed = 10.4f;
+    for (int f = 0; f < kWarmUpFrames; ++f) {
+        if (f % 10 == 0) session.engine().input().pressKey(Key::Digit6);
+        session.step(kFrame60);
+        screen.draw(session);
+    }
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(k, v.size() - 1)];
+}
+
+void measureFrames(benchmark::State& state, GameSession& session, Screen& screen) {
+    std::vector<double> frameMs, stepMs, drawMs;
+    double drawCalls = 0.0, triangles = 0.0;
+    int maxDrawCalls = 0;
+    for (auto _ : state) {
+        frameMs.clear(), stepMs.clear(), drawMs.clear();
+        drawCalls = triangles = 0.0;
+        for (int f = 0; f < kMeasuredFrames; ++f) {
+            const auto t0 = Clock::now();
+            session.step(kFrame60);
+            const auto t1 = Clock::now();
+            screen.draw(session);
+            stepMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            drawMs.push_back(msSince(t1));
+            frameMs.push_back(msSince(t0));
+            const FrameStats& stats = screen.renderer.stats();
+            drawCalls += stats.drawCalls;
+            triangles += static_cast<double>(stats.triangles);
+            maxDrawCalls = std::max(maxDrawCalls, stats.drawCalls);
+        }
+    }
+    const LevelPC* level = session.mainControl().levelControl->currentLevel;
+    state.counters["frame_median_ms"] = percentile(frameMs, 0.5);
+    state.counters["frame_p99_ms"] = percentile(frameMs, 0.99);
+    state.counters["step_median_ms"] = percentile(stepMs, 0.5);
+    state.counters["draw_median_ms"] = percentile(drawMs, 0.5);
+    state.counters["draw_p99_ms"] = percentile(drawMs, 0.99);
+    state.counters["draw_calls"] = drawCalls / kMeasuredFrames;
+    state.counters["draw_calls_max"] = maxDrawCalls;
+    state.counters["triangles"] = triangles / kMeasuredFrames;
+    state.counters["workers"] = level ? static_cast<double>(level->currentWorkers.size()) : 0.0;
+}
+
+// Process start to the first frame on screen: window, renderer, game start-up, one drawn frame.
+// Only meaningful as the first benchmark of a run (filter for it).
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const double ageAtEntry = processAgeMs();
+        Screen screen;
+        std::string why;
+        if (!screen.open(&why)) {
+            state.SkipWithError(("no GL context, frame benchmark skipped: " + why).c_str());
+            return;
+        }
+        const double windowMs = msSince(t0);
+        auto session = makeSession(-1);
+        session->setScreenSize(screen.window->drawableSize());
+        session->start();
+        session->setScreenSize(screen.window->drawableSize());
+        screen.draw(*session);
+        state.counters["in_process_ms"] = msSince(t0);
+        state.counters["window_and_gl_ms"] = windowMs;
+        state.counters["process_age_at_entry_ms"] = ageAtEntry;
+        state.counters["process_start_to_first_frame_ms"] = processAgeMs();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FrameLevel0(benchmark::State& state) {
+    Screen screen;
+    std::string why;
+    if (!screen.open(&why)) {
+        state.SkipWithError(("no GL context, frame benchmark skipped: " + why).c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    auto session = makeSession(-1);
+    session->setScreenSize(screen.window->drawableSize());
+    session->start();
+    session->setScreenSize(screen.window->drawableSize());
+    measureFrames(state, *session, screen);
+}
+BENCHMARK(BM_FrameLevel0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FrameDiamond47FullCrew(benchmark::State& state) {
+    Screen screen;
+    std::string why;
+    if (!screen.open(&why)) {
+        state.SkipWithError(("no GL context, frame benchmark skipped: " + why).c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    auto session = makeSession(kLevel47);
+    session->setScreenSize(screen.window->drawableSize());
+    session->start();
+    session->setScreenSize(screen.window->drawableSize());
+    fullCrew(*session, screen);
+    measureFrames(state, *session, screen);
+}
+BENCHMARK(BM_FrameDiamond47FullCrew)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
