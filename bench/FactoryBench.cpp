@@ -2,6 +2,8 @@
 // building a level from its record, and a level played from start to end by the autoplay bot.
 #include <benchmark/benchmark.h>
 
+#include "BenchRig.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -35,17 +37,6 @@ constexpr int kDiamondLevel = 19;
 // The same picture as a jigsaw; resumed from a stored level record at the settings level.
 constexpr char kJigsawEntry[] = "kirmizi;47;47;2209;1_9;1_9;Background;;1;1;;;";
 
-// A settings record of this build at `level`, stored before the session starts.
-void storeSettings(GameSession& session, int level) {
-    GameJson g;
-    g.firstSettings();
-    g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-    g.userLocalID = "1700000000123456";
-    g.level = level;
-    session.engine().prefs().setInt("isMyPrefs", 1);
-    session.engine().prefs().setText("gameStr", toJson(g));
-}
-
 // A 47 x 47 jigsaw record with one piece placed, so level construction resumes it.
 void storeJigsawLevel(GameSession& session, int level) {
     Log log;
@@ -61,7 +52,7 @@ std::unique_ptr<GameSession> startSession(bool developerMode, bool jigsaw) {
     o.seed = 7;
     o.developerMode = developerMode;
     auto session = std::make_unique<GameSession>(o);
-    storeSettings(*session, kDiamondLevel);
+    bench::storeSettingsAt(*session, kDiamondLevel);
     if (jigsaw) storeJigsawLevel(*session, kDiamondLevel);
     session->start();
     return session;
@@ -108,12 +99,8 @@ public:
 private:
     void setUpCrew() {
         LevelControl& lc = levelControl(*session_);
-        LevelPC& level = *lc.currentLevel;
-        for (int i = 0; i < 10; ++i) level.createWorker(EnumWorkerType::Worker_Standart, 3, 0, 0);
-        for (int i = 0; i < 12; ++i) level.addExtraWorker(ExtraWorker{i % 3, 5, 10});
-        while (level.currentMachines.size() < 4) level.createMachine(5);
-        lc.globalSpeedOrijinal = 10.4f;
-        lc.globalSpeed = 10.4f;
+        bench::addFullCrew(lc);
+        for (int i = 0; i < 12; ++i) lc.currentLevel->addExtraWorker(ExtraWorker{i % 3, 5, 10});
     }
 
     bool shortcut_;

@@ -2,6 +2,8 @@
 // GL renderer, the buffer swap. Opens an offscreen SDL window (Mesa's software renderer on a
 // server) at the portrait default of 540 x 960; skips when no GL context can be had.
 #include <benchmark/benchmark.h>
+
+#include "BenchRig.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,27 +100,14 @@ std::unique_ptr<GameSession> makeSession(int storedLevel) {
     o.seed = 7;
     o.developerMode = storedLevel >= 0;
     auto session = std::make_unique<GameSession>(o);
-    if (storedLevel >= 0) {
-        GameJson g;
-        g.firstSettings();
-        g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-        g.userLocalID = "1700000000123456";
-        g.level = storedLevel;
-        session->engine().prefs().setInt("isMyPrefs", 1);
-        session->engine().prefs().setText("gameStr", toJson(g));
-    }
+    if (storedLevel >= 0) bench::storeSettingsAt(*session, storedLevel);
     return session;
 }
 
 // Ten standard workers and four machines at speed 10.4, with the developer's placing key now and
 // then, so the frame has placed pieces, walking workers and loading machines.
 void fullCrew(GameSession& session, Screen& screen) {
-    LevelControl& lc = *session.mainControl().levelControl;
-    LevelPC& level = *lc.currentLevel;
-    for (int i = 0; i < 10; ++i) level.createWorker(EnumWorkerType::Worker_Standart, 3, 0, 0);
-    while (level.currentMachines.size() < 4) level.createMachine(5);
-    lc.globalSpeedOrijinal = 10.4f;
-    lc.globalSpeed = 10.4f;
+    bench::addFullCrew(*session.mainControl().levelControl);
     for (int f = 0; f < kWarmUpFrames; ++f) {
         if (f % 10 == 0) session.engine().input().pressKey(Key::Digit6);
         session.step(kFrame60);

@@ -3,6 +3,8 @@
 // waits for on the level-end panel's next button.
 #include <benchmark/benchmark.h>
 
+#include "BenchRig.h"
+
 #include <chrono>
 #include <memory>
 
@@ -34,24 +36,13 @@ std::unique_ptr<GameSession> startSession() {
     o.seed = 7;
     o.developerMode = true;
     auto session = std::make_unique<GameSession>(o);
-    GameJson g;
-    g.firstSettings();
-    g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-    g.userLocalID = "1700000000123456";
-    g.level = kLevel47;
-    session->engine().prefs().setInt("isMyPrefs", 1);
-    session->engine().prefs().setText("gameStr", toJson(g));
+    bench::storeSettingsAt(*session, kLevel47);
     session->start();
     return session;
 }
 
 void playLevel(GameSession& session) {
-    LevelControl& lc = *session.mainControl().levelControl;
-    LevelPC& level = *lc.currentLevel;
-    for (int i = 0; i < 10; ++i) level.createWorker(EnumWorkerType::Worker_Standart, 3, 0, 0);
-    while (level.currentMachines.size() < 4) level.createMachine(5);
-    lc.globalSpeedOrijinal = 10.4f;
-    lc.globalSpeed = 10.4f;
+    bench::addFullCrew(*session.mainControl().levelControl);
     for (int f = 0; f < kPlayFrames; ++f) {
         if (f % 10 == 0) session.engine().input().pressKey(Key::Digit6);
         session.step(kFrame60);

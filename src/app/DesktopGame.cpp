@@ -110,13 +110,10 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     // Sound only with a window; without a sound device the log says so once and the game is silent.
     windowGame.makeAudioDevice = [](Log& log) { return openAudioOrSilent({buildAssetRoot()}, log); };
     GameSession session(windowGame);
-    if (!desktop.picture.empty()) {
-        auto* lc = session.mainControl().node().getComponent<LevelControl>();
-        std::string error;
-        if (!lc || !lc->choosePicture(desktop.picture, &error)) {
-            std::fprintf(stderr, "pelmora: --picture: %s\n", error.c_str());
-            return 2;
-        }
+    std::string pictureProblem;
+    if (!desktop.picture.empty() && !session.choosePicture(desktop.picture, &pictureProblem)) {
+        std::fprintf(stderr, "pelmora: --picture: %s\n", pictureProblem.c_str());
+        return 2;
     }
     session.setScreenSize(window->drawableSize());
     Autoplay bot(session);

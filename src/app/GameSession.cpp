@@ -8,6 +8,7 @@
 #include "content/ui/InterstitialCard.h"
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
+#include "level/LevelControl.h"
 #include "services/ZBAds.h"
 #include "backend/SqlitePrefsStore.h"
 #include "platform/engine/Engine.h"
@@ -160,6 +161,19 @@ std::string GameSession::saveSummary() {
     case PrefsStore::Durability::Volatile: break;
     }
     return "nothing could be saved: " + status.reason;
+}
+
+bool GameSession::choosePicture(const std::string& picture, std::string* why) {
+    LevelControl* lc =
+        mainControl_->levelControl ? mainControl_->levelControl : mainControl_->node().getComponent<LevelControl>();
+    std::string error = "no level controller";
+    if (lc && lc->choosePicture(picture, &error)) return true;
+    if (why) {
+        *why = error + " (looked among the built-in pictures";
+        for (const auto& root : options_.extraAssetRoots) *why += ", " + (root / "puzzle_img").string();
+        *why += ")";
+    }
+    return false;
 }
 
 bool GameSession::click(std::string_view handler, int index, std::string* why) {

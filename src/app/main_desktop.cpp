@@ -57,14 +57,9 @@ void printProgress(pel::GameSession& session, double playedSeconds) {
 // The picture of the next fresh level, checked before any level starts: one that cannot be read is
 // refused here rather than played without its colours.
 bool choosePicture(pel::GameSession& session, const std::string& picture) {
-    if (picture.empty()) return true;
-    auto* lc = session.mainControl().node().getComponent<pel::LevelControl>();
-    std::string error;
-    if (lc && lc->choosePicture(picture, &error)) return true;
-    std::string folders;
-    for (const auto& root : session.options().extraAssetRoots) folders += ", " + (root / "puzzle_img").string();
-    std::fprintf(stderr, "pelmora: --picture: %s (looked among the built-in pictures%s)\n", error.c_str(),
-                 folders.c_str());
+    std::string why;
+    if (picture.empty() || session.choosePicture(picture, &why)) return true;
+    std::fprintf(stderr, "pelmora: --picture: %s\n", why.c_str());
     return false;
 }
 

@@ -1,10 +1,13 @@
 #include "core/ZbFunc.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 #include "platform/base/Random.h"
@@ -72,6 +75,12 @@ std::vector<int> ZbFunc::stringToIntArray(std::string_view str, std::string_view
 
 std::vector<float> ZbFunc::stringToFloatArray(std::string_view str, std::string_view delimiter) {
     return parsePieces<float>(str, delimiter, &ZbFunc::stringToFloat);
+}
+
+int ZbFunc::addClamped(int a, int b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int ZbFunc::stringToInt(std::string_view str) {

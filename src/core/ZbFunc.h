@@ -33,6 +33,9 @@ struct ZbFunc {
     // Plain decimal, independent of the locale. The whole text must be the number (an optional
     // sign, no spaces, in range, finite for floats); anything else reads as 0.
     static int stringToInt(std::string_view str);
+    // a + b, stopping at the edges of int instead of wrapping: counters and currencies read from a
+    // stored record may already sit there.
+    static int addClamped(int a, int b);
     static float stringToFloat(std::string_view str);
     static std::string intToString(int value);
 

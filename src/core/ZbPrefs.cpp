@@ -1,6 +1,5 @@
 #include "core/ZbPrefs.h"
 
-#include <limits>
 #include <string>
 
 #include "core/MainControl.h"
@@ -44,7 +43,7 @@ void ZbPrefs::firstSetting() {
     }
 
     // A count at its largest value stays there rather than wrapping.
-    if (record.isOpeningGameCount < std::numeric_limits<int>::max()) ++record.isOpeningGameCount;
+    record.isOpeningGameCount = ZbFunc::addClamped(record.isOpeningGameCount, 1);
     gameJson = record;
     if (!mendLevel()) setGameJson();
 }

@@ -1,6 +1,5 @@
 #include "level/LevelControl.h"
 
-#include <limits>
 #include <string>
 
 #include "camera/ZBCamera.h"
@@ -211,7 +210,7 @@ void LevelControl::endGame(int index) {
         sendToServer(1);
         // The counter stops at its largest value; levels past the catalogue are random anyway.
         int& levelNumber = mc->zbPrefs->gameJson.level;
-        if (levelNumber < std::numeric_limits<int>::max()) levelNumber += 1;
+        levelNumber = ZbFunc::addClamped(levelNumber, 1);
         // Saved at once, so a game closed on the level-end panel does not replay the level.
         mc->zbPrefs->setGameJson();
         SceneNode* timer = mc->emptyObject;
@@ -409,10 +408,6 @@ void LevelControl::saveCurrentLevel() {
 void LevelControl::onPause(bool) { saveCurrentLevel(); }
 
 void LevelControl::onQuit() { engine().log().info("uygulama kapanıyor"); }
-
-}  // namespace pel
-
-namespace pel {
 
 // A free extra worker of any kind in the catalogue: no gems are paid and no offer is marked.
 void LevelControl::addAnyExtraWorker() {

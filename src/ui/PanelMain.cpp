@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,13 +28,6 @@ namespace pel {
 
 namespace {
 
-// Gold and gems from a stored record may already sit at the edge of int; a sum past it stops there
-// instead of wrapping.
-int addWithoutOverflow(int total, int change) {
-    const std::int64_t sum = static_cast<std::int64_t>(total) + change;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 void showCount(SceneNode* bar, const char* path, int value) {
     if (!bar) return;
     if (SceneNode* text = bar->findPath(path))
@@ -91,14 +83,14 @@ void PanelMain::sizeParentGameGround() {
 
 void PanelMain::addGold(int gold, bool isAnimation) {
     GameJson& g = mc->zbPrefs->gameJson;
-    g.goldChain = addWithoutOverflow(g.goldChain, gold);
+    g.goldChain = ZbFunc::addClamped(g.goldChain, gold);
     showCurrency("Gold", g.goldChain, isAnimation);
     mc->zbPrefs->setGameJson();
 }
 
 void PanelMain::addGem(int gem, bool isAnimation) {
     GameJson& g = mc->zbPrefs->gameJson;
-    g.gemCount = addWithoutOverflow(g.gemCount, gem);
+    g.gemCount = ZbFunc::addClamped(g.gemCount, gem);
     showCurrency("Gem", g.gemCount, isAnimation);
     mc->zbPrefs->setGameJson();
 }

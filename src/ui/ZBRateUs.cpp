@@ -1,10 +1,10 @@
 #include "ui/ZBRateUs.h"
 
 #include <cstddef>
-#include <limits>
 #include <string>
 
 #include "core/MainControl.h"
+#include "core/ZbFunc.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiElement.h"
@@ -18,10 +18,6 @@ constexpr int kStarCountMaybeLater = -1;
 constexpr int kStarCountDontAskAgain = -2;
 const char* const kStarRevealCall = "starButtonReveal";
 const char* const kLaterButtonsCall = "showLaterButtons";
-
-// The counters come from the store: a stored value at the edge of int stops there instead of
-// wrapping when it is counted up.
-int plusOne(int value) { return value < std::numeric_limits<int>::max() ? value + 1 : value; }
 
 void setShown(UiElement* element, bool shown) {
     if (element) element->setShown(shown);
@@ -65,7 +61,7 @@ void ZBRateUs::setRateUs() {
     engine.log().info("oyy");
     prefDegerleriniAl();
     if (zbrate_birdahagosterilmesin_mi == 1) return;
-    engine.prefs().setInt(kKeySince, plusOne(zbrate_ensongosterimdensonrakacoyungecti));
+    engine.prefs().setInt(kKeySince, ZbFunc::addClamped(zbrate_ensongosterimdensonrakacoyungecti, 1));
     prefDegerleriniAl();
 
     if (backGround) {
@@ -89,7 +85,7 @@ void ZBRateUs::setRateUs() {
 void ZBRateUs::show() {
     Engine& engine = engineOf(*this);
     engine.log().info("oyy  show");
-    engine.prefs().setInt(kKeyShown, plusOne(zbrate_kacdefagosterildi));
+    engine.prefs().setInt(kKeyShown, ZbFunc::addClamped(zbrate_kacdefagosterildi, 1));
     engine.prefs().setInt(kKeySince, 0);
     prefDegerleriniAl();
 

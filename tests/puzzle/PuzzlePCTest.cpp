@@ -407,7 +407,7 @@ TEST_F(PuzzlePCTest, DoubleFormatLaysEveryGamePieceOnItsSlotRaisedAndShown) {
 
 // ---- dispatch orders ----
 
-TEST_F(PuzzlePCTest, OrdersOnSmallBoardsTakeTheDescribedSequence) {
+TEST_F(PuzzlePCTest, EachOrderQueuesTheCellsOfA3x2BoardInItsSequence) {
     struct Case {
         const char* name;
         int tx, ty, order;

@@ -4,6 +4,7 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/ui/UiBuild.h"
 #include "platform/ui/UiElement.h"
 #include "ui/PictureChooser.h"
 
@@ -11,31 +12,24 @@ namespace pel {
 
 namespace {
 
-// Positions are reference pixels (1080 x 1920) from the centre of the parent. An element with a
-// text draws it; one without draws its rectangle in its colour.
-UiElement& element(Scene& scene, const char* name, SceneNode& parent, Vec2 position, Vec2 size,
-                   const std::string& text = {}, bool interactable = false) {
-    SceneNode& n = scene.createNode(name, &parent);
-    UiElement& e = n.addComponent<UiElement>();
-    e.kind = text.empty() ? UiKind::Image : UiKind::Text;
-    e.anchoredPosition = position;
-    e.size = size;
-    e.text = text;
-    e.fontSize = size.y * 0.6f;
-    e.interactable = interactable;
-    e.raycastTarget = interactable;
+const Color kButtonColor = Color::rgba(0.32f, 0.6f, 0.95f);
+
+// Positions are reference pixels (1080 x 1920) from the centre of the parent. Only the buttons and
+// the cells take taps.
+UiElement& text(Scene& scene, SceneNode& parent, const char* name, Vec2 position, Vec2 size, const std::string& label) {
+    UiElement& e = ui::addText(scene, parent, name, label, size.y * 0.6f, Color{}).place(Vec2(0.5f), position, size);
+    e.interactable = false;
     return e;
 }
 
 // A rounded button with its label as a child, so the label is drawn over the button's colour.
-UiElement& button(Scene& scene, const char* name, SceneNode& parent, Vec2 position, Vec2 size, const std::string& text,
+UiElement& button(Scene& scene, SceneNode& parent, const char* name, Vec2 position, Vec2 size, const std::string& label,
                   const char* handler, int index, std::function<void()> onClick) {
-    UiElement& e = element(scene, name, parent, position, size, {}, true);
-    e.color = Color::rgba(0.32f, 0.6f, 0.95f);
+    UiElement& e = ui::addButton(scene, parent, name, kButtonColor, handler, index, std::move(onClick))
+                       .place(Vec2(0.5f), position, size);
     e.shape = UiShape::RoundedRect;
     e.cornerRadius = size.y * 0.5f;
-    e.bind(handler, index, std::move(onClick));
-    element(scene, "Text", e.node(), Vec2(0.f), size, text);
+    text(scene, e.node(), "Text", Vec2(0.f), size, label);
     return e;
 }
 
@@ -44,20 +38,20 @@ UiElement& button(Scene& scene, const char* name, SceneNode& parent, Vec2 positi
 PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& canvas) {
     // A full-screen opaque backdrop that takes the taps between its cells, so none reaches the
     // level-end panel under it.
-    UiElement& panel = element(scene, "PictureChooser", canvas, Vec2(0.f), Vec2(1080.f, 1920.f));
-    panel.color = Color::rgba(0.08f, 0.08f, 0.12f, 1.f);
-    panel.raycastTarget = true;
+    UiElement& panel = ui::addImage(scene, canvas, "PictureChooser", Color::rgba(0.08f, 0.08f, 0.12f, 1.f), true)
+                           .place(Vec2(0.5f), Vec2(0.f), Vec2(1080.f, 1920.f));
+    panel.interactable = false;
     panel.drawOrder = 80;  // over the developer panel's toggle, under the loading cover
     SceneNode& root = panel.node();
     PictureChooser& chooser = root.addComponent<PictureChooser>();
 
-    element(scene, "Title", root, Vec2(0.f, 840.f), Vec2(900.f, 110.f), "Pictures");
-    chooser.statusText = &element(scene, "Status", root, Vec2(0.f, 730.f), Vec2(980.f, 80.f), " ");
+    text(scene, root, "Title", Vec2(0.f, 840.f), Vec2(900.f, 110.f), "Pictures");
+    chooser.statusText = &text(scene, root, "Status", Vec2(0.f, 730.f), Vec2(980.f, 80.f), " ");
 
     // Three columns of 300 x 300 cells, four rows in view: 1290 pixels between the status line
     // and the buttons.
-    UiElement& gridElement = element(scene, "Grid", root, Vec2(0.f), Vec2(990.f, 1290.f));
-    gridElement.kind = UiKind::Group;
+    UiElement& gridElement = ui::addGroup(scene, root, "Grid").place(Vec2(0.5f), Vec2(0.f), Vec2(990.f, 1290.f));
+    gridElement.interactable = false;
     SceneNode& grid = gridElement.node();
     chooser.grid = &grid;
     chooser.firstCellPosition = Vec2(-330.f, 495.f);
@@ -65,18 +59,19 @@ PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& ca
     chooser.cellColor = Color::rgba(0.22f, 0.24f, 0.3f);
     chooser.chosenCellColor = Color::rgba(0.95f, 0.72f, 0.2f);
 
-    UiElement& cell = element(scene, "CellTemplate", grid, Vec2(0.f), Vec2(300.f, 300.f), {}, true);
+    UiElement& cell =
+        ui::addImage(scene, grid, "CellTemplate", Color{}, true).place(Vec2(0.5f), Vec2(0.f), Vec2(300.f, 300.f));
     cell.node().setActive(false);
-    element(scene, "Text", cell.node(), Vec2(0.f, -115.f), Vec2(280.f, 60.f), " ");
+    text(scene, cell.node(), "Text", Vec2(0.f, -115.f), Vec2(280.f, 60.f), " ");
     // The player's own pictures carry a star in the top right corner.
-    element(scene, "PlayerMark", cell.node(), Vec2(115.f, 115.f), Vec2(50.f, 50.f), "★");
+    text(scene, cell.node(), "PlayerMark", Vec2(115.f, 115.f), Vec2(50.f, 50.f), "\u2605");
     chooser.cellTemplate = &cell.node();
 
-    chooser.scrollUpButton = &button(scene, "ScrollUp", root, Vec2(-400.f, -800.f), Vec2(200.f, 120.f), "▲",
+    chooser.scrollUpButton = &button(scene, root, "ScrollUp", Vec2(-400.f, -800.f), Vec2(200.f, 120.f), "\u25B2",
                                      "PictureChooser.scroll", -1, [&chooser] { chooser.scroll(-1); });
-    chooser.scrollDownButton = &button(scene, "ScrollDown", root, Vec2(-170.f, -800.f), Vec2(200.f, 120.f), "▼",
+    chooser.scrollDownButton = &button(scene, root, "ScrollDown", Vec2(-170.f, -800.f), Vec2(200.f, 120.f), "\u25BC",
                                        "PictureChooser.scroll", 1, [&chooser] { chooser.scroll(1); });
-    button(scene, "Close", root, Vec2(330.f, -800.f), Vec2(300.f, 120.f), "Close", "PictureChooser.close", 0,
+    button(scene, root, "Close", Vec2(330.f, -800.f), Vec2(300.f, 120.f), "Close", "PictureChooser.close", 0,
            [&chooser] { chooser.close(); });
 
     root.setActive(false);
