@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +24,10 @@
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
+#include "puzzle/PuzzlePC.h"
 #include "platform/base/Key.h"
 #include "platform/engine/Engine.h"
+#include "platform/resource/ImageCodec.h"
 #include "platform/scene/Camera.h"
 #include "platform/store/RecordJson.h"
 #include "render/FontAtlas.h"
@@ -82,7 +85,7 @@ struct Screen {
         return renderer.init(font, why);
     }
 
-    void draw(GameSession& session) {
+    void draw(GameSession& session, bool present = true) {
         const Vec2 size = window->drawableSize();
         const MainControl& mc = session.mainControl();
         const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
@@ -91,7 +94,7 @@ struct Screen {
         if (camera) renderer.drawScene(session.engine().scene().root(), *camera);
         renderer.drawInterface(session.canvas().drawList());
         renderer.finish();
-        window->present();
+        if (present) window->present();
     }
 };
 
@@ -108,11 +111,15 @@ std::unique_ptr<GameSession> makeSession(int storedLevel) {
 // then, so the frame has placed pieces, walking workers and loading machines.
 void fullCrew(GameSession& session, Screen& screen) {
     bench::addFullCrew(*session.mainControl().levelControl);
+    // The key is read while held: one frame down places one round of a hundred pieces.
     for (int f = 0; f < kWarmUpFrames; ++f) {
         if (f % 10 == 0) session.engine().input().pressKey(Key::Digit6);
         session.step(kFrame60);
+        session.engine().input().releaseKey(Key::Digit6);
         screen.draw(session);
     }
+    // The level opens with its extra-worker offer over the board; a player closes it to play.
+    session.click("PanelGame.buttonClickedIndex_ExtraWorker", 0);
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -121,7 +128,7 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(k, v.size() - 1)];
 }
 
-void measureFrames(benchmark::State& state, GameSession& session, Screen& screen) {
+void measureFrames(benchmark::State& state, GameSession& session, Screen& screen, const char* name) {
     std::vector<double> frameMs, stepMs, drawMs;
     double drawCalls = 0.0, triangles = 0.0;
     int maxDrawCalls = 0;
@@ -142,7 +149,18 @@ void measureFrames(benchmark::State& state, GameSession& session, Screen& screen
             maxDrawCalls = std::max(maxDrawCalls, stats.drawCalls);
         }
     }
+    // PELMORA_BENCH_SHOTS=FOLDER keeps the last measured frame of each benchmark as a picture.
+    if (const char* folder = std::getenv("PELMORA_BENCH_SHOTS"); folder && *folder) {
+        std::string error;
+        const std::filesystem::path file = std::filesystem::path(folder) / (std::string(name) + ".png");
+        screen.draw(session, false);
+        if (!writePngFile(file, screen.renderer.readPixels(), &error))
+            std::fprintf(stderr, "frame benchmark: cannot write %s: %s\n", file.string().c_str(), error.c_str());
+        screen.window->present();
+    }
     const LevelPC* level = session.mainControl().levelControl->currentLevel;
+    const PuzzlePC* puzzle = session.mainControl().levelControl->currentPuzzle;
+    state.counters["placed_at_end"] = puzzle ? puzzle->completedPiciesCount : 0;
     state.counters["frame_median_ms"] = percentile(frameMs, 0.5);
     state.counters["frame_p99_ms"] = percentile(frameMs, 0.99);
     state.counters["step_median_ms"] = percentile(stepMs, 0.5);
@@ -193,7 +211,7 @@ void BM_FrameLevel0(benchmark::State& state) {
     session->setScreenSize(screen.window->drawableSize());
     session->start();
     session->setScreenSize(screen.window->drawableSize());
-    measureFrames(state, *session, screen);
+    measureFrames(state, *session, screen, "level0");
 }
 BENCHMARK(BM_FrameLevel0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -211,7 +229,7 @@ void BM_FrameDiamond47FullCrew(benchmark::State& state) {
     session->start();
     session->setScreenSize(screen.window->drawableSize());
     fullCrew(*session, screen);
-    measureFrames(state, *session, screen);
+    measureFrames(state, *session, screen, "diamond47");
 }
 BENCHMARK(BM_FrameDiamond47FullCrew)->Iterations(1)->Unit(benchmark::kMillisecond);
 
