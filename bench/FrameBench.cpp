@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/SessionView.h"
 #include "backend/SdlWindow.h"
 #include "camera/ZBCamera.h"
 #include "core/GameJson.h"
@@ -64,37 +65,24 @@ double processAgeMs() {
     return (uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-// The window, the renderer with its font, or the reason there are none.
+// The offscreen window and its renderer, or the reason there are none.
 struct Screen {
-    std::unique_ptr<SdlWindow> window;
-    FontAtlas font;
-    GlRenderer renderer;
+    std::unique_ptr<SessionView> view;
 
     bool open(std::string* why) {
-        if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         SdlWindow::Options options;
         options.title = "Pelmora frame benchmark";
         options.vsync = false;
-        window = SdlWindow::open(options, why);
-        if (!window) return false;
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        for (const auto& candidate : defaultFontCandidates(ec ? std::filesystem::path() : exe.parent_path()))
-            if (std::filesystem::exists(candidate, ec) && font.load(candidate)) break;
-        return renderer.init(font, why);
+        view = SessionView::openOffscreen(options, why);
+        return view != nullptr;
     }
+    SdlWindow& window() { return view->window(); }
+    GlRenderer& renderer() { return view->renderer(); }
 
     void draw(GameSession& session, bool present = true) {
-        const Vec2 size = window->drawableSize();
-        const MainControl& mc = session.mainControl();
-        const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
-        renderer.beginFrame(static_cast<int>(size.x), static_cast<int>(size.y),
-                            camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
-        if (camera) renderer.drawScene(session.engine().scene().root(), *camera);
-        renderer.drawInterface(session.canvas().drawList());
-        renderer.finish();
-        if (present) window->present();
+        view->draw(session);
+        if (present) view->window().present();
     }
 };
 
@@ -143,7 +131,7 @@ void measureFrames(benchmark::State& state, GameSession& session, Screen& screen
             stepMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             drawMs.push_back(msSince(t1));
             frameMs.push_back(msSince(t0));
-            const FrameStats& stats = screen.renderer.stats();
+            const FrameStats& stats = screen.renderer().stats();
             drawCalls += stats.drawCalls;
             triangles += static_cast<double>(stats.triangles);
             maxDrawCalls = std::max(maxDrawCalls, stats.drawCalls);
@@ -154,9 +142,9 @@ void measureFrames(benchmark::State& state, GameSession& session, Screen& screen
         std::string error;
         const std::filesystem::path file = std::filesystem::path(folder) / (std::string(name) + ".png");
         screen.draw(session, false);
-        if (!writePngFile(file, screen.renderer.readPixels(), &error))
+        if (!writePngFile(file, screen.renderer().readPixels(), &error))
             std::fprintf(stderr, "frame benchmark: cannot write %s: %s\n", file.string().c_str(), error.c_str());
-        screen.window->present();
+        screen.window().present();
     }
     const LevelPC* level = session.mainControl().levelControl->currentLevel;
     const PuzzlePC* puzzle = session.mainControl().levelControl->currentPuzzle;
@@ -186,9 +174,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         }
         const double windowMs = msSince(t0);
         auto session = makeSession(-1);
-        session->setScreenSize(screen.window->drawableSize());
+        session->setScreenSize(screen.window().drawableSize());
         session->start();
-        session->setScreenSize(screen.window->drawableSize());
+        session->setScreenSize(screen.window().drawableSize());
         screen.draw(*session);
         state.counters["in_process_ms"] = msSince(t0);
         state.counters["window_and_gl_ms"] = windowMs;
@@ -208,9 +196,9 @@ void BM_FrameLevel0(benchmark::State& state) {
         return;
     }
     auto session = makeSession(-1);
-    session->setScreenSize(screen.window->drawableSize());
+    session->setScreenSize(screen.window().drawableSize());
     session->start();
-    session->setScreenSize(screen.window->drawableSize());
+    session->setScreenSize(screen.window().drawableSize());
     measureFrames(state, *session, screen, "level0");
 }
 BENCHMARK(BM_FrameLevel0)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -225,9 +213,9 @@ void BM_FrameDiamond47FullCrew(benchmark::State& state) {
         return;
     }
     auto session = makeSession(kLevel47);
-    session->setScreenSize(screen.window->drawableSize());
+    session->setScreenSize(screen.window().drawableSize());
     session->start();
-    session->setScreenSize(screen.window->drawableSize());
+    session->setScreenSize(screen.window().drawableSize());
     fullCrew(*session, screen);
     measureFrames(state, *session, screen, "diamond47");
 }
