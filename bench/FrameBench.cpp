@@ -43,7 +43,12 @@ constexpr float kFrame60 = 1.f / 60.f;
 constexpr int kMeasuredFrames = 600;
 // Catalogue entry 19: kirmizi_cicek, 47 x 47, Normal format, diamond pieces.
 constexpr int kLevel47 = 19;
-constexpr int kWarmUpFrames = 90;
+// Entry 22: neon_evler, 44 x 44, Normal format, jigsaw pieces: the biggest jigsaw board.
+constexpr int kLevelJigsaw44 = 22;
+// The placing key is pressed in the first 90 frames; the rest lets those pieces land, so the
+// measured frames show the crew at work rather than a shower of a thousand falling pieces.
+constexpr int kWarmUpFrames = 360;
+constexpr int kPlacingFrames = 90;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
@@ -101,7 +106,7 @@ void fullCrew(GameSession& session, Screen& screen) {
     bench::addFullCrew(*session.mainControl().levelControl);
     // The key is read while held: one frame down places one round of a hundred pieces.
     for (int f = 0; f < kWarmUpFrames; ++f) {
-        if (f % 10 == 0) session.engine().input().pressKey(Key::Digit6);
+        if (f < kPlacingFrames && f % 10 == 0) session.engine().input().pressKey(Key::Digit6);
         session.step(kFrame60);
         session.engine().input().releaseKey(Key::Digit6);
         screen.draw(session);
@@ -203,7 +208,9 @@ void BM_FrameLevel0(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLevel0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_FrameDiamond47FullCrew(benchmark::State& state) {
+// A big level with the full crew; arguments: cards, world batches (1 on, 0 off), to see what
+// each saves.
+void fullCrewFrames(benchmark::State& state, int level, const char* name) {
     Screen screen;
     std::string why;
     if (!screen.open(&why)) {
@@ -212,13 +219,31 @@ void BM_FrameDiamond47FullCrew(benchmark::State& state) {
         }
         return;
     }
-    auto session = makeSession(kLevel47);
+    screen.renderer().setBatching(state.range(0) != 0, state.range(1) != 0);
+    auto session = makeSession(level);
     session->setScreenSize(screen.window().drawableSize());
     session->start();
     session->setScreenSize(screen.window().drawableSize());
     fullCrew(*session, screen);
-    measureFrames(state, *session, screen, "diamond47");
+    measureFrames(state, *session, screen, name);
 }
-BENCHMARK(BM_FrameDiamond47FullCrew)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FrameDiamond47FullCrew(benchmark::State& state) { fullCrewFrames(state, kLevel47, "diamond47"); }
+BENCHMARK(BM_FrameDiamond47FullCrew)
+    ->ArgNames({"cards", "worldBatches"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FrameJigsaw44FullCrew(benchmark::State& state) { fullCrewFrames(state, kLevelJigsaw44, "jigsaw44"); }
+BENCHMARK(BM_FrameJigsaw44FullCrew)
+    ->ArgNames({"cards", "worldBatches"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -306,10 +306,11 @@ struct GlRenderer::Impl {
     // One draw call of cards: every flat mesh showing this texture through this mask.
     using CardKey = std::pair<const Texture*, const Texture*>;
 
+    bool useCards = true, useWorldBatches = true;
     GLuint sceneProgram = 0, uiProgram = 0;
     GLint uViewProjection = -1, uLightDirection = -1, uSceneTexture = -1, uMask = -1, uCard = -1;
     GLuint cardVao = 0, cardBuffer = 0, cardIndexBuffer = 0;
-    GLuint worldVao = 0, worldBuffer = 0;
+    GLuint worldVao = 0, worldBuffer = 0, worldIndexBuffer = 0;
     GLint uScreen = -1, uSprite = -1, uFont = -1;
     GLuint instanceBuffer = 0;
     GLuint uiVao = 0, uiBuffer = 0;
@@ -321,7 +322,20 @@ struct GlRenderer::Impl {
     std::unordered_map<const Mesh*, MeshEntry> meshes;
     std::map<BatchKey, std::vector<SceneInstance>> batches;  // ordered, so draw order is stable
     std::map<CardKey, std::vector<SceneInstance>> cards;
-    std::map<const Texture*, std::vector<WorldVertex>> world;
+    // The moved-to-the-world batches, one per texture, indexed.
+    struct WorldBatch {
+        std::vector<WorldVertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    std::map<const Texture*, WorldBatch> world;
+    // A submesh with only the vertices it uses, so moving it to the world touches each once.
+    struct CompactSlot {
+        const void* data = nullptr;
+        std::size_t vertexCount = 0;
+        std::vector<MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    std::map<std::pair<const Mesh*, int>, CompactSlot> compactSlots;
     std::vector<SceneInstance> instances;
     std::vector<UiVertex> uiVertices;
     Mesh box = unitBox();
@@ -334,7 +348,7 @@ struct GlRenderer::Impl {
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (uiBuffer) glDeleteBuffers(1, &uiBuffer);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
-        for (GLuint b : {cardBuffer, cardIndexBuffer, worldBuffer})
+        for (GLuint b : {cardBuffer, cardIndexBuffer, worldBuffer, worldIndexBuffer})
             if (b) glDeleteBuffers(1, &b);
         for (GLuint a : {cardVao, worldVao})
             if (a) glDeleteVertexArrays(1, &a);
@@ -415,6 +429,8 @@ struct GlRenderer::Impl {
     }
 
     void evict() {
+        // Compact copies are cheap to remake; a bound keeps those of meshes long gone from piling up.
+        if (compactSlots.size() > 512) compactSlots.clear();
         for (auto it = textures.begin(); it != textures.end();) {
             if (frame - it->second.lastFrame > kEvictAfterFrames) {
                 glDeleteTextures(1, &it->second.id);
@@ -445,7 +461,7 @@ struct GlRenderer::Impl {
                 return r->materials[std::min<std::size_t>(static_cast<std::size_t>(slot), r->materials.size() - 1)];
             };
             const MeshCard& card = mesh->card;
-            if (r->lyingFlat && card.mask) {
+            if (r->lyingFlat && card.mask && useCards) {
                 const Material& m = materialOf(card.materialSlot);
                 if (m.color.a > 0.f) cards[CardKey(m.mainTexture, card.mask)].push_back(cardInstance(model, card, m));
             } else {
@@ -490,31 +506,48 @@ struct GlRenderer::Impl {
         return inst;
     }
 
+    const CompactSlot& compact(const Mesh& mesh, int slot) {
+        CompactSlot& c = compactSlots[{&mesh, slot}];
+        if (c.data == mesh.vertices.data() && c.vertexCount == mesh.vertices.size()) return c;
+        c = CompactSlot{mesh.vertices.data(), mesh.vertices.size(), {}, {}};
+        std::unordered_map<std::uint32_t, std::uint32_t> remap;
+        for (std::uint32_t i : mesh.submeshes[static_cast<std::size_t>(slot)]) {
+            if (i >= mesh.vertices.size()) i = 0;  // never read past the vertices
+            const auto [at, fresh] = remap.try_emplace(i, static_cast<std::uint32_t>(c.vertices.size()));
+            if (fresh) c.vertices.push_back(mesh.vertices[i]);
+            c.indices.push_back(at->second);
+        }
+        return c;
+    }
+
     // Small batches leave the instanced path: their vertices are moved to the world here and
     // drawn with every other small batch of the same texture in one call.
     void moveSmallBatchesToWorld() {
         for (auto it = batches.begin(); it != batches.end();) {
             const auto& [meshPtr, slot, texturePtr] = it->first;
-            const std::vector<std::uint32_t>& indices = meshPtr->submeshes[static_cast<std::size_t>(slot)];
-            if (indices.size() * it->second.size() > kWorldBatchMaxVertices) {
+            const std::size_t indexCount = meshPtr->submeshes[static_cast<std::size_t>(slot)].size();
+            if (indexCount * it->second.size() > kWorldBatchMaxVertices || meshPtr->vertices.empty()) {
                 ++it;
                 continue;
             }
-            std::vector<WorldVertex>& out = world[texturePtr];
+            const CompactSlot& part = compact(*meshPtr, slot);
+            WorldBatch& out = world[texturePtr];
             for (const SceneInstance& inst : it->second) {
                 const glm::mat4 model = glm::make_mat4(inst.model);
                 const glm::mat3 basis(model);
-                for (std::uint32_t i : indices) {
-                    const MeshVertex& v = meshPtr->vertices[i < meshPtr->vertices.size() ? i : 0u];
+                const Vec2 scale(inst.uvScaleOffset[0], inst.uvScaleOffset[1]);
+                const Vec2 offset(inst.uvScaleOffset[2], inst.uvScaleOffset[3]);
+                const auto base = static_cast<std::uint32_t>(out.vertices.size());
+                for (const MeshVertex& v : part.vertices) {
                     const glm::vec4 p = model * glm::vec4(v.position, 1.f);
                     const Vec3 n = basis * v.normal;
-                    const Vec2 uv = v.uv * Vec2(inst.uvScaleOffset[0], inst.uvScaleOffset[1]) +
-                                    Vec2(inst.uvScaleOffset[2], inst.uvScaleOffset[3]);
-                    out.push_back(WorldVertex{{p.x, p.y, p.z},
-                                              {n.x, n.y, n.z},
-                                              {uv.x, uv.y},
-                                              {inst.color[0], inst.color[1], inst.color[2], inst.color[3]}});
+                    const Vec2 uv = v.uv * scale + offset;
+                    out.vertices.push_back(WorldVertex{{p.x, p.y, p.z},
+                                                       {n.x, n.y, n.z},
+                                                       {uv.x, uv.y},
+                                                       {inst.color[0], inst.color[1], inst.color[2], inst.color[3]}});
                 }
+                for (std::uint32_t i : part.indices) out.indices.push_back(base + i);
             }
             it = batches.erase(it);
         }
@@ -522,6 +555,11 @@ struct GlRenderer::Impl {
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+void GlRenderer::setBatching(bool cards, bool worldBatches) {
+    impl_->useCards = cards;
+    impl_->useWorldBatches = worldBatches;
+}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(const FontAtlas& font, std::string* error) {
@@ -572,6 +610,8 @@ bool GlRenderer::init(const FontAtlas& font, std::string* error) {
     worldAttribute(1, 3, offsetof(WorldVertex, normal));
     worldAttribute(2, 2, offsetof(WorldVertex, uv));
     worldAttribute(7, 4, offsetof(WorldVertex, color));
+    glGenBuffers(1, &s.worldIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.worldIndexBuffer);
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -632,9 +672,12 @@ void GlRenderer::drawScene(const SceneNode& root, const Camera& camera) {
     Impl& s = *impl_;
     s.batches.clear();
     s.cards.clear();
-    for (auto& [_, list] : s.world) list.clear();
+    for (auto& [_, w] : s.world) {
+        w.vertices.clear();
+        w.indices.clear();
+    }
     s.collect(root);
-    s.moveSmallBatchesToWorld();
+    if (s.useWorldBatches) s.moveSmallBatchesToWorld();
 
     // The scene is left-handed with the camera looking along its +z.
     const SceneNode& eye = camera.node();
@@ -705,14 +748,16 @@ void GlRenderer::drawScene(const SceneNode& root, const Camera& camera) {
     glVertexAttrib4f(6, 0.f, 0.f, 0.f, 1.f);
     glVertexAttrib4f(8, 1.f, 1.f, 0.f, 0.f);
     glVertexAttrib4f(9, 1.f, 1.f, 0.f, 0.f);
-    for (auto& [texturePtr, vertices] : s.world) {
-        if (vertices.empty()) continue;
+    for (auto& [texturePtr, w] : s.world) {
+        if (w.indices.empty()) continue;
         glBindTexture(GL_TEXTURE_2D, s.texture(texturePtr));
         glBindBuffer(GL_ARRAY_BUFFER, s.worldBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(WorldVertex)), vertices.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        count(vertices.size(), 1);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.vertices.size() * sizeof(WorldVertex)),
+                     w.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.indices.size() * sizeof(std::uint32_t)),
+                     w.indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(w.indices.size()), GL_UNSIGNED_INT, nullptr);
+        count(w.indices.size(), 1);
     }
 
     // Cards last: their soft edges blend over what lies under them.
