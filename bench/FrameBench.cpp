@@ -228,22 +228,16 @@ void fullCrewFrames(benchmark::State& state, int level, const char* name) {
     measureFrames(state, *session, screen, name);
 }
 
+// Both batchings on, then each off alone.
+void batchingVariants(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"cards", "worldBatches"})->Args({1, 1})->Args({0, 1})->Args({1, 0});
+    b->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 void BM_FrameDiamond47FullCrew(benchmark::State& state) { fullCrewFrames(state, kLevel47, "diamond47"); }
-BENCHMARK(BM_FrameDiamond47FullCrew)
-    ->ArgNames({"cards", "worldBatches"})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDiamond47FullCrew)->Apply(batchingVariants);
 
 void BM_FrameJigsaw44FullCrew(benchmark::State& state) { fullCrewFrames(state, kLevelJigsaw44, "jigsaw44"); }
-BENCHMARK(BM_FrameJigsaw44FullCrew)
-    ->ArgNames({"cards", "worldBatches"})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameJigsaw44FullCrew)->Apply(batchingVariants);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -228,17 +229,34 @@ GLuint link(const char* vertex, const char* fragment, std::string* error) {
     return program;
 }
 
+// A float attribute of `Vertex` records in the bound array buffer.
+template <class Vertex>
+void floatAttribute(GLuint index, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+}
+
+struct FloatAttribute {
+    GLuint index;
+    GLint size;
+    std::size_t offset;
+};
+
+// A fresh vertex array over a fresh buffer of `Vertex` records, left bound.
+template <class Vertex>
+void vertexArray(GLuint& vao, GLuint& buffer, std::initializer_list<FloatAttribute> attributes) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (const FloatAttribute& a : attributes) floatAttribute<Vertex>(a.index, a.size, a.offset);
+}
+
 // Positions, normals and texture coordinates of MeshVertex from the bound array buffer.
 void meshAttributes() {
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    floatAttribute<MeshVertex>(0, 3, offsetof(MeshVertex, position));
+    floatAttribute<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
+    floatAttribute<MeshVertex>(2, 2, offsetof(MeshVertex, uv));
 }
 
 // Instance attributes 3..9 of SceneInstance, starting at instance `first` of the bound buffer.
@@ -598,18 +616,11 @@ bool GlRenderer::init(const FontAtlas& font, std::string* error) {
         glVertexAttribDivisor(a, 1);
     }
 
-    glGenVertexArrays(1, &s.worldVao);
-    glGenBuffers(1, &s.worldBuffer);
-    glBindVertexArray(s.worldVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.worldBuffer);
-    const auto worldAttribute = [](GLuint index, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(offset));
-    };
-    worldAttribute(0, 3, offsetof(WorldVertex, position));
-    worldAttribute(1, 3, offsetof(WorldVertex, normal));
-    worldAttribute(2, 2, offsetof(WorldVertex, uv));
-    worldAttribute(7, 4, offsetof(WorldVertex, color));
+    vertexArray<WorldVertex>(s.worldVao, s.worldBuffer,
+                             {{0, 3, offsetof(WorldVertex, position)},
+                              {1, 3, offsetof(WorldVertex, normal)},
+                              {2, 2, offsetof(WorldVertex, uv)},
+                              {7, 4, offsetof(WorldVertex, color)}});
     glGenBuffers(1, &s.worldIndexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.worldIndexBuffer);
     glBindVertexArray(0);
@@ -636,20 +647,13 @@ bool GlRenderer::init(const FontAtlas& font, std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    glGenVertexArrays(1, &s.uiVao);
-    glGenBuffers(1, &s.uiBuffer);
-    glBindVertexArray(s.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.uiBuffer);
-    const auto attrib = [](GLuint index, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offset));
-    };
-    attrib(0, 2, offsetof(UiVertex, x));
-    attrib(1, 2, offsetof(UiVertex, u));
-    attrib(2, 4, offsetof(UiVertex, r));
-    attrib(3, 4, offsetof(UiVertex, localX));
-    attrib(4, 2, offsetof(UiVertex, mode));
-    attrib(5, 4, offsetof(UiVertex, clip));
+    vertexArray<UiVertex>(s.uiVao, s.uiBuffer,
+                          {{0, 2, offsetof(UiVertex, x)},
+                           {1, 2, offsetof(UiVertex, u)},
+                           {2, 4, offsetof(UiVertex, r)},
+                           {3, 4, offsetof(UiVertex, localX)},
+                           {4, 2, offsetof(UiVertex, mode)},
+                           {5, 4, offsetof(UiVertex, clip)}});
     glBindVertexArray(0);
     return true;
 }
