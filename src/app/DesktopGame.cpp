@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/WindowOverlay.h"
+#include "app/WindowPresence.h"
 #include "backend/SdlAudioDevice.h"
 #include "backend/SdlWindow.h"
 #include "camera/ZBCamera.h"
@@ -204,9 +205,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     std::fflush(stdout);
     bool limiter = !window->vsync();
     bool showStats = false;
-    bool minimised = false;
-    bool focused = true;  // until the window says otherwise: some displays never report focus
-    bool paused = false;
+    WindowPresence presence;
     bool cameraSized = false;
     double played = 0.0;
     double probeSeconds = 0.0;
@@ -216,15 +215,12 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         WindowEvents events;
         window->pollEvents(session.engine().input(), tapOffer, events);
         if (events.closeRequested) break;
-        if (events.minimised) minimised = true;
-        if (events.restored) minimised = false;
-        if (events.focused) focused = *events.focused;
-        // Minimised or in the background is a pause, as a phone pauses a game it leaves; both at
-        // once are still one pause, ended only when the window is back and has the keys again.
-        const bool away = minimised || !focused;
-        if (away && !paused) session.pause();
-        if (!away && paused) session.resume();
-        paused = away;
+        switch (presence.update(events)) {
+        case WindowPresence::Change::Pause: session.pause(); break;
+        case WindowPresence::Change::Resume: session.resume(); break;
+        case WindowPresence::Change::None: break;
+        }
+        const bool minimised = presence.minimised();
         if (events.resized || (!cameraSized && session.mainControl().zBCamera)) {
             session.setScreenSize(window->drawableSize());
             cameraSized = session.mainControl().zBCamera != nullptr;
@@ -278,7 +274,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         }
     }
     // Closing is leaving: pause first, so the level in progress is saved as a phone saves it.
-    if (!paused) session.pause();
+    if (!presence.paused()) session.pause();
     session.quit();
     std::printf("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
     return 0;

@@ -115,8 +115,13 @@ std::vector<std::string> WindowOverlay::wrap(std::string_view text, float width,
         while (!word.empty() && !fits(word)) {
             std::size_t n = 1;
             while (n < word.size() && fits(word.substr(0, n + 1))) ++n;
-            // Never inside a character of several bytes.
-            while (n < word.size() && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) ++n;
+            // Never inside a character of several bytes: back to its start, or past it when the
+            // line holds not even one.
+            const auto inside = [&](std::size_t i) {
+                return i < word.size() && (static_cast<unsigned char>(word[i]) & 0xC0) == 0x80;
+            };
+            while (n > 1 && inside(n)) --n;
+            while (inside(n)) ++n;
             lines.emplace_back(word.substr(0, n));
             word.remove_prefix(n);
         }
