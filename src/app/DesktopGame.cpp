@@ -192,9 +192,9 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
             return 1;
         }
         const Vec2 size = window->drawableSize();
-        std::printf("pelmora: screenshot %s (%d x %d) after %.2f s; %d draw calls, %lld triangles; %s\n",
+        std::printf("pelmora: screenshot %s (%d x %d, %s) after %.2f s; %d draw calls, %lld triangles; %s\n",
                     desktop.screenshot.string().c_str(), static_cast<int>(size.x), static_cast<int>(size.y),
-                    static_cast<double>(frames) * kFixedFrameSeconds, stats.drawCalls,
+                    window->videoDriver().c_str(), static_cast<double>(frames) * kFixedFrameSeconds, stats.drawCalls,
                     static_cast<long long>(stats.triangles), session.saveSummary().c_str());
         return 0;
     }
@@ -233,8 +233,10 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         session.step(static_cast<float>(dt));
         if (desktop.autoplay && session.startupFinished()) bot.afterFrame();
         notice.update(session, *window, overlay);
-        overlay.advance(static_cast<float>(dt));
-        if (!minimised) played += dt;
+        if (!minimised) {
+            played += dt;
+            overlay.advance(static_cast<float>(dt));  // a banner's seconds count only while it can be seen
+        }
         if (desktop.seconds && played >= *desktop.seconds) break;
         if (minimised) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

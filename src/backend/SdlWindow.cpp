@@ -107,6 +107,11 @@ std::vector<Vec2> FingerTable::positions() const {
     return out;
 }
 
+std::string SdlWindow::videoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "?";
+}
+
 void SdlWindow::present() { SDL_GL_SwapWindow(h_->window); }
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(h_->window, title.c_str()); }

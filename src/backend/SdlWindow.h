@@ -76,6 +76,8 @@ public:
     bool vsync() const { return vsync_; }
     void setTitle(const std::string& title);
     const std::string& glDescription() const { return glDescription_; }
+    // SDL's name for the video driver in use: "x11", "wayland", "offscreen" ...
+    std::string videoDriver() const;
 
     // The game's key for an SDL key code, if it has one, and back.
     static std::optional<Key> keyFor(int sdlKeycode);

@@ -59,11 +59,15 @@ inline std::string displayParamName(const testing::TestParamInfo<Display>& param
 }
 
 struct Run {
+    Display display = Display::Offscreen;
     int status = -1;
     std::string output;  // stdout and stderr
     std::optional<Texture> shot;
     std::string readError;
 };
+
+// How the screenshot line names the video driver that drew.
+inline const char* driverNamed(Display d) { return d == Display::Xvfb ? ", x11)" : ", offscreen)"; }
 
 // Why a display cannot be had here, or empty.
 inline std::string missingDisplay(Display d) {
@@ -87,6 +91,7 @@ inline Run runWindow(Display display, const TempDir& dir, const std::string& nam
     const std::string command = display == Display::Offscreen ? "env SDL_VIDEODRIVER=offscreen " + env + game
                                                               : "xvfb-run -a env -u SDL_VIDEODRIVER " + env + game;
     Run run;
+    run.display = display;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
     char buf[4096];
@@ -96,15 +101,17 @@ inline Run runWindow(Display display, const TempDir& dir, const std::string& nam
     return run;
 }
 
-// The run's picture, or a failure; a machine that has no GL context skips.
-#define PEL_REQUIRE_SHOT(run)                                                  \
-    do {                                                                       \
-        if ((run).output.find("without a GL context") != std::string::npos)    \
-            GTEST_SKIP() << "no GL context on this machine: " << (run).output; \
-        ASSERT_EQ((run).status, 0) << (run).output;                            \
-        ASSERT_TRUE((run).shot) << (run).readError;                            \
-        ASSERT_EQ((run).shot->width(), ::pel::test::kShotWidth);               \
-        ASSERT_EQ((run).shot->height(), ::pel::test::kShotHeight);             \
+// The run's picture, or a failure; a machine that has no GL context skips. A window that fails
+// on the X server falls back to offscreen, so the run must name the driver asked for.
+#define PEL_REQUIRE_SHOT(run)                                                                                     \
+    do {                                                                                                          \
+        if ((run).output.find("without a GL context") != std::string::npos)                                       \
+            GTEST_SKIP() << "no GL context on this machine: " << (run).output;                                    \
+        ASSERT_EQ((run).status, 0) << (run).output;                                                               \
+        ASSERT_NE((run).output.find(::pel::test::driverNamed((run).display)), std::string::npos) << (run).output; \
+        ASSERT_TRUE((run).shot) << (run).readError;                                                               \
+        ASSERT_EQ((run).shot->width(), ::pel::test::kShotWidth);                                                  \
+        ASSERT_EQ((run).shot->height(), ::pel::test::kShotHeight);                                                \
     } while (false)
 
 }  // namespace pel::test
