@@ -81,6 +81,8 @@ void pushScripted(SdlWindow& window, const std::vector<ScriptedEvent>& events) {
         case ScriptedEvent::Kind::ButtonDown: window.pushButton(e.point, true); break;
         case ScriptedEvent::Kind::ButtonUp: window.pushButton(e.point, false); break;
         case ScriptedEvent::Kind::Move: window.pushMove(e.point); break;
+        case ScriptedEvent::Kind::FingerDown: window.pushFinger(e.finger, e.point, true); break;
+        case ScriptedEvent::Kind::FingerUp: window.pushFinger(e.finger, e.point, false); break;
         }
     }
 }

@@ -89,6 +89,18 @@ bool ScriptedInput::addPress(std::string_view text, std::string* why) {
 }
 
 bool ScriptedInput::addTap(std::string_view text, Vec2 window, std::string* why) {
+    return addHeld(text, window, ScriptedEvent::Kind::ButtonDown, ScriptedEvent::Kind::ButtonUp, 0, why);
+}
+
+bool ScriptedInput::addTouch(std::string_view text, Vec2 window, std::string* why) {
+    if (!addHeld(text, window, ScriptedEvent::Kind::FingerDown, ScriptedEvent::Kind::FingerUp, fingers_ + 1, why))
+        return false;
+    ++fingers_;
+    return true;
+}
+
+bool ScriptedInput::addHeld(std::string_view text, Vec2 window, ScriptedEvent::Kind downKind,
+                            ScriptedEvent::Kind upKind, int finger, std::string* why) {
     std::string_view where, whenText;
     When when;
     Vec2 point;
@@ -96,8 +108,8 @@ bool ScriptedInput::addTap(std::string_view text, Vec2 window, std::string* why)
         !parsePoint(where, window, point, why))
         return false;
     const std::int64_t down = frameAt(when.from);
-    add({ScriptedEvent::Kind::ButtonDown, down, Key::A, point});
-    add({ScriptedEvent::Kind::ButtonUp, when.to < 0.0 ? down + 1 : frameAt(when.to), Key::A, point});
+    add({downKind, down, Key::A, point, finger});
+    add({upKind, when.to < 0.0 ? down + 1 : frameAt(when.to), Key::A, point, finger});
     return true;
 }
 

@@ -10,14 +10,15 @@
 namespace pel {
 
 // Input a screenshot run plays into the window at set moments, as a player's hands would: keys,
-// presses of the left button and moves of the mouse. The window gets them through its own event
-// queue, so they meet the same translation and hit-testing as real ones.
+// presses of the left button, moves of the mouse and fingers on a touch screen. The window gets them through its own
+// event queue, so they meet the same translation and hit-testing as real ones.
 struct ScriptedEvent {
-    enum class Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, Move };
+    enum class Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, Move, FingerDown, FingerUp };
     Kind kind = Kind::KeyDown;
     std::int64_t frame = 0;  // the fixed frame whose events include it
     Key key = Key::A;        // keys only
     Vec2 point{0.f};         // window points from the top left, as a player clicks
+    int finger = 0;          // fingers only: one number per --touch
 };
 
 class ScriptedInput {
@@ -37,6 +38,8 @@ public:
     bool addTap(std::string_view text, Vec2 window, std::string* why);
     // "X,Y@SECONDS": the mouse moves there; with the button held this drags.
     bool addMove(std::string_view text, Vec2 window, std::string* why);
+    // As addTap, with a finger of its own: fingers held at once make a multi-finger touch.
+    bool addTouch(std::string_view text, Vec2 window, std::string* why);
 
     // The events of `frame`, in the order they were given; each is handed out once.
     std::vector<ScriptedEvent> take(std::int64_t frame);
@@ -44,7 +47,10 @@ public:
 
 private:
     void add(ScriptedEvent event);
+    bool addHeld(std::string_view text, Vec2 window, ScriptedEvent::Kind down, ScriptedEvent::Kind up, int finger,
+                 std::string* why);
     std::vector<ScriptedEvent> events_;  // sorted by frame, stable
+    int fingers_ = 0;
 };
 
 }  // namespace pel

@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     bool noWindow = false;
     bool internetSend = false;
-    std::vector<std::string> presses, taps, moves;
+    std::vector<std::string> presses, taps, moves, touches;
     std::string serverURL;
     std::string settingsPath;
     auto* headlessFlag = app.add_flag("--headless", headless,
@@ -202,6 +202,10 @@ int main(int argc, char** argv) {
                    "With --screenshot: move the mouse to X,Y at SECONDS (X,Y@SECONDS); a held "
                    "button drags")
         ->needs(screenshotOption);
+    app.add_option("--touch", touches,
+                   "With --screenshot: a finger on X,Y (window points from the top left) at SECONDS (X,Y@SECONDS) or "
+                   "held (X,Y@FROM-TO); each --touch is a finger of its own")
+        ->needs(screenshotOption);
     app.add_flag("--autoplay", autoplay, "In a window too, the bot plays: it buys upgrades and moves on at level ends")
         ->excludes(headlessFlag);
     app.add_flag("--no-window", noWindow, "Play headless even when a display is there")
@@ -229,6 +233,11 @@ int main(int argc, char** argv) {
         for (const std::string& text : taps)
             if (!script.addTap(text, points, &why)) {
                 std::fprintf(stderr, "pelmora: --tap: %s\n", why.c_str());
+                return 2;
+            }
+        for (const std::string& text : touches)
+            if (!script.addTouch(text, points, &why)) {
+                std::fprintf(stderr, "pelmora: --touch: %s\n", why.c_str());
                 return 2;
             }
         for (const std::string& text : moves)

@@ -187,6 +187,20 @@ void SdlWindow::pushMove(Vec2 point) {
     SDL_PushEvent(&e);
 }
 
+void SdlWindow::pushFinger(std::int64_t finger, Vec2 point, bool down) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(h_->window, &w, &h);
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.touchId = 1;  // one made-up touch screen
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(finger);
+    // Fingers come normalised to the window, 0..1 from the top left.
+    e.tfinger.x = w > 0 ? point.x / static_cast<float>(w) : 0.f;
+    e.tfinger.y = h > 0 ? point.y / static_cast<float>(h) : 0.f;
+    e.tfinger.pressure = down ? 1.f : 0.f;
+    SDL_PushEvent(&e);
+}
+
 void SdlWindow::pollEvents(Input& input, const TapOffer& offerTap, WindowEvents& out) {
     SDL_Event e;
     bool fingersChanged = false;

@@ -88,6 +88,7 @@ public:
     void pushKey(Key key, bool down);
     void pushButton(Vec2 point, bool down);
     void pushMove(Vec2 point);
+    void pushFinger(std::int64_t finger, Vec2 point, bool down);
 
 private:
     SdlWindow() = default;

@@ -46,6 +46,22 @@ TEST(ScriptedInput, PressesAndTapsGoDownAtTheirFrameAndUpAFrameLaterOrWhenSaid) 
     EXPECT_TRUE(script.empty());
 }
 
+TEST(ScriptedInput, EachTouchIsAFingerOfItsOwn) {
+    ScriptedInput script;
+    ASSERT_TRUE(script.addTouch("100,100@1-2", kWindow, nullptr));
+    ASSERT_FALSE(script.addTouch("100,100@x", kWindow, nullptr));  // a refused one takes no number
+    ASSERT_TRUE(script.addTouch("200,200@1-2", kWindow, nullptr));
+    const auto down = script.take(60);
+    ASSERT_EQ(down.size(), 2u);
+    EXPECT_EQ(down[0].kind, Kind::FingerDown);
+    EXPECT_EQ(down[1].kind, Kind::FingerDown);
+    EXPECT_NE(down[0].finger, down[1].finger);
+    const auto up = script.take(120);
+    ASSERT_EQ(up.size(), 2u);
+    EXPECT_EQ(up[0].kind, Kind::FingerUp);
+    EXPECT_EQ(up[0].finger, down[0].finger);
+}
+
 TEST(ScriptedInput, RefusesTextThatIsNoMomentPointOrKey) {
     struct Case {
         const char* option;
@@ -71,15 +87,18 @@ TEST(ScriptedInput, RefusesTextThatIsNoMomentPointOrKey) {
         {"tap", "1e400,10@1", "the point"},
         {"tap", "nan,10@1", "the point"},
         {"move", "10,10@1-2", "seconds from 0 to 86400"},  // a move is a moment, not a span
+        {"touch", "10,10@x", "seconds from 0 to 86400"},
+        {"touch", "10,1000@1", "0 <= Y < 960"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.text);
         ScriptedInput script;
         std::string why;
         const std::string option = c.option;
-        const bool ok = option == "press" ? script.addPress(c.text, &why)
-                        : option == "tap" ? script.addTap(c.text, kWindow, &why)
-                                          : script.addMove(c.text, kWindow, &why);
+        const bool ok = option == "press"   ? script.addPress(c.text, &why)
+                        : option == "tap"   ? script.addTap(c.text, kWindow, &why)
+                        : option == "touch" ? script.addTouch(c.text, kWindow, &why)
+                                            : script.addMove(c.text, kWindow, &why);
         EXPECT_FALSE(ok);
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_TRUE(script.empty());

@@ -107,9 +107,9 @@ int savedWorkers(const std::filesystem::path& store) {
     return level ? level->sv_workerCount : -1;
 }
 
-// A click on the worker button where the interface has it buys a worker: the saved level has
-// one worker more than the same run without the click.
-TEST(WindowInputTap, AClickOnTheWorkerButtonBuysAWorker) {
+// A click or a touch on the worker button where the interface has it buys a worker: the saved
+// level has one worker more than the same run without it.
+TEST(WindowInputTap, AClickOrATouchOnTheWorkerButtonBuysAWorker) {
     // The first moment the button can be bought, and where it is then.
     pel::GameSession session(seeded());
     pel::UiRect button;
@@ -128,13 +128,17 @@ TEST(WindowInputTap, AClickOnTheWorkerButtonBuysAWorker) {
     pel::test::TempDir dir;
     const pel::test::Run plain = pel::test::runWindow(Display::Offscreen, dir, "plain", after);
     PEL_REQUIRE_SHOT(plain);
-    const pel::test::Run clicked =
-        pel::test::runWindow(Display::Offscreen, dir, "clicked",
-                             after + " --tap " + windowPoint(button.centre()) + "@" + std::to_string(at));
-    PEL_REQUIRE_SHOT(clicked);
     const int without = savedWorkers(dir / "plain.db");
     ASSERT_GE(without, 0) << plain.output;
-    EXPECT_EQ(savedWorkers(dir / "clicked.db"), without + 1) << clicked.output;
+    // A mouse click, and a finger on a touch screen (which SDL reports normalised to the window).
+    for (const std::string way : {"tap", "touch"}) {
+        SCOPED_TRACE(way);
+        const pel::test::Run clicked =
+            pel::test::runWindow(Display::Offscreen, dir, way,
+                                 after + " --" + way + " " + windowPoint(button.centre()) + "@" + std::to_string(at));
+        PEL_REQUIRE_SHOT(clicked);
+        EXPECT_EQ(savedWorkers(dir / (way + ".db")), without + 1) << clicked.output;
+    }
 }
 
 // Held still beside the level, the pointer shows the thumb stick: the ring at its radius and the
