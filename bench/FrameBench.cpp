@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,14 +18,17 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/SessionView.h"
 #include "backend/SdlWindow.h"
 #include "camera/ZBCamera.h"
 #include "core/GameJson.h"
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
+#include "puzzle/PuzzlePC.h"
 #include "platform/base/Key.h"
 #include "platform/engine/Engine.h"
+#include "platform/resource/ImageCodec.h"
 #include "platform/scene/Camera.h"
 #include "platform/store/RecordJson.h"
 #include "render/FontAtlas.h"
@@ -39,7 +43,12 @@ constexpr float kFrame60 = 1.f / 60.f;
 constexpr int kMeasuredFrames = 600;
 // Catalogue entry 19: kirmizi_cicek, 47 x 47, Normal format, diamond pieces.
 constexpr int kLevel47 = 19;
-constexpr int kWarmUpFrames = 90;
+// Entry 22: neon_evler, 44 x 44, Normal format, jigsaw pieces: the biggest jigsaw board.
+constexpr int kLevelJigsaw44 = 22;
+// The placing key is pressed in the first 90 frames; the rest lets those pieces land, so the
+// measured frames show the crew at work rather than a shower of a thousand falling pieces.
+constexpr int kWarmUpFrames = 360;
+constexpr int kPlacingFrames = 90;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
@@ -61,37 +70,24 @@ double processAgeMs() {
     return (uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
 }
 
-// The window, the renderer with its font, or the reason there are none.
+// The offscreen window and its renderer, or the reason there are none.
 struct Screen {
-    std::unique_ptr<SdlWindow> window;
-    FontAtlas font;
-    GlRenderer renderer;
+    std::unique_ptr<SessionView> view;
 
     bool open(std::string* why) {
-        if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         SdlWindow::Options options;
         options.title = "Pelmora frame benchmark";
         options.vsync = false;
-        window = SdlWindow::open(options, why);
-        if (!window) return false;
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        for (const auto& candidate : defaultFontCandidates(ec ? std::filesystem::path() : exe.parent_path()))
-            if (std::filesystem::exists(candidate, ec) && font.load(candidate)) break;
-        return renderer.init(font, why);
+        view = SessionView::openOffscreen(options, why);
+        return view != nullptr;
     }
+    SdlWindow& window() { return view->window(); }
+    GlRenderer& renderer() { return view->renderer(); }
 
-    void draw(GameSession& session) {
-        const Vec2 size = window->drawableSize();
-        const MainControl& mc = session.mainControl();
-        const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
-        renderer.beginFrame(static_cast<int>(size.x), static_cast<int>(size.y),
-                            camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
-        if (camera) renderer.drawScene(session.engine().scene().root(), *camera);
-        renderer.drawInterface(session.canvas().drawList());
-        renderer.finish();
-        window->present();
+    void draw(GameSession& session, bool present = true) {
+        view->draw(session);
+        if (present) view->window().present();
     }
 };
 
@@ -108,11 +104,15 @@ std::unique_ptr<GameSession> makeSession(int storedLevel) {
 // then, so the frame has placed pieces, walking workers and loading machines.
 void fullCrew(GameSession& session, Screen& screen) {
     bench::addFullCrew(*session.mainControl().levelControl);
+    // The key is read while held: one frame down places one round of a hundred pieces.
     for (int f = 0; f < kWarmUpFrames; ++f) {
-        if (f % 10 == 0) session.engine().input().pressKey(Key::Digit6);
+        if (f < kPlacingFrames && f % 10 == 0) session.engine().input().pressKey(Key::Digit6);
         session.step(kFrame60);
+        session.engine().input().releaseKey(Key::Digit6);
         screen.draw(session);
     }
+    // The level opens with its extra-worker offer over the board; a player closes it to play.
+    session.click("PanelGame.buttonClickedIndex_ExtraWorker", 0);
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -121,7 +121,7 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(k, v.size() - 1)];
 }
 
-void measureFrames(benchmark::State& state, GameSession& session, Screen& screen) {
+void measureFrames(benchmark::State& state, GameSession& session, Screen& screen, const char* name) {
     std::vector<double> frameMs, stepMs, drawMs;
     double drawCalls = 0.0, triangles = 0.0;
     int maxDrawCalls = 0;
@@ -136,13 +136,24 @@ void measureFrames(benchmark::State& state, GameSession& session, Screen& screen
             stepMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
             drawMs.push_back(msSince(t1));
             frameMs.push_back(msSince(t0));
-            const FrameStats& stats = screen.renderer.stats();
+            const FrameStats& stats = screen.renderer().stats();
             drawCalls += stats.drawCalls;
             triangles += static_cast<double>(stats.triangles);
             maxDrawCalls = std::max(maxDrawCalls, stats.drawCalls);
         }
     }
+    // PELMORA_BENCH_SHOTS=FOLDER keeps the last measured frame of each benchmark as a picture.
+    if (const char* folder = std::getenv("PELMORA_BENCH_SHOTS"); folder && *folder) {
+        std::string error;
+        const std::filesystem::path file = std::filesystem::path(folder) / (std::string(name) + ".png");
+        screen.draw(session, false);
+        if (!writePngFile(file, screen.renderer().readPixels(), &error))
+            std::fprintf(stderr, "frame benchmark: cannot write %s: %s\n", file.string().c_str(), error.c_str());
+        screen.window().present();
+    }
     const LevelPC* level = session.mainControl().levelControl->currentLevel;
+    const PuzzlePC* puzzle = session.mainControl().levelControl->currentPuzzle;
+    state.counters["placed_at_end"] = puzzle ? puzzle->completedPiciesCount : 0;
     state.counters["frame_median_ms"] = percentile(frameMs, 0.5);
     state.counters["frame_p99_ms"] = percentile(frameMs, 0.99);
     state.counters["step_median_ms"] = percentile(stepMs, 0.5);
@@ -168,9 +179,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         }
         const double windowMs = msSince(t0);
         auto session = makeSession(-1);
-        session->setScreenSize(screen.window->drawableSize());
+        session->setScreenSize(screen.window().drawableSize());
         session->start();
-        session->setScreenSize(screen.window->drawableSize());
+        session->setScreenSize(screen.window().drawableSize());
         screen.draw(*session);
         state.counters["in_process_ms"] = msSince(t0);
         state.counters["window_and_gl_ms"] = windowMs;
@@ -190,14 +201,16 @@ void BM_FrameLevel0(benchmark::State& state) {
         return;
     }
     auto session = makeSession(-1);
-    session->setScreenSize(screen.window->drawableSize());
+    session->setScreenSize(screen.window().drawableSize());
     session->start();
-    session->setScreenSize(screen.window->drawableSize());
-    measureFrames(state, *session, screen);
+    session->setScreenSize(screen.window().drawableSize());
+    measureFrames(state, *session, screen, "level0");
 }
 BENCHMARK(BM_FrameLevel0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_FrameDiamond47FullCrew(benchmark::State& state) {
+// A big level with the full crew; arguments: cards, world batches (1 on, 0 off), to see what
+// each saves.
+void fullCrewFrames(benchmark::State& state, int level, const char* name) {
     Screen screen;
     std::string why;
     if (!screen.open(&why)) {
@@ -206,13 +219,31 @@ void BM_FrameDiamond47FullCrew(benchmark::State& state) {
         }
         return;
     }
-    auto session = makeSession(kLevel47);
-    session->setScreenSize(screen.window->drawableSize());
+    screen.renderer().setBatching(state.range(0) != 0, state.range(1) != 0);
+    auto session = makeSession(level);
+    session->setScreenSize(screen.window().drawableSize());
     session->start();
-    session->setScreenSize(screen.window->drawableSize());
+    session->setScreenSize(screen.window().drawableSize());
     fullCrew(*session, screen);
-    measureFrames(state, *session, screen);
+    measureFrames(state, *session, screen, name);
 }
-BENCHMARK(BM_FrameDiamond47FullCrew)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FrameDiamond47FullCrew(benchmark::State& state) { fullCrewFrames(state, kLevel47, "diamond47"); }
+BENCHMARK(BM_FrameDiamond47FullCrew)
+    ->ArgNames({"cards", "worldBatches"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FrameJigsaw44FullCrew(benchmark::State& state) { fullCrewFrames(state, kLevelJigsaw44, "jigsaw44"); }
+BENCHMARK(BM_FrameJigsaw44FullCrew)
+    ->ArgNames({"cards", "worldBatches"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

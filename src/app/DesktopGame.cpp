@@ -8,6 +8,7 @@
 #include <ctime>
 #include <thread>
 
+#include "app/AssetRoot.h"
 #include "app/Autoplay.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowPresence.h"
@@ -105,8 +106,7 @@ std::filesystem::path screenshotName(const std::filesystem::path& folder) {
 
 bool loadFont(FontAtlas& font) {
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (const auto& candidate : defaultFontCandidates(ec ? std::filesystem::path() : exe.parent_path()))
+    for (const auto& candidate : defaultFontCandidates(executableDir()))
         if (std::filesystem::exists(candidate, ec) && font.load(candidate)) return true;
     return false;
 }
@@ -153,7 +153,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     GameOptions windowGame = options;
     windowGame.interstitialCard = true;
     // Sound only with a window; without a sound device the log says so once and the game is silent.
-    windowGame.makeAudioDevice = [](Log& log) { return openAudioOrSilent({buildAssetRoot()}, log); };
+    windowGame.makeAudioDevice = [](Log& log) { return openAudioOrSilent({assetRoot()}, log); };
     GameSession session(windowGame);
     std::string pictureProblem;
     if (!desktop.picture.empty() && !session.choosePicture(desktop.picture, &pictureProblem)) {

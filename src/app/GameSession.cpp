@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/AssetRoot.h"
 #include "app/HostDeviceInfo.h"
 #include "app/ServiceSettingsFile.h"
 #include "content/GameScene.h"
@@ -39,8 +40,6 @@ UiElement* findButton(SceneNode& node, std::string_view handler, int index) {
 
 }  // namespace
 
-std::filesystem::path buildAssetRoot() { return PELMORA_ASSET_DIR; }
-
 GameSession::GameSession(const GameOptions& options) : options_(options) {
     std::unique_ptr<PrefsStore> store;
     if (options_.prefsPath.empty()) {
@@ -56,7 +55,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     Random seedSource = options_.seed ? Random(*options_.seed) : Random::fromTime();
     const std::uint64_t seed = options_.seed ? *options_.seed : seedSource.seedUsed();
     engine_ = std::make_unique<Engine>(std::move(store), seed);
-    engine_->resources().addRoot(buildAssetRoot());
+    engine_->resources().addRoot(assetRoot());
     for (const auto& root : options_.extraAssetRoots) engine_->resources().addPlayerRoot(root);
     if (options_.logSink) engine_->log().setSink(options_.logSink);
     for (const std::string& line : storeWarnings_) engine_->log().warn(line);

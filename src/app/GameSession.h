@@ -48,9 +48,6 @@ struct GameOptions {
     std::function<std::unique_ptr<AudioDevice>(Log&)> makeAudioDevice;
 };
 
-// Where the build put its generated assets (pictures, sound clips): the first resource root.
-std::filesystem::path buildAssetRoot();
-
 // One running game: the engine, the authored scene and its controllers. The desktop shell, the
 // headless driver and the tests all play through it.
 class GameSession {

@@ -232,8 +232,23 @@ HeadlessDriver::Json HeadlessDriver::cmdStart(const Json& command) {
     }
     if (session_.started()) return Json{{"ok", true}, {"note", "already started"}};
     session_.start(run);
+    drawIfAsked();
     if (run && !session_.mainControl().isStartedUp()) return refused("start-up did not finish");
     return done();
+}
+
+void HeadlessDriver::drawIfAsked() {
+    if (frameDrawer_) figures_ = frameDrawer_(session_);
+}
+
+HeadlessDriver::Json HeadlessDriver::stateRenderer() const {
+    if (!figures_) return nullptr;
+    return Json{{"drawCalls", figures_->drawCalls},
+                {"triangles", figures_->triangles},
+                {"sceneDrawCalls", figures_->sceneDrawCalls},
+                {"interfaceDrawCalls", figures_->interfaceDrawCalls},
+                {"cards", figures_->cards},
+                {"drawMs", figures_->drawMs}};
 }
 
 namespace {
@@ -294,6 +309,7 @@ HeadlessDriver::Json HeadlessDriver::cmdStep(const Json& command) {
     const bool paused = session_.engine().loop().isPaused();
     for (std::int64_t i = 0; i < whole; ++i) frame(static_cast<float>(dt));
     if (last > 0.0) frame(static_cast<float>(last));
+    drawIfAsked();
 
     Json answer{{"ok", true}, {"frames", frames}, {"time", session_.engine().loop().time()}};
     if (paused)
@@ -487,6 +503,7 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     answer["offers"] = stateOffers();
     answer["ads"] = stateAds();
     answer["sounds"] = stateSounds();
+    answer["renderer"] = stateRenderer();
     answer["log"] = stateLog();
     return answer;
 }

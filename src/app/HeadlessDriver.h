@@ -2,7 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +18,16 @@
 namespace pel {
 
 class Autoplay;
+
+// What a renderer reports of the last frame it drew of a session.
+struct DrawFigures {
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    int sceneDrawCalls = 0;
+    int interfaceDrawCalls = 0;
+    int cards = 0;  // meshes drawn as flat cards
+    double drawMs = 0.0;
+};
 
 // Plays one GameSession from JSON lines: one command object in, one answer object out.
 //
@@ -48,7 +60,8 @@ class Autoplay;
 //            its source) and "log" (the lines since the
 //            previous state); with "full":true also "dispatchQueue" (every index, front first) and
 //            "pieces" (each game piece in index order: cell, edge codes left, right, up, down,
-//            status, flat view, parent name, local position)
+//            status, flat view, parent name, local position); "renderer" holds the figures of the
+//            last drawn frame when a frame drawer is set (null otherwise)
 //   quit answers with "log": the lines written while quitting
 //
 // Answers: {"ok":true,...} on success; {"ok":false,"error":...} when a well-formed command cannot
@@ -83,6 +96,11 @@ public:
 
     GameSession& session() { return session_; }
 
+    // Draws the session once after each start and step (the frame the game is left at), for a
+    // driver run with a renderer; its figures then appear in the state answer.
+    using FrameDrawer = std::function<DrawFigures(GameSession&)>;
+    void setFrameDrawer(FrameDrawer drawer) { frameDrawer_ = std::move(drawer); }
+
     // Frames covering `seconds` in steps of `dt`: the count of whole frames, and the length of one
     // shorter last frame (0 when seconds is a multiple of dt, within rounding). A count beyond
     // int64 reads as INT64_MAX whole frames and no last one.
@@ -109,6 +127,8 @@ private:
 
     // One function per section of the state answer.
     Json stateStoredRecord(std::string_view key);
+    Json stateRenderer() const;
+    void drawIfAsked();
     Json statePrefs();
     Json stateLevelControl();
     Json stateLevelProperties();
@@ -144,6 +164,8 @@ private:
     std::set<Key> releaseAfterFrame_;        // keys given with mode "press"
     bool releasePointerAfterFrame_ = false;  // a tap given by tapGold
     std::unique_ptr<Autoplay> autoplay_;
+    FrameDrawer frameDrawer_;
+    std::optional<DrawFigures> figures_;
     bool finished_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
+#include "app/SessionView.h"
 #include "backend/CurlHttpClient.h"
 #include "backend/SdlWindow.h"
 #include "core/MainControl.h"
@@ -106,11 +107,23 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
     return 0;
 }
 
-int drive(const pel::GameOptions& gameOptions, const std::string& picture) {
+int drive(const pel::GameOptions& gameOptions, const std::string& picture, bool render) {
     pel::GameOptions options = gameOptions;
     options.logSink = printProblem;  // the store's warnings while it opens reach stderr too
     pel::HeadlessDriver driver(options);
     if (!choosePicture(driver.session(), picture)) return 2;
+    std::unique_ptr<pel::SessionView> view;
+    if (render) {
+        std::string why;
+        pel::SdlWindow::Options windowOptions;
+        windowOptions.vsync = false;
+        view = pel::SessionView::openOffscreen(windowOptions, &why);
+        if (!view) {
+            std::fprintf(stderr, "pelmora: --render: no GL context: %s\n", why.c_str());
+            return 1;
+        }
+        driver.setFrameDrawer([&view](pel::GameSession& session) { return view->draw(session); });
+    }
     driver.run(std::cin, std::cout);
     // End of input without "quit" still leaves the way a quit does, so the store is committed.
     if (!driver.finished()) driver.session().quit();
@@ -144,6 +157,7 @@ int main(int argc, char** argv) {
         "SECONDS in [0 - 86400]");
     CLI::App app{"Pelmora: an idle puzzle factory. Plays in a window; without a display the bot plays headless."};
     bool headless = false;
+    bool render = false;
     std::string prefsPath;
     std::uint64_t seed = 0;
     bool dev = false;
@@ -161,6 +175,10 @@ int main(int argc, char** argv) {
     auto* headlessFlag = app.add_flag("--headless", headless,
                                       "Drive the game with JSON lines: one command per line on stdin, one answer "
                                       "per line on stdout");
+    app.add_flag("--render", render,
+                 "With --headless: draw the frame each start and step leaves, offscreen through the real "
+                 "renderer at 540 x 960 (the screen size then), and report its figures in the state answer")
+        ->needs(headlessFlag);
     auto* prefsOption = app.add_option("--prefs", prefsPath,
                                        "Preference database (default: " + defaultPrefsPath().string() +
                                            "; with --headless: "
@@ -269,7 +287,7 @@ int main(int argc, char** argv) {
     if (!headless && options.prefsPath.empty())
         std::fprintf(stderr, "pelmora: neither XDG_DATA_HOME nor HOME is set; progress is kept in memory only\n");
 
-    if (headless) return drive(options, picture);
+    if (headless) return drive(options, picture, render);
     if (!noWindow) {
         pel::DesktopOptions desktop;
         if (*secondsOption) desktop.seconds = seconds;

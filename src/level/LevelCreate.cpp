@@ -97,6 +97,7 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
         piece->node().setLocalScale(slot->node().localScale());
         piece->node().setLocalRotation(slot->node().localRotation());
         piece->piciesStatusType = EnumPiciesStatusType::PiciesEnd;
+        piece->setLyingFlat(true);
         ++puzzle.completedPiciesCount;
         const int x = piece->x, y = piece->y;
         const int around[9][2] = {{x, y},         {x + 1, y},     {x - 1, y},     {x, y + 1},    {x, y - 1},

@@ -242,6 +242,8 @@ void PiciePC::textureSetting() {
 
 void PiciePC::setPiciesView(EnumPiciesStatusType piciesStatusType_) {
     using S = EnumPiciesStatusType;
+    setLyingFlat(piciesStatusType_ == S::PiciesGroundWait || piciesStatusType_ == S::PiciesGroundReady ||
+                 piciesStatusType_ == S::PiciesSonNoktada);
     if (!isDiamond()) {
         const Material checker = checkerOf(puzzlePC, x, y);
         switch (piciesStatusType_) {
@@ -290,6 +292,10 @@ void PiciePC::setPiciesView(EnumPiciesStatusType piciesStatusType_) {
 void PiciePC::setPiciesGameOptimize() {
     setActive(puzzleObjOptimize, true);
     setActive(puzzleObj, false);
+}
+
+void PiciePC::setLyingFlat(bool flat) {
+    if (puzzleMesh) puzzleMesh->lyingFlat = flat;
 }
 
 void PiciePC::openCatch() {

@@ -45,6 +45,8 @@ public:
     void textureSetting();                                                // picture window and materials
     void setPiciesView(EnumPiciesStatusType piciesStatusType_);           // look of a state; not stored
     void setPiciesGameOptimize();                                         // flat view
+    // Tells the renderer whether the shape lies still on the frame, where its flat card shows it.
+    void setLyingFlat(bool flat);
     void openCatch();
     void stopAnimation_Squence();
     void piciesAnaRengiBul();                                      // finds the main colour and its class

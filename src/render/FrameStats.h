@@ -9,6 +9,7 @@ struct FrameStats {
     std::int64_t triangles = 0;
     int sceneDrawCalls = 0;
     int interfaceDrawCalls = 0;
+    int cards = 0;  // meshes drawn as their flat cards
 };
 
 }  // namespace pel

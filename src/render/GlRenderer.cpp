@@ -28,6 +28,9 @@ namespace {
 // leaves the previous level's pieces behind otherwise.
 constexpr std::uint64_t kEvictAfterFrames = 600;
 
+// One program for the three ways scene geometry arrives: instanced meshes, flat cards (instanced
+// quads cut by a mask), and vertices already moved to the world (the identity model and a plain
+// window come as constant attributes then).
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -38,33 +41,53 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvScaleOffset;
+layout(location = 9) in vec4 aMaskScaleOffset;
 uniform mat4 uViewProjection;
 out vec2 vUv;
+out vec2 vMaskUv;
 out vec4 vColor;
 out vec3 vNormal;
+flat out mat3 vBasis;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
     vUv = aUv * aUvScaleOffset.xy + aUvScaleOffset.zw;
+    vMaskUv = aUv * aMaskScaleOffset.xy + aMaskScaleOffset.zw;
     vColor = aColor;
-    vNormal = mat3(model) * aNormal;
+    vBasis = mat3(model);
+    vNormal = vBasis * aNormal;
 }
 )";
 
 const char* kSceneFragment = R"(
 in vec2 vUv;
+in vec2 vMaskUv;
 in vec4 vColor;
 in vec3 vNormal;
+flat in mat3 vBasis;
 uniform sampler2D uTexture;
+uniform sampler2D uMask;
+uniform int uCard;
 uniform vec3 uLightDirection;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
+    vec3 n = vNormal;
+    float coverage = 1.0;
+    if (uCard != 0) {
+        // The mask holds the top surface's normal and a distance field of the outline: the edge
+        // stays smooth however far the card is from the camera.
+        vec4 mask = texture(uMask, vMaskUv);
+        n = vBasis * (mask.rgb * 2.0 - 1.0);
+        float w = max(fwidth(mask.a), 0.004);
+        coverage = smoothstep(0.5 - w, 0.5 + w, mask.a);
+        if (coverage <= 0.0) discard;
+    }
+    n = normalize(n);
     // Mostly ambient, so a face turned to the camera keeps nearly its own colour; the rest says
     // which way a side faces.
     float light = 0.62 + 0.38 * max(dot(n, uLightDirection), 0.0);
     vec4 c = texture(uTexture, vUv) * vColor;
-    fragColor = vec4(c.rgb * light, c.a);
+    fragColor = vec4(c.rgb * light, c.a * coverage);
 }
 )";
 
@@ -139,7 +162,19 @@ struct SceneInstance {
     float model[16];
     float color[4];
     float uvScaleOffset[4];
+    float maskScaleOffset[4];
 };
+
+// A vertex of the moved-to-the-world batch: few instances of many meshes in one call.
+struct WorldVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float color[4];
+};
+
+// A mesh batch this small is cheaper moved on the CPU than given a draw call of its own.
+constexpr std::size_t kWorldBatchMaxVertices = 2048;
 
 struct UiVertex {
     float x, y;
@@ -193,6 +228,35 @@ GLuint link(const char* vertex, const char* fragment, std::string* error) {
     return program;
 }
 
+// Positions, normals and texture coordinates of MeshVertex from the bound array buffer.
+void meshAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+}
+
+// Instance attributes 3..9 of SceneInstance, starting at instance `first` of the bound buffer.
+void instanceAttributes(std::size_t first, bool withMask) {
+    const std::size_t base = first * sizeof(SceneInstance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(
+            3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
+            reinterpret_cast<void*>(base + offsetof(SceneInstance, model) + column * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
+                          reinterpret_cast<void*>(base + offsetof(SceneInstance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
+                          reinterpret_cast<void*>(base + offsetof(SceneInstance, uvScaleOffset)));
+    if (withMask)
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
+                              reinterpret_cast<void*>(base + offsetof(SceneInstance, maskScaleOffset)));
+}
+
 void copyColor(float out[4], const Color& c) {
     out[0] = c.r;
     out[1] = c.g;
@@ -239,9 +303,14 @@ struct GlRenderer::Impl {
     };
     // One draw call: a mesh's submesh with one texture, many instances.
     using BatchKey = std::tuple<const Mesh*, int, const Texture*>;
+    // One draw call of cards: every flat mesh showing this texture through this mask.
+    using CardKey = std::pair<const Texture*, const Texture*>;
 
+    bool useCards = true, useWorldBatches = true;
     GLuint sceneProgram = 0, uiProgram = 0;
-    GLint uViewProjection = -1, uLightDirection = -1, uSceneTexture = -1;
+    GLint uViewProjection = -1, uLightDirection = -1, uSceneTexture = -1, uMask = -1, uCard = -1;
+    GLuint cardVao = 0, cardBuffer = 0, cardIndexBuffer = 0;
+    GLuint worldVao = 0, worldBuffer = 0, worldIndexBuffer = 0;
     GLint uScreen = -1, uSprite = -1, uFont = -1;
     GLuint instanceBuffer = 0;
     GLuint uiVao = 0, uiBuffer = 0;
@@ -252,6 +321,21 @@ struct GlRenderer::Impl {
     std::unordered_map<const Texture*, TextureEntry> textures;
     std::unordered_map<const Mesh*, MeshEntry> meshes;
     std::map<BatchKey, std::vector<SceneInstance>> batches;  // ordered, so draw order is stable
+    std::map<CardKey, std::vector<SceneInstance>> cards;
+    // The moved-to-the-world batches, one per texture, indexed.
+    struct WorldBatch {
+        std::vector<WorldVertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    std::map<const Texture*, WorldBatch> world;
+    // A submesh with only the vertices it uses, so moving it to the world touches each once.
+    struct CompactSlot {
+        const void* data = nullptr;
+        std::size_t vertexCount = 0;
+        std::vector<MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    std::map<std::pair<const Mesh*, int>, CompactSlot> compactSlots;
     std::vector<SceneInstance> instances;
     std::vector<UiVertex> uiVertices;
     Mesh box = unitBox();
@@ -264,6 +348,10 @@ struct GlRenderer::Impl {
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (uiBuffer) glDeleteBuffers(1, &uiBuffer);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
+        for (GLuint b : {cardBuffer, cardIndexBuffer, worldBuffer, worldIndexBuffer})
+            if (b) glDeleteBuffers(1, &b);
+        for (GLuint a : {cardVao, worldVao})
+            if (a) glDeleteVertexArrays(1, &a);
         if (sceneProgram) glDeleteProgram(sceneProgram);
         if (uiProgram) glDeleteProgram(uiProgram);
     }
@@ -323,15 +411,7 @@ struct GlRenderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, e.vertexBuffer);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
                          m.vertices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+            meshAttributes();
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                          indices.data(), GL_STATIC_DRAW);
@@ -349,6 +429,8 @@ struct GlRenderer::Impl {
     }
 
     void evict() {
+        // Compact copies are cheap to remake; a bound keeps those of meshes long gone from piling up.
+        if (compactSlots.size() > 512) compactSlots.clear();
         for (auto it = textures.begin(); it != textures.end();) {
             if (frame - it->second.lastFrame > kEvictAfterFrames) {
                 glDeleteTextures(1, &it->second.id);
@@ -374,27 +456,110 @@ struct GlRenderer::Impl {
             const Mesh* mesh = r->mesh ? r->mesh : &box;
             const glm::mat4 model = glm::translate(glm::mat4(1.f), node.position()) * glm::mat4_cast(node.rotation()) *
                                     glm::scale(glm::mat4(1.f), node.lossyScale());
-            for (int slot = 0; slot < mesh->materialSlots(); ++slot) {
-                if (mesh->submeshes[static_cast<std::size_t>(slot)].empty()) continue;
+            const auto materialOf = [&](int slot) -> const Material& {
                 // A mesh with more slots than materials shows the last material on the rest.
-                const Material& m =
-                    r->materials[std::min<std::size_t>(static_cast<std::size_t>(slot), r->materials.size() - 1)];
-                if (m.color.a <= 0.f) continue;
-                SceneInstance inst;
-                std::copy_n(glm::value_ptr(model), 16, inst.model);
-                copyColor(inst.color, m.color);
-                inst.uvScaleOffset[0] = m.textureScale.x;
-                inst.uvScaleOffset[1] = m.textureScale.y;
-                inst.uvScaleOffset[2] = m.textureOffset.x;
-                inst.uvScaleOffset[3] = m.textureOffset.y;
-                batches[BatchKey(mesh, slot, m.mainTexture)].push_back(inst);
+                return r->materials[std::min<std::size_t>(static_cast<std::size_t>(slot), r->materials.size() - 1)];
+            };
+            const MeshCard& card = mesh->card;
+            if (r->lyingFlat && card.mask && useCards) {
+                const Material& m = materialOf(card.materialSlot);
+                if (m.color.a > 0.f) cards[CardKey(m.mainTexture, card.mask)].push_back(cardInstance(model, card, m));
+            } else {
+                for (int slot = 0; slot < mesh->materialSlots(); ++slot) {
+                    if (mesh->submeshes[static_cast<std::size_t>(slot)].empty()) continue;
+                    const Material& m = materialOf(slot);
+                    if (m.color.a <= 0.f) continue;
+                    SceneInstance inst{};
+                    std::copy_n(glm::value_ptr(model), 16, inst.model);
+                    copyColor(inst.color, m.color);
+                    inst.uvScaleOffset[0] = m.textureScale.x;
+                    inst.uvScaleOffset[1] = m.textureScale.y;
+                    inst.uvScaleOffset[2] = m.textureOffset.x;
+                    inst.uvScaleOffset[3] = m.textureOffset.y;
+                    batches[BatchKey(mesh, slot, m.mainTexture)].push_back(inst);
+                }
             }
         }
         for (const SceneNode* c : node.children()) collect(*c);
     }
+
+    // The card's quad spans 0..1 on x and z; its model stretches it over the card's corners.
+    static SceneInstance cardInstance(const glm::mat4& nodeModel, const MeshCard& card, const Material& m) {
+        const Vec2 size = card.max - card.min;
+        const glm::mat4 model = nodeModel * glm::translate(glm::mat4(1.f), Vec3(card.min.x, card.height, card.min.y)) *
+                                glm::scale(glm::mat4(1.f), Vec3(size.x, 1.f, size.y));
+        SceneInstance inst{};
+        std::copy_n(glm::value_ptr(model), 16, inst.model);
+        copyColor(inst.color, m.color);
+        // The material's window applies to the mesh's own coordinates, which run uvMin..uvMax
+        // over the quad.
+        const Vec2 span = (card.uvMax - card.uvMin) * m.textureScale;
+        const Vec2 start = card.uvMin * m.textureScale + m.textureOffset;
+        inst.uvScaleOffset[0] = span.x;
+        inst.uvScaleOffset[1] = span.y;
+        inst.uvScaleOffset[2] = start.x;
+        inst.uvScaleOffset[3] = start.y;
+        inst.maskScaleOffset[0] = card.maskScale.x;
+        inst.maskScaleOffset[1] = card.maskScale.y;
+        inst.maskScaleOffset[2] = card.maskOffset.x;
+        inst.maskScaleOffset[3] = card.maskOffset.y;
+        return inst;
+    }
+
+    const CompactSlot& compact(const Mesh& mesh, int slot) {
+        CompactSlot& c = compactSlots[{&mesh, slot}];
+        if (c.data == mesh.vertices.data() && c.vertexCount == mesh.vertices.size()) return c;
+        c = CompactSlot{mesh.vertices.data(), mesh.vertices.size(), {}, {}};
+        std::unordered_map<std::uint32_t, std::uint32_t> remap;
+        for (std::uint32_t i : mesh.submeshes[static_cast<std::size_t>(slot)]) {
+            if (i >= mesh.vertices.size()) i = 0;  // never read past the vertices
+            const auto [at, fresh] = remap.try_emplace(i, static_cast<std::uint32_t>(c.vertices.size()));
+            if (fresh) c.vertices.push_back(mesh.vertices[i]);
+            c.indices.push_back(at->second);
+        }
+        return c;
+    }
+
+    // Small batches leave the instanced path: their vertices are moved to the world here and
+    // drawn with every other small batch of the same texture in one call.
+    void moveSmallBatchesToWorld() {
+        for (auto it = batches.begin(); it != batches.end();) {
+            const auto& [meshPtr, slot, texturePtr] = it->first;
+            const std::size_t indexCount = meshPtr->submeshes[static_cast<std::size_t>(slot)].size();
+            if (indexCount * it->second.size() > kWorldBatchMaxVertices || meshPtr->vertices.empty()) {
+                ++it;
+                continue;
+            }
+            const CompactSlot& part = compact(*meshPtr, slot);
+            WorldBatch& out = world[texturePtr];
+            for (const SceneInstance& inst : it->second) {
+                const glm::mat4 model = glm::make_mat4(inst.model);
+                const glm::mat3 basis(model);
+                const Vec2 scale(inst.uvScaleOffset[0], inst.uvScaleOffset[1]);
+                const Vec2 offset(inst.uvScaleOffset[2], inst.uvScaleOffset[3]);
+                const auto base = static_cast<std::uint32_t>(out.vertices.size());
+                for (const MeshVertex& v : part.vertices) {
+                    const glm::vec4 p = model * glm::vec4(v.position, 1.f);
+                    const Vec3 n = basis * v.normal;
+                    const Vec2 uv = v.uv * scale + offset;
+                    out.vertices.push_back(WorldVertex{{p.x, p.y, p.z},
+                                                       {n.x, n.y, n.z},
+                                                       {uv.x, uv.y},
+                                                       {inst.color[0], inst.color[1], inst.color[2], inst.color[3]}});
+                }
+                for (std::uint32_t i : part.indices) out.indices.push_back(base + i);
+            }
+            it = batches.erase(it);
+        }
+    }
 };
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+void GlRenderer::setBatching(bool cards, bool worldBatches) {
+    impl_->useCards = cards;
+    impl_->useWorldBatches = worldBatches;
+}
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(const FontAtlas& font, std::string* error) {
@@ -406,10 +571,48 @@ bool GlRenderer::init(const FontAtlas& font, std::string* error) {
     s.uViewProjection = glGetUniformLocation(s.sceneProgram, "uViewProjection");
     s.uLightDirection = glGetUniformLocation(s.sceneProgram, "uLightDirection");
     s.uSceneTexture = glGetUniformLocation(s.sceneProgram, "uTexture");
+    s.uMask = glGetUniformLocation(s.sceneProgram, "uMask");
+    s.uCard = glGetUniformLocation(s.sceneProgram, "uCard");
     s.uScreen = glGetUniformLocation(s.uiProgram, "uScreen");
     s.uSprite = glGetUniformLocation(s.uiProgram, "uSprite");
     s.uFont = glGetUniformLocation(s.uiProgram, "uFont");
     glGenBuffers(1, &s.instanceBuffer);
+
+    // The card quad: 0..1 on x and z, facing up, its texture coordinates along x and z.
+    const MeshVertex quad[4] = {{Vec3(0, 0, 0), Vec3(0, 1, 0), Vec2(0, 0)},
+                                {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec2(1, 0)},
+                                {Vec3(1, 0, 1), Vec3(0, 1, 0), Vec2(1, 1)},
+                                {Vec3(0, 0, 1), Vec3(0, 1, 0), Vec2(0, 1)}};
+    const std::uint32_t quadIndices[6] = {0, 1, 2, 0, 2, 3};
+    glGenVertexArrays(1, &s.cardVao);
+    glGenBuffers(1, &s.cardBuffer);
+    glGenBuffers(1, &s.cardIndexBuffer);
+    glBindVertexArray(s.cardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.cardBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    meshAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.cardIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof quadIndices, quadIndices, GL_STATIC_DRAW);
+    for (GLuint a = 3; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+
+    glGenVertexArrays(1, &s.worldVao);
+    glGenBuffers(1, &s.worldBuffer);
+    glBindVertexArray(s.worldVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.worldBuffer);
+    const auto worldAttribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(offset));
+    };
+    worldAttribute(0, 3, offsetof(WorldVertex, position));
+    worldAttribute(1, 3, offsetof(WorldVertex, normal));
+    worldAttribute(2, 2, offsetof(WorldVertex, uv));
+    worldAttribute(7, 4, offsetof(WorldVertex, color));
+    glGenBuffers(1, &s.worldIndexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.worldIndexBuffer);
+    glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &s.whiteTexture);
@@ -468,8 +671,13 @@ void GlRenderer::beginFrame(int drawableWidth, int drawableHeight, const Color& 
 void GlRenderer::drawScene(const SceneNode& root, const Camera& camera) {
     Impl& s = *impl_;
     s.batches.clear();
+    s.cards.clear();
+    for (auto& [_, w] : s.world) {
+        w.vertices.clear();
+        w.indices.clear();
+    }
     s.collect(root);
-    if (s.batches.empty()) return;
+    if (s.useWorldBatches) s.moveSmallBatchesToWorld();
 
     // The scene is left-handed with the camera looking along its +z.
     const SceneNode& eye = camera.node();
@@ -481,9 +689,15 @@ void GlRenderer::drawScene(const SceneNode& root, const Camera& camera) {
     const float farClip = std::max(camera.farClip, nearClip * 2.f);
     const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearClip, farClip);
     const glm::mat4 viewProjection = projection * view;
+
+    // Every instance of the frame in one buffer: the mesh batches first, then the cards.
     s.instances.clear();
     std::vector<std::pair<std::size_t, std::size_t>> ranges;  // first instance, count per batch
     for (auto& [key, list] : s.batches) {
+        ranges.emplace_back(s.instances.size(), list.size());
+        s.instances.insert(s.instances.end(), list.begin(), list.end());
+    }
+    for (auto& [key, list] : s.cards) {
         ranges.emplace_back(s.instances.size(), list.size());
         s.instances.insert(s.instances.end(), list.begin(), list.end());
     }
@@ -501,32 +715,68 @@ void GlRenderer::drawScene(const SceneNode& root, const Camera& camera) {
     const Vec3 light = glm::normalize(Vec3(0.25f, 1.f, -0.35f));
     glUniform3f(s.uLightDirection, light.x, light.y, light.z);
     glUniform1i(s.uSceneTexture, 0);
+    glUniform1i(s.uMask, 1);
+    glUniform1i(s.uCard, 0);
     glActiveTexture(GL_TEXTURE0);
 
+    const auto count = [this](std::size_t indices, std::size_t instances) {
+        ++stats_.drawCalls;
+        ++stats_.sceneDrawCalls;
+        stats_.triangles += static_cast<std::int64_t>(indices / 3) * static_cast<std::int64_t>(instances);
+    };
     std::size_t batchIndex = 0;
     for (auto& [key, list] : s.batches) {
-        const auto [first, count] = ranges[batchIndex++];
+        const auto [first, instances] = ranges[batchIndex++];
         const auto& [meshPtr, slot, texturePtr] = key;
         Impl::MeshEntry& m = s.mesh(*meshPtr);
         const auto [firstIndex, indexCount] = m.submeshes[static_cast<std::size_t>(slot)];
         glBindTexture(GL_TEXTURE_2D, s.texture(texturePtr));
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
-        const std::size_t base = first * sizeof(SceneInstance);
-        for (GLuint column = 0; column < 4; ++column)
-            glVertexAttribPointer(
-                3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
-                reinterpret_cast<void*>(base + offsetof(SceneInstance, model) + column * 4 * sizeof(float)));
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
-                              reinterpret_cast<void*>(base + offsetof(SceneInstance, color)));
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(SceneInstance),
-                              reinterpret_cast<void*>(base + offsetof(SceneInstance, uvScaleOffset)));
+        instanceAttributes(first, false);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)),
-                                static_cast<GLsizei>(count));
-        ++stats_.drawCalls;
-        ++stats_.sceneDrawCalls;
-        stats_.triangles += static_cast<std::int64_t>(indexCount / 3) * static_cast<std::int64_t>(count);
+                                static_cast<GLsizei>(instances));
+        count(indexCount, instances);
+    }
+
+    // Vertices already in the world: an identity model and a plain window, as constants.
+    glBindVertexArray(s.worldVao);
+    glVertexAttrib4f(3, 1.f, 0.f, 0.f, 0.f);
+    glVertexAttrib4f(4, 0.f, 1.f, 0.f, 0.f);
+    glVertexAttrib4f(5, 0.f, 0.f, 1.f, 0.f);
+    glVertexAttrib4f(6, 0.f, 0.f, 0.f, 1.f);
+    glVertexAttrib4f(8, 1.f, 1.f, 0.f, 0.f);
+    glVertexAttrib4f(9, 1.f, 1.f, 0.f, 0.f);
+    for (auto& [texturePtr, w] : s.world) {
+        if (w.indices.empty()) continue;
+        glBindTexture(GL_TEXTURE_2D, s.texture(texturePtr));
+        glBindBuffer(GL_ARRAY_BUFFER, s.worldBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.vertices.size() * sizeof(WorldVertex)),
+                     w.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(w.indices.size() * sizeof(std::uint32_t)),
+                     w.indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(w.indices.size()), GL_UNSIGNED_INT, nullptr);
+        count(w.indices.size(), 1);
+    }
+
+    // Cards last: their soft edges blend over what lies under them.
+    if (!s.cards.empty()) {
+        glUniform1i(s.uCard, 1);
+        glBindVertexArray(s.cardVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+        for (auto& [key, list] : s.cards) {
+            const auto [first, instances] = ranges[batchIndex++];
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, s.texture(key.second));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, s.texture(key.first));
+            instanceAttributes(first, true);
+            glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances));
+            count(6, instances);
+            stats_.cards += static_cast<int>(instances);
+        }
+        glUniform1i(s.uCard, 0);
     }
     glBindVertexArray(0);
 }

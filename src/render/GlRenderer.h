@@ -37,6 +37,10 @@ public:
     void drawInterface(const std::vector<UiDrawItem>& items);
     const FrameStats& stats() const { return stats_; }
 
+    // Both on by default; off only to measure what each saves. Without cards every mesh draws
+    // whole; without world batches every mesh batch is a draw call of its own.
+    void setBatching(bool cards, bool worldBatches);
+
     // Returns once everything submitted so far is drawn: frame timings then include the drawing.
     void finish() const;
 

@@ -741,3 +741,37 @@ TEST(HeadlessDriver, DialogsAndOffersAreTappedByTheirHandlersAndShownInTheState)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessDriverRenderer, ReportsTheLastDrawnFrameOnlyWhenADrawerIsSet) {
+    HeadlessDriver plain(seeded());
+    expectOk(ask(plain, R"({"cmd":"start"})"));
+    EXPECT_TRUE(ask(plain, R"({"cmd":"state"})")["renderer"].is_null());
+
+    HeadlessDriver drawn(seeded());
+    int draws = 0;
+    double seenTime = -1.0;
+    drawn.setFrameDrawer([&](pel::GameSession& session) {
+        ++draws;
+        seenTime = session.engine().loop().time();
+        pel::DrawFigures f;
+        f.drawCalls = 7;
+        f.triangles = 1234;
+        f.cards = draws;
+        return f;
+    });
+    expectOk(ask(drawn, R"({"cmd":"start"})"));
+    const Json step = ask(drawn, R"({"cmd":"step","seconds":2})");
+    expectOk(step);
+    // One frame a command, drawn where the step left the game.
+    EXPECT_EQ(draws, 2);
+    EXPECT_DOUBLE_EQ(seenTime, step["time"].get<double>());
+    const Json r = ask(drawn, R"({"cmd":"state"})")["renderer"];
+    EXPECT_EQ(r["drawCalls"], 7);
+    EXPECT_EQ(r["triangles"], 1234);
+    EXPECT_EQ(r["cards"], 2);
+    EXPECT_EQ(draws, 2) << "a state answer draws nothing";
+}
+
+}  // namespace

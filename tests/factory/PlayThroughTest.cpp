@@ -49,6 +49,11 @@ TEST_F(PlayThrough, TheBotFinishesTheRoomDiamondJigsawAndDoubleLevelsInOneRun) {
         std::vector<int> booked(static_cast<std::size_t>(total), 0);
         std::vector<char> wasPlaced(static_cast<std::size_t>(total), 0);
         int offSlot = 0;
+        // The renderer may show a shape as its flat card only while it lies still; placed pieces
+        // always lie flat.
+        int flatWhileMoving = 0, placedNotFlat = 0;
+        std::vector<Vec3> lastAt;
+        for (const PiciePC* p : puzzle.piciesGameList) lastAt.push_back(p->node().position());
         double lastBooking = 0;
         const CallbackId watch = engine().loop().addFrameCallback(100, nullptr, [&](float) {
             int placed = 0;
@@ -62,6 +67,11 @@ TEST_F(PlayThrough, TheBotFinishesTheRoomDiamondJigsawAndDoubleLevelsInOneRun) {
                     if (glm::length(p->node().position() - slot.position()) > 0.2f) ++offSlot;
                 }
                 wasPlaced[k] = isPlaced;
+                const bool flat = p->puzzleMesh && p->puzzleMesh->lyingFlat;
+                const Vec3 at = p->node().position();
+                flatWhileMoving += flat && glm::length(at - lastAt[k]) > 1e-5f;
+                placedNotFlat += isPlaced && !flat;
+                lastAt[k] = at;
             }
             if (placed > 0 && placed == puzzle.completedPiciesCount && lastBooking == 0 && placed == total)
                 lastBooking = engine().loop().time();
@@ -74,6 +84,8 @@ TEST_F(PlayThrough, TheBotFinishesTheRoomDiamondJigsawAndDoubleLevelsInOneRun) {
         engine().loop().removeCallback(watch);
         EXPECT_EQ(booked, std::vector<int>(static_cast<std::size_t>(total), 1));
         EXPECT_EQ(offSlot, 0) << "pieces booked away from their own slot";
+        EXPECT_EQ(flatWhileMoving, 0);
+        EXPECT_EQ(placedNotFlat, 0);
         EXPECT_EQ(puzzle.completedPiciesCount, total);
         EXPECT_TRUE(puzzle.piciesGameRandomList.empty());
         // The end sequence: endGame(0) 2.1 s after the last booking.

@@ -77,6 +77,9 @@ TEST_F(LevelCreateTest, ResumedLevelIsRestoredAsItWasPlayed) {
         EXPECT_EQ(panel.completedShown, 120);
         EXPECT_EQ(panel.totalShown, 841);
         EXPECT_EQ(lc().currentPuzzle->piciesGameRandomList.size(), 841u - 120u);
+        int flat = 0;
+        for (const PiciePC* p : lc().currentPuzzle->piciesGameList) flat += p->puzzleMesh && p->puzzleMesh->lyingFlat;
+        EXPECT_EQ(flat, 120) << "resumed pieces lie flat on the frame";
         EXPECT_EQ(gameJson().goldChain, 640);
     }
 }

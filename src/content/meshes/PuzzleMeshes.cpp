@@ -1,6 +1,7 @@
 #include "content/meshes/PuzzleMeshes.h"
 
 #include <string>
+#include <vector>
 
 #include "content/meshes/JigsawMesh.h"
 #include "content/meshes/QuadMesh.h"
@@ -25,6 +26,11 @@ PuzzleMeshes::PuzzleMeshes() : quad_(QuadMesh::build("quad")) {
         gems_[static_cast<std::size_t>(k)] =
             GemMesh::build(GemMesh::styles()[static_cast<std::size_t>(k)], (k + 1 < 10 ? "gem_0" : "gem_") + number);
     }
+    std::vector<CardAtlas::Entry> entries;
+    for (auto& m : jigsaw_)
+        if (m) entries.push_back({m.get(), JigsawMesh::kFaceSlot});
+    for (Mesh& m : gems_) entries.push_back({&m, 0});
+    cards_ = std::make_unique<CardAtlas>(entries);
 }
 
 const Mesh* PuzzleMeshes::jigsaw(int left, int up, int right, int down) const {

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 
+#include "content/meshes/CardAtlas.h"
 #include "content/meshes/GemMesh.h"
 #include "platform/scene/Mesh.h"
 
@@ -9,7 +10,7 @@ namespace pel {
 
 // The puzzle's procedural meshes, built once per process and never changed, so every renderer of
 // every scene may point at them for as long as the program runs: the 78 jigsaw outlines, the 18
-// gems and the one-cell quad.
+// gems and the one-cell quad. Jigsaw shapes and gems carry cards for drawing them flat.
 class PuzzleMeshes {
 public:
     static const PuzzleMeshes& shared();
@@ -19,6 +20,8 @@ public:
     // Null outside 0..17.
     const Mesh* gem(int style) const;
     const Mesh& quad() const { return quad_; }
+    // The top views of every jigsaw shape and gem, which their meshes' cards point into.
+    const CardAtlas& cards() const { return *cards_; }
 
     PuzzleMeshes(const PuzzleMeshes&) = delete;
     PuzzleMeshes& operator=(const PuzzleMeshes&) = delete;
@@ -30,6 +33,7 @@ private:
     std::array<std::unique_ptr<Mesh>, 81> jigsaw_;
     std::array<Mesh, GemMesh::kStyles> gems_;
     Mesh quad_;
+    std::unique_ptr<CardAtlas> cards_;
 };
 
 }  // namespace pel

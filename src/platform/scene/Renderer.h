@@ -30,6 +30,8 @@ public:
     const Mesh* mesh = nullptr;  // owned by the content that made it
     MaterialList materials = MaterialList(1);
     bool enabled = true;
+    // The owner says the mesh lies still and flat: the back-end may draw the mesh's card instead.
+    bool lyingFlat = false;
 
     Material& material(int slot = 0) { return materials.at(static_cast<std::size_t>(slot)); }
 };
