@@ -10,11 +10,14 @@
 
 #include "app/AssetRoot.h"
 #include "app/Autoplay.h"
+#include "app/WindowOverlay.h"
+#include "app/WindowPresence.h"
 #include "backend/SdlAudioDevice.h"
 #include "backend/SdlWindow.h"
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
+#include "platform/base/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/scene/Camera.h"
@@ -33,14 +36,56 @@ constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 constexpr double kNoVsyncFrameSeconds = 0.004;
 constexpr int kVsyncProbeFrames = 30;
 
-void drawFrame(GameSession& session, SdlWindow& window, GlRenderer& renderer) {
+void drawFrame(GameSession& session, SdlWindow& window, GlRenderer& renderer, const WindowOverlay& overlay) {
     const Vec2 size = window.drawableSize();
     const MainControl& mc = session.mainControl();
     const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
     renderer.beginFrame(static_cast<int>(size.x), static_cast<int>(size.y),
                         camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
     if (camera) renderer.drawScene(session.engine().scene().root(), *camera);
-    renderer.drawInterface(session.canvas().drawList());
+    std::vector<UiDrawItem> items = session.canvas().drawList();
+    WindowOverlay::appendStick(session.engine().input(), items);
+    overlay.appendBanner(size, items);
+    renderer.drawInterface(items);
+}
+
+// What the store could not do reaches the player once, in a banner and the title, as well as on
+// stderr where the log already put it. Later warnings (a failed commit) get their own banner.
+class StoreNotice {
+public:
+    std::string title = "Pelmora";
+
+    void update(const GameSession& session, SdlWindow& window, WindowOverlay& overlay) {
+        const std::vector<std::string>& all = session.storeWarnings();
+        if (all.size() <= shown_) return;
+        std::vector<std::string> lines;
+        for (std::size_t i = shown_; i < all.size(); ++i) {
+            std::string_view line = all[i];
+            if (line.starts_with("prefs: ")) line.remove_prefix(7);  // the log's tag, no news to a player
+            lines.push_back("Progress store: " + std::string(line));
+        }
+        shown_ = all.size();
+        overlay.showBanner(lines, window.drawableSize().x);
+        title = "Pelmora - " + lines.front();
+        window.setTitle(title);
+    }
+
+private:
+    std::size_t shown_ = 0;
+};
+
+void pushScripted(SdlWindow& window, const std::vector<ScriptedEvent>& events) {
+    for (const ScriptedEvent& e : events) {
+        switch (e.kind) {
+        case ScriptedEvent::Kind::KeyDown: window.pushKey(e.key, true); break;
+        case ScriptedEvent::Kind::KeyUp: window.pushKey(e.key, false); break;
+        case ScriptedEvent::Kind::ButtonDown: window.pushButton(e.point, true); break;
+        case ScriptedEvent::Kind::ButtonUp: window.pushButton(e.point, false); break;
+        case ScriptedEvent::Kind::Move: window.pushMove(e.point); break;
+        case ScriptedEvent::Kind::FingerDown: window.pushFinger(e.finger, e.point, true); break;
+        case ScriptedEvent::Kind::FingerUp: window.pushFinger(e.finger, e.point, false); break;
+        }
+    }
 }
 
 bool saveScreenshot(const GlRenderer& renderer, const std::filesystem::path& file, std::string* error) {
@@ -118,18 +163,25 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     session.setScreenSize(window->drawableSize());
     Autoplay bot(session);
     const auto tapOffer = [&session](Vec2 pixels) { return session.tapInterface(pixels).taken(); };
+    WindowOverlay overlay([&font](std::string_view text, float pixels) { return font.lineWidth(text, pixels); });
+    StoreNotice notice;
+    notice.update(session, *window, overlay);
 
     if (screenshotRun) {
         session.start();
         session.setScreenSize(window->drawableSize());  // the camera is known only after start-up
         const auto frames = static_cast<std::int64_t>(std::llround(desktop.screenshotAfter / kFixedFrameSeconds));
+        ScriptedInput script = desktop.script;
         for (std::int64_t f = 0; f < frames; ++f) {
+            pushScripted(*window, script.take(f));
             WindowEvents events;
             window->pollEvents(session.engine().input(), tapOffer, events);
             session.step(static_cast<float>(kFixedFrameSeconds));
             if (desktop.autoplay) bot.afterFrame();
+            notice.update(session, *window, overlay);
+            overlay.advance(static_cast<float>(kFixedFrameSeconds));
         }
-        drawFrame(session, *window, renderer);
+        drawFrame(session, *window, renderer, overlay);
         const FrameStats stats = renderer.stats();
         std::string error;
         const bool saved = saveScreenshot(renderer, desktop.screenshot, &error);
@@ -142,9 +194,9 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
             return 1;
         }
         const Vec2 size = window->drawableSize();
-        std::printf("pelmora: screenshot %s (%d x %d) after %.2f s; %d draw calls, %lld triangles; %s\n",
+        std::printf("pelmora: screenshot %s (%d x %d, %s) after %.2f s; %d draw calls, %lld triangles; %s\n",
                     desktop.screenshot.string().c_str(), static_cast<int>(size.x), static_cast<int>(size.y),
-                    static_cast<double>(frames) * kFixedFrameSeconds, stats.drawCalls,
+                    window->videoDriver().c_str(), static_cast<double>(frames) * kFixedFrameSeconds, stats.drawCalls,
                     static_cast<long long>(stats.triangles), session.saveSummary().c_str());
         return 0;
     }
@@ -155,7 +207,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     std::fflush(stdout);
     bool limiter = !window->vsync();
     bool showStats = false;
-    bool minimised = false;
+    WindowPresence presence;
     bool cameraSized = false;
     double played = 0.0;
     double probeSeconds = 0.0;
@@ -165,14 +217,12 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         WindowEvents events;
         window->pollEvents(session.engine().input(), tapOffer, events);
         if (events.closeRequested) break;
-        if (events.minimised && !minimised) {
-            minimised = true;
-            session.pause();
+        switch (presence.update(events)) {
+        case WindowPresence::Change::Pause: session.pause(); break;
+        case WindowPresence::Change::Resume: session.resume(); break;
+        case WindowPresence::Change::None: break;
         }
-        if (events.restored && minimised) {
-            minimised = false;
-            session.resume();
-        }
+        const bool minimised = presence.minimised();
         if (events.resized || (!cameraSized && session.mainControl().zBCamera)) {
             session.setScreenSize(window->drawableSize());
             cameraSized = session.mainControl().zBCamera != nullptr;
@@ -184,14 +234,18 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         last = now;
         session.step(static_cast<float>(dt));
         if (desktop.autoplay && session.startupFinished()) bot.afterFrame();
-        if (!minimised) played += dt;
+        notice.update(session, *window, overlay);
+        if (!minimised) {
+            played += dt;
+            overlay.advance(static_cast<float>(dt));  // a banner's seconds count only while it can be seen
+        }
         if (desktop.seconds && played >= *desktop.seconds) break;
         if (minimised) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
 
-        drawFrame(session, *window, renderer);
+        drawFrame(session, *window, renderer, overlay);
         if (events.screenshotKey) {
             const std::filesystem::path file = screenshotName(desktop.dataFolder);
             std::string error;
@@ -208,7 +262,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
                           renderer.stats().drawCalls, static_cast<long long>(renderer.stats().triangles), dt * 1000.0);
             window->setTitle(title);
         } else if (events.statsKey) {
-            window->setTitle("Pelmora");
+            window->setTitle(notice.title);
         }
         window->present();
 
@@ -224,7 +278,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         }
     }
     // Closing is leaving: pause first, so the level in progress is saved as a phone saves it.
-    session.pause();
+    if (!presence.paused()) session.pause();
     session.quit();
     std::printf("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
     return 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/ScriptedInput.h"
 
 namespace pel {
 
@@ -12,6 +13,7 @@ struct DesktopOptions {
     bool autoplay = false;             // the bot buys and moves on, as in the headless play
     std::filesystem::path screenshot;  // with it: play `screenshotAfter` seconds in fixed frames, save, quit
     double screenshotAfter = 0.0;
+    ScriptedInput script;              // what the screenshot run's hands do, through the window's event queue
     std::filesystem::path dataFolder;  // where F12 puts its pictures; empty: the working folder
     std::string picture;               // the next fresh level's picture, as --picture
     // Asked with no display at all: SDL's offscreen driver (Mesa's EGL) still gives a context.
@@ -21,8 +23,8 @@ struct DesktopOptions {
 // The exit status of playInWindow when no window could be opened; the caller plays headless.
 inline constexpr int kNoWindow = -1;
 
-// The game in an SDL window: the loop, the renderer, input, pause on minimise, pause and quit on
-// close. Returns the process exit status, or kNoWindow with the reason in `noWindow`.
+// The game in an SDL window: the loop, the renderer, input, pause while minimised or out of focus,
+// pause and quit on close. Returns the process exit status, or kNoWindow with the reason in `noWindow`.
 int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std::string* noWindow);
 
 }  // namespace pel

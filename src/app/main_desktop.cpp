@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/DesktopGame.h"
@@ -14,6 +15,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/SessionView.h"
 #include "backend/CurlHttpClient.h"
+#include "backend/SdlWindow.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     bool noWindow = false;
     bool internetSend = false;
+    std::vector<std::string> presses, taps, moves, touches;
     std::string serverURL;
     std::string settingsPath;
     auto* headlessFlag = app.add_flag("--headless", headless,
@@ -204,6 +207,23 @@ int main(int argc, char** argv) {
     app.add_option("--after", after, "Seconds of play before the screenshot (default 3)")
         ->check(secondsText)
         ->needs(screenshotOption);
+    // Scripted hands for the screenshot run; checked below, where the window's size is known.
+    app.add_option("--press", presses,
+                   "With --screenshot: press KEY at SECONDS (KEY@SECONDS, released a frame later) or hold it "
+                   "(KEY@FROM-TO); keys as the game names them: A-Z, 0-9, UpArrow, Space, Enter, ...")
+        ->needs(screenshotOption);
+    app.add_option("--tap", taps,
+                   "With --screenshot: press the left button at X,Y (window points from the top left) at SECONDS "
+                   "(X,Y@SECONDS) or hold it (X,Y@FROM-TO)")
+        ->needs(screenshotOption);
+    app.add_option("--move", moves,
+                   "With --screenshot: move the mouse to X,Y at SECONDS (X,Y@SECONDS); a held "
+                   "button drags")
+        ->needs(screenshotOption);
+    app.add_option("--touch", touches,
+                   "With --screenshot: a finger on X,Y (window points from the top left) at SECONDS (X,Y@SECONDS) or "
+                   "held (X,Y@FROM-TO); each --touch is a finger of its own")
+        ->needs(screenshotOption);
     app.add_flag("--autoplay", autoplay, "In a window too, the bot plays: it buys upgrades and moves on at level ends")
         ->excludes(headlessFlag);
     app.add_flag("--no-window", noWindow, "Play headless even when a display is there")
@@ -217,6 +237,32 @@ int main(int argc, char** argv) {
     if (version < 1) {
         std::fprintf(stderr, "pelmora: --version must be at least 1 (got %d)\n", version);
         return 2;
+    }
+    pel::ScriptedInput script;
+    {
+        const pel::SdlWindow::Options window;
+        const pel::Vec2 points(static_cast<float>(window.width), static_cast<float>(window.height));
+        std::string why;
+        for (const std::string& text : presses)
+            if (!script.addPress(text, &why)) {
+                std::fprintf(stderr, "pelmora: --press: %s\n", why.c_str());
+                return 2;
+            }
+        for (const std::string& text : taps)
+            if (!script.addTap(text, points, &why)) {
+                std::fprintf(stderr, "pelmora: --tap: %s\n", why.c_str());
+                return 2;
+            }
+        for (const std::string& text : touches)
+            if (!script.addTouch(text, points, &why)) {
+                std::fprintf(stderr, "pelmora: --touch: %s\n", why.c_str());
+                return 2;
+            }
+        for (const std::string& text : moves)
+            if (!script.addMove(text, points, &why)) {
+                std::fprintf(stderr, "pelmora: --move: %s\n", why.c_str());
+                return 2;
+            }
     }
 
     pel::GameOptions options;
@@ -248,6 +294,7 @@ int main(int argc, char** argv) {
         desktop.autoplay = autoplay;
         desktop.screenshot = screenshot;
         desktop.screenshotAfter = after;
+        desktop.script = script;
         desktop.allowOffscreen = !screenshot.empty();
         desktop.picture = picture;
         if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/base/Input.h"
 
 namespace pel {
@@ -75,6 +78,40 @@ Vec2 SdlWindow::toPixels(int x, int y) const {
     return Vec2(static_cast<float>(x) * sx, static_cast<float>(wh - y) * sy);
 }
 
+Vec2 FingerTable::toPixels(float normalisedX, float normalisedY, Vec2 drawable) {
+    // Some drivers report a finger dragged off the window a little outside 0..1.
+    const float x = std::clamp(std::isfinite(normalisedX) ? normalisedX : 0.f, 0.f, 1.f);
+    const float y = std::clamp(std::isfinite(normalisedY) ? normalisedY : 0.f, 0.f, 1.f);
+    return Vec2(x * drawable.x, (1.f - y) * drawable.y);
+}
+
+void FingerTable::down(std::int64_t id, Vec2 pixels, bool takenByInterface) {
+    up(id);  // a repeated down of one finger must not count it twice
+    fingers_.push_back({id, pixels, takenByInterface});
+}
+
+void FingerTable::move(std::int64_t id, Vec2 pixels) {
+    for (Finger& f : fingers_)
+        if (f.id == id) f.pixels = pixels;
+}
+
+void FingerTable::up(std::int64_t id) {
+    std::erase_if(fingers_, [id](const Finger& f) { return f.id == id; });
+}
+
+std::vector<Vec2> FingerTable::positions() const {
+    std::vector<Vec2> out;
+    out.reserve(fingers_.size());
+    for (const Finger& f : fingers_)
+        if (!f.taken) out.push_back(f.pixels);
+    return out;
+}
+
+std::string SdlWindow::videoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "?";
+}
+
 void SdlWindow::present() { SDL_GL_SwapWindow(h_->window); }
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(h_->window, title.c_str()); }
@@ -98,8 +135,75 @@ std::optional<Key> SdlWindow::keyFor(int code) {
     }
 }
 
+int SdlWindow::keycodeFor(Key key) {
+    const int k = static_cast<int>(key);
+    if (key <= Key::Z) return SDLK_a + k;
+    if (key >= Key::Digit0 && key <= Key::Digit9) return SDLK_0 + (k - static_cast<int>(Key::Digit0));
+    switch (key) {
+    case Key::UpArrow: return SDLK_UP;
+    case Key::DownArrow: return SDLK_DOWN;
+    case Key::LeftArrow: return SDLK_LEFT;
+    case Key::RightArrow: return SDLK_RIGHT;
+    case Key::Escape: return SDLK_ESCAPE;
+    case Key::Space: return SDLK_SPACE;
+    case Key::Enter: return SDLK_RETURN;
+    default: return SDLK_UNKNOWN;
+    }
+}
+
+void SdlWindow::pushKey(Key key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(h_->window);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = keycodeFor(key);
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    SDL_PushEvent(&e);
+}
+
+void SdlWindow::pushButton(Vec2 point, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(h_->window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(std::lround(point.x));
+    e.button.y = static_cast<int>(std::lround(point.y));
+    mouseAt_ = point;
+    SDL_PushEvent(&e);
+}
+
+void SdlWindow::pushMove(Vec2 point) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(h_->window);
+    e.motion.state = pressHeld_ ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = static_cast<int>(std::lround(point.x));
+    e.motion.y = static_cast<int>(std::lround(point.y));
+    e.motion.xrel = static_cast<int>(std::lround(point.x - mouseAt_.x));
+    e.motion.yrel = static_cast<int>(std::lround(point.y - mouseAt_.y));
+    mouseAt_ = point;
+    SDL_PushEvent(&e);
+}
+
+void SdlWindow::pushFinger(std::int64_t finger, Vec2 point, bool down) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(h_->window, &w, &h);
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.touchId = 1;  // one made-up touch screen
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(finger);
+    // Fingers come normalised to the window, 0..1 from the top left.
+    e.tfinger.x = w > 0 ? point.x / static_cast<float>(w) : 0.f;
+    e.tfinger.y = h > 0 ? point.y / static_cast<float>(h) : 0.f;
+    e.tfinger.pressure = down ? 1.f : 0.f;
+    SDL_PushEvent(&e);
+}
+
 void SdlWindow::pollEvents(Input& input, const TapOffer& offerTap, WindowEvents& out) {
     SDL_Event e;
+    bool fingersChanged = false;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: out.closeRequested = true; break;
@@ -110,6 +214,8 @@ void SdlWindow::pollEvents(Input& input, const TapOffer& offerTap, WindowEvents&
             case SDL_WINDOWEVENT_RESTORED: out.restored = true; break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: out.focused = false; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: out.focused = true; break;
             default: break;
             }
             break;
@@ -121,7 +227,9 @@ void SdlWindow::pollEvents(Input& input, const TapOffer& offerTap, WindowEvents&
         case SDL_KEYUP:
             if (auto key = keyFor(e.key.keysym.sym)) input.releaseKey(*key);
             break;
+        // A finger also arrives as a mouse SDL made up for it; the finger alone counts.
         case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (e.button.button == SDL_BUTTON_LEFT && !pressHeld_) {
                 const Vec2 at = toPixels(e.button.x, e.button.y);
                 pressHeld_ = true;
@@ -131,6 +239,7 @@ void SdlWindow::pollEvents(Input& input, const TapOffer& offerTap, WindowEvents&
             }
             break;
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             if (e.button.button == SDL_BUTTON_LEFT && pressHeld_) {
                 const Vec2 at = toPixels(e.button.x, e.button.y);
                 if (!pressTaken_) input.setMouse(at, false);
@@ -138,6 +247,7 @@ void SdlWindow::pollEvents(Input& input, const TapOffer& offerTap, WindowEvents&
             }
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (pressHeld_ && !pressTaken_) input.setMouse(toPixels(e.motion.x, e.motion.y), true);
             break;
         case SDL_MOUSEWHEEL: {
@@ -145,8 +255,35 @@ void SdlWindow::pollEvents(Input& input, const TapOffer& offerTap, WindowEvents&
             input.addWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -dy : dy);
             break;
         }
+        case SDL_FINGERDOWN: {
+            const Vec2 at = FingerTable::toPixels(e.tfinger.x, e.tfinger.y, drawableSize());
+            // Only a lone first finger is a tap on the interface; a second one joins a pinch.
+            const bool taken = fingers_.empty() && !pressHeld_ && offerTap && offerTap(at);
+            fingers_.down(static_cast<std::int64_t>(e.tfinger.fingerId), at, taken);
+            fingersChanged = true;
+            break;
+        }
+        case SDL_FINGERMOTION:
+            fingers_.move(static_cast<std::int64_t>(e.tfinger.fingerId),
+                          FingerTable::toPixels(e.tfinger.x, e.tfinger.y, drawableSize()));
+            fingersChanged = true;
+            break;
+        case SDL_FINGERUP:
+            fingers_.up(static_cast<std::int64_t>(e.tfinger.fingerId));
+            fingersChanged = true;
+            break;
         default: break;
         }
+    }
+    if (fingersChanged && !pressHeld_) {
+        // Every finger is a touch (two of them pinch the camera); the first is also the pointer,
+        // set first so the stick anchors to it as it does to the mouse.
+        const std::vector<Vec2> touches = fingers_.positions();
+        if (!touches.empty())
+            input.setPointer(touches.front(), true);
+        else if (input.pointerHeld())
+            input.setPointer(input.pointerPosition(), false);
+        input.setTouches(touches);
     }
 }
 

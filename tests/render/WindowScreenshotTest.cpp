@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,30 +16,23 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/store/TempDir.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
+#include "WindowRun.h"
 
 namespace {
+
+using pel::test::Display;
+using pel::test::near;
+using pel::test::Rgb;
+using pel::test::rgbOf;
+using pel::test::shareOf;
 
 constexpr std::uint64_t kSeed = 3;
 constexpr int kFrames = 9000;  // two and a half minutes at the screenshot's fixed 1/60 s
 const pel::Vec2 kScreen(540.f, 960.f);
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb rgbOf(const pel::Color& c) {
-    const auto to8 = [](float v) { return static_cast<int>(v * 255.f + 0.5f); };
-    return Rgb{to8(c.r), to8(c.g), to8(c.b)};
-}
-
-bool near(const Rgb& a, const Rgb& b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 // What the same seeded game shows headless after the same frames: the window must not change
 // what the game does, so these are the places and colours the screenshot has to show.
@@ -105,57 +96,21 @@ Expected expectedAfterFrames() {
     return e;
 }
 
-struct Shot {
-    int status = -1;
-    std::string output;
+class WindowScreenshot : public testing::TestWithParam<Display> {
+protected:
+    void SetUp() override {
+        if (const std::string why = pel::test::missingDisplay(GetParam()); !why.empty()) GTEST_SKIP() << why;
+    }
 };
-
-Shot takeScreenshot(const pel::test::TempDir& dir, const std::string& png) {
-    // The offscreen driver needs no display server; the dummy audio driver stands for a machine
-    // without sound. Mesa unloads its driver with allocations still held, which the leak checker
-    // cannot even name, so the child runs without it (address and UB checks stay on).
-    const std::string command = std::string(
-                                    "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") +
-                                "HOME='" + dir.path().string() + "' XDG_DATA_HOME= '" + PELMORA_BINARY +
-                                "' --screenshot '" + png + "' --after 150 --autoplay --seed " + std::to_string(kSeed) +
-                                " --prefs '" + (dir / "prefs.db").string() + "' 2>&1";
-    Shot shot;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return shot;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) shot.output.append(buf, n);
-    shot.status = ::pclose(pipe);
-    return shot;
-}
-
-// Share of the points of `rect` (a grid of 12 x 12) whose colour is within `tolerance` of `want`.
-double shareOf(const pel::Texture& image, const pel::UiRect& rect, const Rgb& want, int tolerance) {
-    int hits = 0, total = 0;
-    for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < 12; ++j) {
-            const int x = static_cast<int>(rect.min.x + rect.size.x * (static_cast<float>(i) + 0.5f) / 12.f);
-            const int y = static_cast<int>(rect.min.y + rect.size.y * (static_cast<float>(j) + 0.5f) / 12.f);
-            hits += near(rgbOf(image.getPixel(x, y)), want, tolerance) ? 1 : 0;
-            ++total;
-        }
-    return static_cast<double>(hits) / total;
-}
 
 }  // namespace
 
-TEST(WindowScreenshot, ShowsTheBackgroundTheUpgradeButtonAndTheCounterWhereTheGameHasThem) {
+TEST_P(WindowScreenshot, ShowsTheBackgroundTheUpgradeButtonAndTheCounterWhereTheGameHasThem) {
     pel::test::TempDir dir;
-    const std::string png = (dir / "shot.png").string();
-    const Shot shot = takeScreenshot(dir, png);
-    if (shot.output.find("without a GL context") != std::string::npos)
-        GTEST_SKIP() << "no GL context on this machine: " << shot.output;
-    ASSERT_EQ(shot.status, 0) << shot.output;
-    std::string error;
-    const auto image = pel::readImageFile(png, "shot", &error);
-    ASSERT_TRUE(image) << error;
-    ASSERT_EQ(image->width(), 540);
-    ASSERT_EQ(image->height(), 960);
+    const pel::test::Run run =
+        pel::test::runWindow(GetParam(), dir, "shot", "--after 150 --autoplay --seed " + std::to_string(kSeed));
+    PEL_REQUIRE_SHOT(run);
+    const pel::Texture& image = *run.shot;
 
     const Expected want = expectedAfterFrames();
     ASSERT_GT(want.upgradeButton.size.x, 0.f) << "the worker button is not shown";
@@ -168,17 +123,17 @@ TEST(WindowScreenshot, ShowsTheBackgroundTheUpgradeButtonAndTheCounterWhereTheGa
                                  {pel::Vec2(220.f, 0.f), pel::Vec2(100.f, 3.f)}};
     for (const pel::UiRect& edge : edges) {
         SCOPED_TRACE(testing::Message() << "edge at " << edge.min.x << ", " << edge.min.y);
-        EXPECT_GE(shareOf(*image, edge, want.background, 2), 0.95);
+        EXPECT_GE(shareOf(image, edge, want.background, 2), 0.95);
     }
 
     // The worker button's light face, "81CCFF", fills a good part of it (the rest is its header,
     // icon and price).
-    EXPECT_GE(shareOf(*image, want.upgradeButton, Rgb{0x81, 0xCC, 0xFF}, 3), 0.25);
-    EXPECT_LT(shareOf(*image, want.upgradeButton, want.background, 2), 0.2) << "the button is not drawn";
+    EXPECT_GE(shareOf(image, want.upgradeButton, Rgb{0x81, 0xCC, 0xFF}, 3), 0.25);
+    EXPECT_LT(shareOf(image, want.upgradeButton, want.background, 2), 0.2) << "the button is not drawn";
 
     // The completion counter reads e.g. "1/625": white glyphs on its dark strip.
     ASSERT_FALSE(want.counter.empty());
-    EXPECT_GE(shareOf(*image, want.counterText, Rgb{255, 255, 255}, 60), 0.03) << "no text in " << want.counter;
+    EXPECT_GE(shareOf(image, want.counterText, Rgb{255, 255, 255}, 60), 0.03) << "no text in " << want.counter;
 
     // Placed pieces show the picture where they lie: at most of the placed cells the pixel under
     // the face's centre is the picture's texel there (the light dims a face looking up by a few
@@ -186,10 +141,13 @@ TEST(WindowScreenshot, ShowsTheBackgroundTheUpgradeButtonAndTheCounterWhereTheGa
     ASSERT_GE(want.placed.size(), 5u) << "too few pieces placed to judge the frame";
     int matching = 0;
     for (const Expected::Cell& cell : want.placed) {
-        const pel::Color got = image->getPixel(static_cast<int>(cell.screen.x), static_cast<int>(cell.screen.y));
+        const pel::Color got = image.getPixel(static_cast<int>(cell.screen.x), static_cast<int>(cell.screen.y));
         const Rgb lit{cell.picture.r * 97 / 100, cell.picture.g * 97 / 100, cell.picture.b * 97 / 100};
         matching += near(rgbOf(got), lit, 40) ? 1 : 0;
     }
     EXPECT_GE(static_cast<double>(matching) / static_cast<double>(want.placed.size()), 0.7)
         << matching << " of " << want.placed.size() << " placed cells show the picture";
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, WindowScreenshot, testing::Values(Display::Offscreen, Display::Xvfb),
+                         pel::test::displayParamName);
