@@ -10,6 +10,7 @@
 
 #include "app/AssetRoot.h"
 #include "app/Autoplay.h"
+#include "app/SessionView.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowPresence.h"
 #include "backend/SdlAudioDevice.h"
@@ -38,15 +39,10 @@ constexpr int kVsyncProbeFrames = 30;
 
 void drawFrame(GameSession& session, SdlWindow& window, GlRenderer& renderer, const WindowOverlay& overlay) {
     const Vec2 size = window.drawableSize();
-    const MainControl& mc = session.mainControl();
-    const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
-    renderer.beginFrame(static_cast<int>(size.x), static_cast<int>(size.y),
-                        camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
-    if (camera) renderer.drawScene(session.engine().scene().root(), *camera);
-    std::vector<UiDrawItem> items = session.canvas().drawList();
-    WindowOverlay::appendStick(session.engine().input(), items);
-    overlay.appendBanner(size, items);
-    renderer.drawInterface(items);
+    drawSession(session, renderer, size, [&](std::vector<UiDrawItem>& items) {
+        WindowOverlay::appendStick(session.engine().input(), items);
+        overlay.appendBanner(size, items);
+    });
 }
 
 // What the store could not do reaches the player once, in a banner and the title, as well as on
@@ -104,13 +100,6 @@ std::filesystem::path screenshotName(const std::filesystem::path& folder) {
     return file;
 }
 
-bool loadFont(FontAtlas& font) {
-    std::error_code ec;
-    for (const auto& candidate : defaultFontCandidates(executableDir()))
-        if (std::filesystem::exists(candidate, ec) && font.load(candidate)) return true;
-    return false;
-}
-
 }  // namespace
 
 int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std::string* noWindow) {
@@ -141,7 +130,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         return kNoWindow;
     }
     FontAtlas font;
-    if (!loadFont(font)) std::fprintf(stderr, "pelmora: warning: DejaVu Sans not found; texts are not drawn\n");
+    if (!loadGameFont(font)) std::fprintf(stderr, "pelmora: warning: DejaVu Sans not found; texts are not drawn\n");
     GlRenderer renderer;
     if (!renderer.init(font, &why)) {
         std::fprintf(stderr, "pelmora: the renderer cannot start on %s: %s\n", window->glDescription().c_str(),

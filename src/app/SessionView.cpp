@@ -29,16 +29,26 @@ std::unique_ptr<SessionView> SessionView::openOffscreen(const SdlWindow::Options
     return view;
 }
 
+void drawSession(GameSession& session, GlRenderer& renderer, Vec2 drawable,
+                 const std::function<void(std::vector<UiDrawItem>&)>& decorate) {
+    const MainControl& mc = session.mainControl();
+    const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
+    renderer.beginFrame(static_cast<int>(drawable.x), static_cast<int>(drawable.y),
+                        camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
+    if (camera) renderer.drawScene(session.engine().scene().root(), *camera);
+    if (!decorate) {
+        renderer.drawInterface(session.canvas().drawList());
+        return;
+    }
+    std::vector<UiDrawItem> items = session.canvas().drawList();
+    decorate(items);
+    renderer.drawInterface(items);
+}
+
 DrawFigures SessionView::draw(GameSession& session) {
     const auto t0 = std::chrono::steady_clock::now();
     session.setScreenSize(window_->drawableSize());
-    const Vec2 size = window_->drawableSize();
-    const MainControl& mc = session.mainControl();
-    const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
-    renderer_.beginFrame(static_cast<int>(size.x), static_cast<int>(size.y),
-                         camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
-    if (camera) renderer_.drawScene(session.engine().scene().root(), *camera);
-    renderer_.drawInterface(session.canvas().drawList());
+    drawSession(session, renderer_, window_->drawableSize());
     renderer_.finish();
     const FrameStats& s = renderer_.stats();
     DrawFigures f;

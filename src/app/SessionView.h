@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
@@ -33,5 +35,10 @@ private:
 
 // The game's font from beside the executable or the system; false when there is none.
 bool loadGameFont(FontAtlas& font);
+
+// Clears to the camera's background colour and draws the session's scene and interface at the
+// drawable's size; `decorate` may add items over the interface first.
+void drawSession(GameSession& session, GlRenderer& renderer, Vec2 drawable,
+                 const std::function<void(std::vector<UiDrawItem>&)>& decorate = {});
 
 }  // namespace pel
