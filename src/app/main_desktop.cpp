@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -242,27 +243,28 @@ int main(int argc, char** argv) {
     {
         const pel::SdlWindow::Options window;
         const pel::Vec2 points(static_cast<float>(window.width), static_cast<float>(window.height));
+        using Add = bool (pel::ScriptedInput::*)(std::string_view, pel::Vec2, std::string*);
+        const auto press = [](pel::ScriptedInput& s, std::string_view text, pel::Vec2, std::string* why) {
+            return s.addPress(text, why);
+        };
+        struct Option {
+            const char* name;
+            const std::vector<std::string>& texts;
+            std::function<bool(pel::ScriptedInput&, std::string_view, pel::Vec2, std::string*)> add;
+        };
+        const Add tap = &pel::ScriptedInput::addTap, touch = &pel::ScriptedInput::addTouch,
+                  move = &pel::ScriptedInput::addMove;
+        const Option scripted[] = {{"--press", presses, press},
+                                   {"--tap", taps, std::mem_fn(tap)},
+                                   {"--touch", touches, std::mem_fn(touch)},
+                                   {"--move", moves, std::mem_fn(move)}};
         std::string why;
-        for (const std::string& text : presses)
-            if (!script.addPress(text, &why)) {
-                std::fprintf(stderr, "pelmora: --press: %s\n", why.c_str());
-                return 2;
-            }
-        for (const std::string& text : taps)
-            if (!script.addTap(text, points, &why)) {
-                std::fprintf(stderr, "pelmora: --tap: %s\n", why.c_str());
-                return 2;
-            }
-        for (const std::string& text : touches)
-            if (!script.addTouch(text, points, &why)) {
-                std::fprintf(stderr, "pelmora: --touch: %s\n", why.c_str());
-                return 2;
-            }
-        for (const std::string& text : moves)
-            if (!script.addMove(text, points, &why)) {
-                std::fprintf(stderr, "pelmora: --move: %s\n", why.c_str());
-                return 2;
-            }
+        for (const Option& o : scripted)
+            for (const std::string& text : o.texts)
+                if (!o.add(script, text, points, &why)) {
+                    std::fprintf(stderr, "pelmora: %s: %s\n", o.name, why.c_str());
+                    return 2;
+                }
     }
 
     pel::GameOptions options;
