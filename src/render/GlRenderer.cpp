@@ -149,6 +149,23 @@ void main() {
         float outer = clamp(0.5 - ellipseDistance(p, halfSize), 0.0, 1.0);
         float inner = clamp(0.5 - ellipseDistance(p, max(halfSize - thickness, vec2(0.001))), 0.0, 1.0);
         coverage = outer * (1.0 - inner);
+    } else if (shape == 4) {
+        // Five points, one straight up: fold the plane into one tenth of the star and measure
+        // against the edge from a point to the inner corner beside it.
+        float r = min(halfSize.x, halfSize.y);
+        vec2 q = vec2(abs(p.x), p.y);
+        float sector = 6.2831853 / 5.0;
+        float a = atan(q.x, q.y);
+        a = mod(a + sector * 0.5, sector) - sector * 0.5;
+        q = length(q) * vec2(abs(sin(a)), cos(a));
+        vec2 tip = vec2(0.0, r);
+        vec2 inner = 0.45 * r * vec2(sin(sector * 0.5), cos(sector * 0.5));
+        vec2 e = inner - tip;
+        vec2 w = q - tip;
+        vec2 nearest = tip + e * clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
+        float side = e.x * w.y - e.y * w.x;  // positive outside the edge
+        float d = length(q - nearest) * sign(side);
+        coverage = clamp(0.5 - d, 0.0, 1.0);
     }
     vec4 c = vColor;
     if (mode >= 20) c.a *= texture(uFont, vUv).r;

@@ -96,6 +96,34 @@ TEST_P(WindowInput, ADeveloperKeyFinishesTheLevelAndTheLevelEndPanelShowsItsTitl
     EXPECT_LT(pel::test::shareOf(*run.shot, titleRect, background, 3), 0.1) << "no panel where the game has it";
 }
 
+// From the first level to the next with the mouse: after the level end, a click on the panel's
+// Next button where the interface has it starts level 1, which the store then holds.
+TEST(WindowInputNext, AClickOnNextAfterTheLevelEndStartsTheNextLevel) {
+    const double press = 1.0, release = 1.2, at = 15.0, after = 18.0;
+    pel::GameSession session(seeded(true));
+    playHeadless(session, at, [&](std::int64_t f, pel::Input& input) {
+        if (f == ScriptedInput::frameAt(press)) input.pressKey(pel::Key::Digit6);
+        if (f == ScriptedInput::frameAt(release)) input.releaseKey(pel::Key::Digit6);
+    });
+    pel::UiRect next;
+    session.canvas().forEachElement([&](pel::UiElement& el, const std::string&) {
+        if (el.clickHandler == "PanelGame.buttonClickedIndex" && el.clickIndex == 5 && el.node().activeInHierarchy())
+            next = session.canvas().screenRect(el);
+    });
+    ASSERT_GT(next.size.x, 0.f) << "no Next button shown at " << at << " s";
+
+    pel::test::TempDir dir;
+    const std::string args = "--dev --seed " + std::to_string(kSeed) + " --after " + std::to_string(after) +
+                             " --press 6@1-1.2 --tap " + windowPoint(next.centre()) + "@" + std::to_string(at);
+    const pel::test::Run run = pel::test::runWindow(Display::Offscreen, dir, "next", args);
+    PEL_REQUIRE_SHOT(run);
+    pel::SqlitePrefsStore prefs(dir / "next.db");
+    pel::Log log;
+    const auto level = pel::JsonLevelPuzzleSave::getJson(prefs, log);
+    ASSERT_TRUE(level) << run.output;
+    EXPECT_EQ(level->level, 1) << run.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, WindowInput, testing::Values(Display::Offscreen, Display::Xvfb),
                          pel::test::displayParamName);
 

@@ -69,10 +69,10 @@ ZBRateUs& buildRateUsDialog(Scene& scene, SceneNode& canvasNode, MainControl& mc
             ui::addButton(scene, row.node(), "Star" + std::to_string(i), kStarEmpty, "ZBRateUs.starButtonClicked_index",
                           i, [&rate, i] { rate.starButtonClicked_index(i); });
         star.place(Vec2(0.5f), Vec2((static_cast<float>(i) - 2.f) * kStarSpacing, 0.f), Vec2(kStarSize));
-        star.shape = UiShape::Ellipse;
+        star.shape = UiShape::Star;
         UiElement& filled = ui::addImage(scene, star.node(), "Image", kStarFull, false);
         filled.fillParent(10.f, 10.f, 10.f, 10.f);
-        filled.shape = UiShape::Ellipse;
+        filled.shape = UiShape::Star;
         filled.node().setActive(false);
         rate.stars.push_back(&star);
     }

@@ -34,7 +34,7 @@ struct UiRect {
 enum class UiKind : std::uint8_t { Group, Image, Text };
 
 // Outline of an Image without a sprite (and the mask of one with a sprite).
-enum class UiShape : std::uint8_t { Rect, RoundedRect, Ellipse, Ring };
+enum class UiShape : std::uint8_t { Rect, RoundedRect, Ellipse, Ring, Star };  // a star has five points
 
 enum class UiTextAlign : std::uint8_t { Left, Centre, Right };
 
