@@ -76,10 +76,15 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
 
     SceneNode& room = scene.createNode("RoomTRF", &level);
     for (int i = 0; i < 3; ++i) {
-        SceneNode& panel = placed(scene, ("DuvarPano" + std::to_string(i)).c_str(), room,
-                                  Vec3(static_cast<float>(i - 1) * kPanelSpacing, kPanelHeight, kWallZ));
-        panel.setLocalEulerAngles(Vec3(-90.f, 0.f, 0.f));
-        panel.setLocalScale(Vec3(kPanelScale, 1.f, kPanelScale));
+        SceneNode& panel =
+            placed(scene, ("DuvarPano" + std::to_string(i)).c_str(), room,
+                   Vec3(static_cast<float>(i - 1) * kPanelSpacing, kPanelHeight, kWallZ + SceneMeshes::kPanelSetBack));
+        // Local -y faces the room and local x points up, z to the right: the finished puzzle comes
+        // to the panel turned (0, 90, 180) with its face on its own +y, so it hangs upright and
+        // faces the room, and the camera that rides with it ends in the room looking at it.
+        panel.setLocalRotation(glm::angleAxis(glm::radians(90.f), Vec3(1.f, 0.f, 0.f)) *
+                               glm::angleAxis(glm::radians(90.f), Vec3(0.f, 1.f, 0.f)));
+        panel.setLocalScale(Vec3(kPanelScale, SceneMeshes::kPanelDepthScale, kPanelScale));
         auto& picture = panel.addComponent<Renderer>();
         picture.mesh = &meshes.wallPanel();
         picture.materials = {Material{}, kPanelWood};

@@ -135,22 +135,29 @@ Mesh buildRoomWalls() {
 }
 
 // A 20 x 20 picture (the size of the frame, so a finished puzzle fits it) in a wooden frame.
+// A picture frame whose front is its -y side: the picture (u along +z, v along +x, as the panel
+// hangs it) on a backing board against the wall, under a rim. Depths are given in front of the
+// wall and turned into the panel's stretched local y.
 Mesh buildWallPanel() {
     MeshBuilder b("WallPanel", 2);
-    const Vec3 up(0.f, 1.f, 0.f);
+    const Vec3 front(0.f, -1.f, 0.f);
+    const auto depth = [](float beforeWall) {
+        return -(SceneMeshes::kPanelSetBack + beforeWall) / SceneMeshes::kPanelDepthScale;
+    };
+    const float picture = depth(0.05f), board = depth(0.04f), back = depth(0.f), rim = depth(0.45f);
     const auto v = [&](float x, float z) {
-        return b.vertex(Vec3(x, 0.02f, z), up, Vec2(x / 20.f + 0.5f, z / 20.f + 0.5f));
+        return b.vertex(Vec3(x, picture, z), front, Vec2(z / 20.f + 0.5f, x / 20.f + 0.5f));
     };
     const std::uint32_t a = v(-kHalfFrame, -kHalfFrame), c = v(kHalfFrame, kHalfFrame);
     b.triangle(SceneMeshes::kPictureSlot, a, v(kHalfFrame, -kHalfFrame), c);
     b.triangle(SceneMeshes::kPictureSlot, a, c, v(-kHalfFrame, kHalfFrame));
-    constexpr float in = kHalfFrame, out = kHalfFrame + 0.9f, lo = -0.6f, hi = 0.35f;
+    constexpr float in = kHalfFrame, out = kHalfFrame + 0.9f;
     const int f = SceneMeshes::kPanelFrameSlot;
-    box(b, f, Vec3(-out, lo, -out), Vec3(out, hi, -in));
-    box(b, f, Vec3(-out, lo, in), Vec3(out, hi, out));
-    box(b, f, Vec3(-out, lo, -in), Vec3(-in, hi, in));
-    box(b, f, Vec3(in, lo, -in), Vec3(out, hi, in));
-    box(b, f, Vec3(-in, lo, -in), Vec3(in, lo + 0.1f, in));  // the backing board
+    box(b, f, Vec3(-out, rim, -out), Vec3(out, back, -in));
+    box(b, f, Vec3(-out, rim, in), Vec3(out, back, out));
+    box(b, f, Vec3(-out, rim, -in), Vec3(-in, back, in));
+    box(b, f, Vec3(in, rim, -in), Vec3(out, back, in));
+    box(b, f, Vec3(-in, board, -in), Vec3(in, back, in));  // the backing board
     return b.finish();
 }
 

@@ -41,7 +41,15 @@ public:
     const Mesh& tableShadow() const { return tableShadow_; }
     const Mesh& floor() const { return floor_; }          // the ground platform, for a node scaled by 60
     const Mesh& roomWalls() const { return roomWalls_; }  // the room's floor and back wall
-    const Mesh& wallPanel() const { return wallPanel_; }  // a picture in a frame, facing +y
+    // A picture in a frame on a wall, facing -y, for a panel node scaled kPanelDepthScale along y and
+    // standing kPanelSetBack behind the wall: its front lies just before the wall.
+    const Mesh& wallPanel() const { return wallPanel_; }
+    // A finished puzzle reaches its panel at local y -0.51 with its face a piece's thickness
+    // further out; the panel's depth scale decides how far from the picture the camera that rides
+    // with it ends (three local units along the same axis), and with it how much of the picture
+    // shows. The set-back puts the puzzle's face just before the wall.
+    static constexpr float kPanelDepthScale = 20.f;
+    static constexpr float kPanelSetBack = (0.51f + 0.2f / 1.1f) * kPanelDepthScale - 0.06f;
     const Mesh& machineBody(bool twin) const { return twin ? twinBody_ : machineBody_; }
     const Mesh& machinePress(bool twin) const { return twin ? twinPress_ : machinePress_; }
     const Mesh& worker(Pose pose) const { return workers_[static_cast<std::size_t>(pose)]; }
