@@ -86,9 +86,16 @@ void PictureChooser::placeCells() {
         // Cells out of view are hidden, so they neither draw over the buttons nor take taps.
         const bool shown = k < entries_.size() && row >= 0 && row < kVisibleRows;
         cells_[k]->node().setActive(shown);
-        if (shown)
-            cells_[k]->anchoredPosition =
-                firstCellPosition + Vec2(cellStep.x * static_cast<float>(column), cellStep.y * static_cast<float>(row));
+        if (!shown) continue;
+        cells_[k]->anchoredPosition =
+            firstCellPosition + Vec2(cellStep.x * static_cast<float>(column), cellStep.y * static_cast<float>(row));
+        // Only the cells in view read their pictures; the next level switch lets them go again.
+        if (UiElement* thumb = elementAt(cells_[k]->node(), "Thumb")) {
+            const std::string path = std::string(kPictureFolder) + "/" + entries_[k].name;
+            const Texture* picture = engineOf(*this).resources().loadTexture(path);
+            thumb->sprite = picture ? UiSprite::whole(picture) : UiSprite{};
+            thumb->node().setActive(picture != nullptr);
+        }
     }
     if (scrollUpButton) scrollUpButton->interactable = firstRow_ > 0;
     if (scrollDownButton) scrollDownButton->interactable = firstRow_ + kVisibleRows < rowCount();

@@ -175,6 +175,30 @@ void collect(SceneNode& n, std::vector<std::pair<SceneNode*, UiRect>>& out) {
     for (SceneNode* c : n.children()) collect(*c, out);
 }
 
+// Each cell in view shows its own picture; those scrolled out of view are not read for it.
+TEST_F(PictureChooserTest, CellsInViewShowTheirPicturesAndOnlyThoseAreRead) {
+    addPlayersPicture("zz_mine");
+    startWithPlayersFolder();
+    finishLevel();
+    ASSERT_TRUE(chooser().openPictureChooser());
+    const auto thumbOf = [&](int i) -> const UiSprite& {
+        return chooser().cellOf(i)->node().find("Thumb")->getComponent<UiElement>()->sprite;
+    };
+    const auto& entries = chooser().entries();
+    const int mine = indexOf("zz_mine");
+    ASSERT_EQ(mine, 0) << "the player's own come first";
+    for (int i = 0; i < 3 * PictureChooser::kVisibleRows; ++i) {
+        const Texture* t = thumbOf(i).texture;
+        ASSERT_NE(t, nullptr) << entries[static_cast<std::size_t>(i)].name;
+        EXPECT_EQ(t, engine().resources().cached("puzzle_img/" + entries[static_cast<std::size_t>(i)].name));
+        EXPECT_FALSE(t->empty());
+    }
+    EXPECT_EQ(thumbOf(mine).texture->getPixel(0, 0).r, checker().getPixel(0, 0).r);
+    const std::string& outOfView = entries.back().name;
+    const Texture* cached = engine().resources().cached("puzzle_img/" + outOfView);
+    EXPECT_TRUE(cached == nullptr || cached->empty()) << outOfView << " was read while out of view";
+}
+
 TEST_F(PictureChooserTest, ShownButtonsAndTextsDoNotOverlapAtAnyScroll) {
     addPlayersPicture("my_photo");
     startWithPlayersFolder();

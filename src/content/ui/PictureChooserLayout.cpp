@@ -62,9 +62,13 @@ PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& ca
     UiElement& cell =
         ui::addImage(scene, grid, "CellTemplate", Color{}, true).place(Vec2(0.5f), Vec2(0.f), Vec2(300.f, 300.f));
     cell.node().setActive(false);
+    // The picture itself, above its name; taps go through to the cell.
+    UiElement& thumb = ui::addImage(scene, cell.node(), "Thumb", Color::rgba(1.f, 1.f, 1.f), false)
+                           .place(Vec2(0.5f), Vec2(0.f, 30.f), Vec2(200.f, 200.f));
+    thumb.preserveAspect = true;
     text(scene, cell.node(), "Text", Vec2(0.f, -115.f), Vec2(280.f, 60.f), " ");
     // The player's own pictures carry a star in the top right corner.
-    text(scene, cell.node(), "PlayerMark", Vec2(115.f, 115.f), Vec2(50.f, 50.f), "\u2605");
+    text(scene, cell.node(), "PlayerMark", Vec2(125.f, 125.f), Vec2(40.f, 40.f), "\u2605");
     chooser.cellTemplate = &cell.node();
 
     chooser.scrollUpButton = &button(scene, root, "ScrollUp", Vec2(-400.f, -800.f), Vec2(200.f, 120.f), "\u25B2",
