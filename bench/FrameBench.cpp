@@ -165,8 +165,9 @@ void measureFrames(benchmark::State& state, GameSession& session, Screen& screen
     state.counters["workers"] = level ? static_cast<double>(level->currentWorkers.size()) : 0.0;
 }
 
-// Process start to the first frame on screen: window, renderer, game start-up, one drawn frame.
-// Only meaningful as the first benchmark of a run (filter for it).
+// Process start to the first frame on screen, as the window game starts: window, renderer, the
+// scene under its loading cover drawn at once, then start-up in the frames that follow until the
+// first frame of play. Only meaningful as the first benchmark of a run (filter for it).
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -180,13 +181,20 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         const double windowMs = msSince(t0);
         auto session = makeSession(-1);
         session->setScreenSize(screen.window().drawableSize());
-        session->start();
-        session->setScreenSize(screen.window().drawableSize());
+        session->start(false);
         screen.draw(*session);
-        state.counters["in_process_ms"] = msSince(t0);
+        state.counters["first_frame_in_process_ms"] = msSince(t0);
+        state.counters["process_start_to_first_frame_ms"] = processAgeMs();
+        int frames = 0;
+        while (!session->startupFinished() && frames < 600) {
+            session->step(kFrame60);
+            screen.draw(*session);
+            ++frames;
+        }
+        state.counters["first_play_frame_in_process_ms"] = msSince(t0);
+        state.counters["startup_frames"] = frames;
         state.counters["window_and_gl_ms"] = windowMs;
         state.counters["process_age_at_entry_ms"] = ageAtEntry;
-        state.counters["process_start_to_first_frame_ms"] = processAgeMs();
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
