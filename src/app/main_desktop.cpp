@@ -14,6 +14,7 @@
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
+#include "app/ProgressBar.h"
 #include "app/SessionView.h"
 #include "backend/CurlHttpClient.h"
 #include "backend/SdlWindow.h"
@@ -47,15 +48,16 @@ void printProblem(const pel::LogLine& line) {
     std::fprintf(stderr, "pelmora: %.*s: %s\n", static_cast<int>(level.size()), level.data(), line.text.c_str());
 }
 
-void printProgress(pel::GameSession& session, double playedSeconds) {
+void printProgress(pel::GameSession& session, const pel::Autoplay& bot, double playedSeconds) {
     pel::MainControl& mc = session.mainControl();
     const pel::LevelControl* lc = mc.levelControl;
     const pel::PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
     const int placed = puzzle ? puzzle->completedPiciesCount : 0;
     const auto total = puzzle ? puzzle->piciesGameList.size() : 0u;
-    std::printf("pelmora: %.1f s, level %d (%s), %d of %zu pieces placed, gold %d\n", playedSeconds,
-                mc.zbPrefs->gameJson.level, lc ? lc->currentJsonLevelPuzzle.puzzleName.c_str() : "-", placed, total,
-                mc.zbPrefs->gameJson.goldChain);
+    std::printf("pelmora: %.1f s, level %d (%s) %s %d of %zu pieces placed, gold %d, %d upgrades bought\n",
+                playedSeconds, mc.zbPrefs->gameJson.level, lc ? lc->currentJsonLevelPuzzle.puzzleName.c_str() : "-",
+                pel::progressBar(placed, static_cast<long long>(total)).c_str(), placed, total,
+                mc.zbPrefs->gameJson.goldChain, bot.purchases());
 }
 
 // The picture of the next fresh level, checked before any level starts: one that cannot be read is
@@ -97,10 +99,10 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
     for (std::int64_t f = 1; f <= whole; ++f) {
         session.step(static_cast<float>(kFrameSeconds));
         bot.afterFrame();
-        if (f % framesPerReport == 0) printProgress(session, static_cast<double>(f) * kFrameSeconds);
+        if (f % framesPerReport == 0) printProgress(session, bot, static_cast<double>(f) * kFrameSeconds);
     }
     if (last > 0.0) session.step(static_cast<float>(last));
-    if (whole % framesPerReport != 0 || last > 0.0) printProgress(session, seconds);
+    if (whole % framesPerReport != 0 || last > 0.0) printProgress(session, bot, seconds);
 
     session.pause();
     session.quit();

@@ -20,10 +20,11 @@ struct PlayRun {
 };
 
 // The game as a player starts it: `env` before the binary, `args` after it.
-PlayRun play(const pel::test::TempDir& dir, const std::string& env, const std::string& args) {
+PlayRun play(const pel::test::TempDir& dir, const std::string& env, const std::string& args,
+             const std::string& seconds = "1") {
     const fs::path errFile = dir / "stderr.txt";
     const std::string command =
-        env + " '" + PELMORA_BINARY + "' --seconds 1 --seed 2 " + args + " 2> '" + errFile.string() + "'";
+        env + " '" + PELMORA_BINARY + "' --seconds " + seconds + " --seed 2 " + args + " 2> '" + errFile.string() + "'";
     PlayRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -80,3 +81,40 @@ TEST(PlayCommand, StoreProblemsReachStandardErrorAndTheLastLineTellsTheTruth) {
         EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
     }
 }
+
+#include "app/ProgressBar.h"
+
+namespace {
+
+TEST(PlayCommandProgress, TheBarFillsWithThePiecesPlacedAndIsFullOnlyWhenAllAre) {
+    struct Case {
+        long long done, total;
+        const char* bar;
+    };
+    for (const Case& c : {Case{0, 625, "[----------]"}, Case{62, 625, "[----------]"}, Case{63, 625, "[#---------]"},
+                          Case{624, 625, "[#########-]"}, Case{625, 625, "[##########]"},
+                          Case{900, 625, "[##########]"}, Case{-5, 625, "[----------]"}, Case{3, 0, "[----------]"}})
+        EXPECT_EQ(pel::progressBar(c.done, c.total, 10), c.bar) << c.done << " of " << c.total;
+}
+
+// Without a display the bot plays and every report line shows the level, the bar, the pieces,
+// the gold and what the bot bought.
+TEST(PlayCommandProgress, HeadlessReportsShowTheBarAndTheUpgradesBought) {
+    pel::test::TempDir dir;
+    const PlayRun run =
+        play(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='" + dir.path().string() + "'",
+             "--prefs '" + (dir / "p.db").string() + "'", "300");
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    int reports = 0;
+    for (const std::string& line : run.out) {
+        if (line.find(" pieces placed") == std::string::npos) continue;
+        ++reports;
+        EXPECT_NE(line.find("level 0 (cadi) ["), std::string::npos) << line;
+        EXPECT_NE(line.find(" of 625 pieces placed, gold "), std::string::npos) << line;
+        EXPECT_NE(line.find(" upgrades bought"), std::string::npos) << line;
+    }
+    EXPECT_EQ(reports, 10);  // every 30 simulated seconds
+    EXPECT_EQ(run.out.back().find("pelmora: paused and quit; "), 0u) << run.out.back();
+}
+
+}  // namespace
