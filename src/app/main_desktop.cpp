@@ -54,7 +54,7 @@ void printProgress(pel::GameSession& session, const pel::Autoplay& bot, double p
     const pel::PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
     const int placed = puzzle ? puzzle->completedPiciesCount : 0;
     const auto total = puzzle ? puzzle->piciesGameList.size() : 0u;
-    std::printf("pelmora: %.1f s, level %d (%s) %s %d of %zu pieces placed, gold %d, %d upgrades bought\n",
+    std::printf("pelmora: %.1f s, level %d (%s) %s %d of %zu pieces placed, gold %d, upgrades bought %d\n",
                 playedSeconds, mc.zbPrefs->gameJson.level, lc ? lc->currentJsonLevelPuzzle.puzzleName.c_str() : "-",
                 pel::progressBar(placed, static_cast<long long>(total)).c_str(), placed, total,
                 mc.zbPrefs->gameJson.goldChain, bot.purchases());

@@ -111,7 +111,7 @@ TEST(PlayCommandProgress, HeadlessReportsShowTheBarAndTheUpgradesBought) {
         ++reports;
         EXPECT_NE(line.find("level 0 (cadi) ["), std::string::npos) << line;
         EXPECT_NE(line.find(" of 625 pieces placed, gold "), std::string::npos) << line;
-        EXPECT_NE(line.find(" upgrades bought"), std::string::npos) << line;
+        EXPECT_NE(line.find(", upgrades bought "), std::string::npos) << line;
     }
     EXPECT_EQ(reports, 10);  // every 30 simulated seconds
     EXPECT_EQ(run.out.back().find("pelmora: paused and quit; "), 0u) << run.out.back();
