@@ -105,6 +105,8 @@ std::filesystem::path screenshotName(const std::filesystem::path& folder) {
 int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std::string* noWindow) {
     const bool screenshotRun = !desktop.screenshot.empty();
     SdlWindow::Options windowOptions;
+    windowOptions.width = desktop.windowWidth;
+    windowOptions.height = desktop.windowHeight;
     // A screenshot run steps fixed frames as fast as it can; waiting for the display would only
     // slow it down.
     windowOptions.vsync = !screenshotRun;

@@ -18,6 +18,8 @@ struct DesktopOptions {
     std::string picture;               // the next fresh level's picture, as --picture
     // Asked with no display at all: SDL's offscreen driver (Mesa's EGL) still gives a context.
     bool allowOffscreen = false;
+    int windowWidth = 540;  // points
+    int windowHeight = 960;
 };
 
 // The exit status of playInWindow when no window could be opened; the caller plays headless.

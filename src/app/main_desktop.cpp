@@ -60,6 +60,22 @@ void printProgress(pel::GameSession& session, const pel::Autoplay& bot, double p
                 mc.zbPrefs->gameJson.goldChain, bot.purchases());
 }
 
+// "WxH" with both sides whole numbers from 200 to 4096.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto whole = [](std::string_view part, int& out) {
+        const char* end = part.data() + part.size();
+        const auto [stop, ec] = std::from_chars(part.data(), end, out);
+        return !part.empty() && ec == std::errc() && stop == end && out >= 200 && out <= 4096;
+    };
+    int w = 0, h = 0;
+    if (!whole(std::string_view(text).substr(0, x), w) || !whole(std::string_view(text).substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 // The picture of the next fresh level, checked before any level starts: one that cannot be read is
 // refused here rather than played without its colours.
 bool choosePicture(pel::GameSession& session, const std::string& picture) {
@@ -173,6 +189,7 @@ int main(int argc, char** argv) {
     bool noWindow = false;
     bool internetSend = false;
     std::vector<std::string> presses, taps, moves, touches;
+    std::string windowSize;
     std::string serverURL;
     std::string settingsPath;
     auto* headlessFlag = app.add_flag("--headless", headless,
@@ -227,6 +244,10 @@ int main(int argc, char** argv) {
                    "With --screenshot: a finger on X,Y (window points from the top left) at SECONDS (X,Y@SECONDS) or "
                    "held (X,Y@FROM-TO); each --touch is a finger of its own")
         ->needs(screenshotOption);
+    app.add_option("--size", windowSize,
+                   "Window size in points, WxH, each side 200 to 4096 (default 540x960); the interface lays itself "
+                   "out for any portrait aspect from 9:21 to 3:4")
+        ->excludes(headlessFlag);
     app.add_flag("--autoplay", autoplay, "In a window too, the bot plays: it buys upgrades and moves on at level ends")
         ->excludes(headlessFlag);
     app.add_flag("--no-window", noWindow, "Play headless even when a display is there")
@@ -241,9 +262,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelmora: --version must be at least 1 (got %d)\n", version);
         return 2;
     }
+    pel::SdlWindow::Options window;
+    if (!windowSize.empty() && !parseWindowSize(windowSize, window.width, window.height)) {
+        std::fprintf(stderr, "pelmora: --size must be WxH with each side from 200 to 4096, got \"%s\"\n",
+                     windowSize.c_str());
+        return 2;
+    }
     pel::ScriptedInput script;
     {
-        const pel::SdlWindow::Options window;
         const pel::Vec2 points(static_cast<float>(window.width), static_cast<float>(window.height));
         using Add = bool (pel::ScriptedInput::*)(std::string_view, pel::Vec2, std::string*);
         const auto press = [](pel::ScriptedInput& s, std::string_view text, pel::Vec2, std::string* why) {
@@ -301,6 +327,8 @@ int main(int argc, char** argv) {
         desktop.script = script;
         desktop.allowOffscreen = !screenshot.empty();
         desktop.picture = picture;
+        desktop.windowWidth = window.width;
+        desktop.windowHeight = window.height;
         if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
             desktop.dataFolder = user.parent_path();
         options.logSink = printProblem;

@@ -233,3 +233,44 @@ TEST(WindowInputBanner, AStoreThatCannotBeUsedShowsABannerAtTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window at the tallest and the widest portrait aspects the interface lays out for: the
+// screenshot has the window's size and the worker button shows its light face where the same game
+// at that screen size has it.
+TEST(WindowInputSize, TheInterfaceFollowsTheWindowFromNineByTwentyOneToThreeByFour) {
+    for (const auto& [w, h] : {std::pair{450, 1050}, std::pair{720, 960}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const pel::Vec2 screen(static_cast<float>(w), static_cast<float>(h));
+        pel::GameSession session(seeded());
+        session.setScreenSize(screen);
+        session.start();
+        session.setScreenSize(screen);
+        for (std::int64_t f = 0; f < ScriptedInput::frameAt(2.0); ++f)
+            session.step(static_cast<float>(ScriptedInput::kFrameSeconds));
+        const pel::PanelGame& panel = *session.mainControl().pm->panelGame;
+        ASSERT_NE(panel.btnProperties[0], nullptr);
+        const pel::UiRect button = session.canvas().screenRect(*panel.btnProperties[0]);
+        ASSERT_GT(button.size.x, 0.f);
+
+        pel::test::TempDir dir;
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        const pel::test::Run run = pel::test::runWindow(
+            Display::Offscreen, dir, "size", "--seed " + std::to_string(kSeed) + " --after 2 --size " + size);
+        if (run.output.find("without a GL context") != std::string::npos) GTEST_SKIP() << run.output;
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_TRUE(run.shot) << run.readError;
+        ASSERT_EQ(run.shot->width(), w);
+        ASSERT_EQ(run.shot->height(), h);
+        EXPECT_GE(pel::test::shareOf(*run.shot, button, Rgb{0x81, 0xCC, 0xFF}, 3), 0.25);
+    }
+    pel::test::TempDir dir;
+    for (const char* bad : {"100x100", "540", "540x5000", "x960", "540x960x2", "-540x960"}) {
+        const pel::test::Run run = pel::test::runWindow(Display::Offscreen, dir, "bad", std::string("--size ") + bad);
+        EXPECT_NE(run.status, 0) << bad;
+        EXPECT_NE(run.output.find("--size must be WxH"), std::string::npos) << bad << ": " << run.output;
+    }
+}
+
+}  // namespace
