@@ -14,6 +14,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/base/Checks.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Mesh.h"
 #include "platform/scene/Renderer.h"
@@ -552,6 +553,8 @@ struct GlRenderer::Impl {
             if (fresh) c.vertices.push_back(mesh.vertices[i]);
             c.indices.push_back(at->second);
         }
+        PEL_ASSERT(c.indices.size() == mesh.submeshes[static_cast<std::size_t>(slot)].size(),
+                   "a compact submesh keeps every corner");
         return c;
     }
 
@@ -582,7 +585,10 @@ struct GlRenderer::Impl {
                                                        {uv.x, uv.y},
                                                        {inst.color[0], inst.color[1], inst.color[2], inst.color[3]}});
                 }
-                for (std::uint32_t i : part.indices) out.indices.push_back(base + i);
+                for (std::uint32_t i : part.indices) {
+                    PEL_ASSERT(i < part.vertices.size(), "a compact index past its vertices");
+                    out.indices.push_back(base + i);
+                }
             }
             it = batches.erase(it);
         }

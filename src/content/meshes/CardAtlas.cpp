@@ -7,6 +7,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/base/Checks.h"
+
 namespace pel {
 
 namespace {
@@ -189,6 +191,7 @@ CardAtlas::CardAtlas(const std::vector<Entry>& entries) {
             if (e2.first == 1) outline.push_back(e2.second);
 
         const int cx = cell % side, cy = cell / side;
+        PEL_ASSERT(cy < side, "a card cell past the atlas");
         drawCell(tris, outline, extent, rgba.data() + (static_cast<std::size_t>(cy * kCell) * width + cx * kCell) * 4,
                  width * 4);
 
