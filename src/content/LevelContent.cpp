@@ -79,11 +79,11 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
         SceneNode& panel =
             placed(scene, ("DuvarPano" + std::to_string(i)).c_str(), room,
                    Vec3(static_cast<float>(i - 1) * kPanelSpacing, kPanelHeight, kWallZ + SceneMeshes::kPanelSetBack));
-        // Local -y faces the room and local x points up, z to the right: the finished puzzle comes
-        // to the panel turned (0, 90, 180) with its face on its own +y, so it hangs upright and
-        // faces the room, and the camera that rides with it ends in the room looking at it.
-        panel.setLocalRotation(glm::angleAxis(glm::radians(90.f), Vec3(1.f, 0.f, 0.f)) *
-                               glm::angleAxis(glm::radians(90.f), Vec3(0.f, 1.f, 0.f)));
+        // Local -y faces the room and y runs into the wall, both as placed here (for the finished
+        // puzzle, which comes to the panel turned (0, 90, 180) with its face on its own +y, so it
+        // hangs upright) and once a hung picture has turned the panel to x = -90 (from 0, 90, 90). The camera that
+        // rides with the puzzle ends in the room looking at it.
+        panel.setLocalEulerAngles(Vec3(0.f, 90.f, 90.f));
         panel.setLocalScale(Vec3(kPanelScale, SceneMeshes::kPanelDepthScale, kPanelScale));
         auto& picture = panel.addComponent<Renderer>();
         picture.mesh = &meshes.wallPanel();

@@ -2,9 +2,12 @@
 
 #include "GameFixture.h"
 #include "camera/ZBCamera.h"
+#include "content/meshes/SceneMeshes.h"
 #include "factory/LevelPC.h"
 #include "platform/base/Key.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/Mesh.h"
+#include "platform/scene/Renderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 
@@ -60,6 +63,41 @@ TEST_F(RoomWallTest, TheFinishedPictureHangsUprightFacingTheCameraInsideTheRoom)
     }
     EXPECT_LT(a.x, b.x) << "the first column shows on the right";
     EXPECT_GT(a.y, c.y) << "the picture hangs upside down";
+}
+
+// Entry 2 is a room level that hangs the two earlier pictures on panels 0 and 1 at its start:
+// each faces the room upright, its texture's u running to the right and v up, as seen from the
+// room looking at the back wall (+z).
+TEST_F(RoomWallTest, HungPicturesFaceTheRoomUpright) {
+    makeSession();
+    storeSettingsRecord(prefs(), 2);
+    startGame();
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.imagesIndex, 2);
+    const SceneNode* room = lc().currentLevel->roomTRF;
+    ASSERT_NE(room, nullptr);
+    for (const char* name : {"DuvarPano0", "DuvarPano1"}) {
+        SCOPED_TRACE(name);
+        const SceneNode& panel = *room->find(name);
+        const Renderer& r = *panel.getComponent<Renderer>();
+        ASSERT_NE(r.materials[SceneMeshes::kPictureSlot].mainTexture, nullptr);
+        const Mesh& mesh = *r.mesh;
+        const auto& picture = mesh.submeshes[SceneMeshes::kPictureSlot];
+        ASSERT_FALSE(picture.empty());
+        // The corners of the picture quad, found by their texture coordinates.
+        Vec3 at00{0.f}, at10{0.f}, at01{0.f};
+        for (std::uint32_t i : picture) {
+            const MeshVertex& v = mesh.vertices[i];
+            const Vec3 world = panel.transformPoint(v.position);
+            if (v.uv.x < 0.01f && v.uv.y < 0.01f) at00 = world;
+            if (v.uv.x > 0.99f && v.uv.y < 0.01f) at10 = world;
+            if (v.uv.x < 0.01f && v.uv.y > 0.99f) at01 = world;
+        }
+        const Vec3 right = glm::normalize(at10 - at00), up = glm::normalize(at01 - at00);
+        EXPECT_GT(right.x, 0.99f) << "u does not run to the right";
+        EXPECT_GT(up.y, 0.99f) << "v does not run up";
+        const Vec3 facing = panel.rotation() * mesh.vertices[picture[0]].normal;
+        EXPECT_LT(facing.z, -0.99f) << "the picture does not face the room";
+    }
 }
 
 }  // namespace

@@ -135,9 +135,10 @@ Mesh buildRoomWalls() {
 }
 
 // A 20 x 20 picture (the size of the frame, so a finished puzzle fits it) in a wooden frame.
-// A picture frame whose front is its -y side: the picture (u along +z, v along +x, as the panel
-// hangs it) on a backing board against the wall, under a rim. Depths are given in front of the
-// wall and turned into the panel's stretched local y.
+// A picture frame whose front is its -y side: the picture on a backing board against the wall,
+// under a rim. Hanging a picture turns the panel to x = -90 with its other angles kept, which puts
+// local -x to the right and +z up, so the picture's u runs along -x and v along +z. Depths are
+// given in front of the wall and turned into the panel's stretched local y.
 Mesh buildWallPanel() {
     MeshBuilder b("WallPanel", 2);
     const Vec3 front(0.f, -1.f, 0.f);
@@ -146,7 +147,7 @@ Mesh buildWallPanel() {
     };
     const float picture = depth(0.05f), board = depth(0.04f), back = depth(0.f), rim = depth(0.45f);
     const auto v = [&](float x, float z) {
-        return b.vertex(Vec3(x, picture, z), front, Vec2(z / 20.f + 0.5f, x / 20.f + 0.5f));
+        return b.vertex(Vec3(x, picture, z), front, Vec2(0.5f - x / 20.f, z / 20.f + 0.5f));
     };
     const std::uint32_t a = v(-kHalfFrame, -kHalfFrame), c = v(kHalfFrame, kHalfFrame);
     b.triangle(SceneMeshes::kPictureSlot, a, v(kHalfFrame, -kHalfFrame), c);
