@@ -192,7 +192,9 @@ struct WorldVertex {
     float color[4];
 };
 
-// A mesh batch this small is cheaper moved on the CPU than given a draw call of its own.
+// A mesh batch of at most this many drawn corners (indices times instances) is moved to the world
+// on the CPU and drawn with the other small ones of its texture: moving a few pieces costs about
+// what their draw calls would, and a board with many shapes in motion stays at a few calls.
 constexpr std::size_t kWorldBatchMaxVertices = 2048;
 
 struct UiVertex {
