@@ -1,25 +1,18 @@
 #pragma once
 // What several benchmarks set up the same way: a stored settings record and a big crew.
 #include "app/GameSession.h"
-#include "core/GameJson.h"
 #include "factory/LevelPC.h"
 #include "factory/WorkerTypes.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/RecordJson.h"
+#include "StoredSettings.h"
 
 namespace pel::bench {
 
 // A settings record of this build at `level`, stored before the session starts, as a relaunch
 // would find it.
 inline void storeSettingsAt(GameSession& session, int level) {
-    GameJson g;
-    g.firstSettings();
-    g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-    g.userLocalID = "1700000000123456";
-    g.level = level;
-    session.engine().prefs().setInt("isMyPrefs", 1);
-    session.engine().prefs().setText("gameStr", toJson(g));
+    test::storeSettingsRecord(session.engine().prefs(), level);
 }
 
 // Ten more standard workers, four machines and the speed of a fully bought level (10.4).

@@ -86,7 +86,7 @@ struct Screen {
     GlRenderer& renderer() { return view->renderer(); }
 
     void draw(GameSession& session, bool present = true) {
-        view->draw(session);
+        view->drawMeasured(session);
         if (present) view->window().present();
     }
 };
@@ -97,6 +97,25 @@ std::unique_ptr<GameSession> makeSession(int storedLevel) {
     o.developerMode = storedLevel >= 0;
     auto session = std::make_unique<GameSession>(o);
     if (storedLevel >= 0) bench::storeSettingsAt(*session, storedLevel);
+    return session;
+}
+
+// The benchmark's window, or a skip saying why there is none.
+bool openOrSkip(benchmark::State& state, Screen& screen) {
+    std::string why;
+    if (screen.open(&why)) return true;
+    state.SkipWithError(("no GL context, frame benchmark skipped: " + why).c_str());
+    for (auto _ : state) {
+    }
+    return false;
+}
+
+// A session sized to the window and started through its first level.
+std::unique_ptr<GameSession> startedIn(Screen& screen, int storedLevel) {
+    auto session = makeSession(storedLevel);
+    session->setScreenSize(screen.window().drawableSize());
+    session->start();
+    session->setScreenSize(screen.window().drawableSize());  // the camera is known only after start-up
     return session;
 }
 
@@ -201,17 +220,8 @@ BENCHMARK(BM_StartToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_FrameLevel0(benchmark::State& state) {
     Screen screen;
-    std::string why;
-    if (!screen.open(&why)) {
-        state.SkipWithError(("no GL context, frame benchmark skipped: " + why).c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
-    auto session = makeSession(-1);
-    session->setScreenSize(screen.window().drawableSize());
-    session->start();
-    session->setScreenSize(screen.window().drawableSize());
+    if (!openOrSkip(state, screen)) return;
+    auto session = startedIn(screen, -1);
     measureFrames(state, *session, screen, "level0");
 }
 BENCHMARK(BM_FrameLevel0)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -220,18 +230,9 @@ BENCHMARK(BM_FrameLevel0)->Iterations(1)->Unit(benchmark::kMillisecond);
 // each saves.
 void fullCrewFrames(benchmark::State& state, int level, const char* name) {
     Screen screen;
-    std::string why;
-    if (!screen.open(&why)) {
-        state.SkipWithError(("no GL context, frame benchmark skipped: " + why).c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
+    if (!openOrSkip(state, screen)) return;
     screen.renderer().setBatching(state.range(0) != 0, state.range(1) != 0);
-    auto session = makeSession(level);
-    session->setScreenSize(screen.window().drawableSize());
-    session->start();
-    session->setScreenSize(screen.window().drawableSize());
+    auto session = startedIn(screen, level);
     fullCrew(*session, screen);
     measureFrames(state, *session, screen, name);
 }

@@ -10,20 +10,9 @@
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/RecordJson.h"
+#include "StoredSettings.h"
 
 namespace pel::test {
-
-// A settings record of this build at `level` under "gameStr", with "isMyPrefs" set, as a relaunch
-// would find it.
-inline void storeSettingsRecord(PrefsStore& prefs, int level) {
-    GameJson g;
-    g.firstSettings();
-    g.version = g.firstVersion = PELMORA_BUILD_VERSION;
-    g.userLocalID = "1700000000123456";
-    g.level = level;
-    prefs.setInt("isMyPrefs", 1);
-    prefs.setText("gameStr", toJson(g));
-}
 
 // The whole game headless: memory store (unless a path is given), seeded random, frames driven by
 // the test.

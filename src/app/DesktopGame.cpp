@@ -15,14 +15,11 @@
 #include "app/WindowPresence.h"
 #include "backend/SdlAudioDevice.h"
 #include "backend/SdlWindow.h"
-#include "camera/ZBCamera.h"
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
 #include "platform/base/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/resource/ImageCodec.h"
-#include "platform/scene/Camera.h"
-#include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
 
 namespace pel {
@@ -37,9 +34,9 @@ constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 constexpr double kNoVsyncFrameSeconds = 0.004;
 constexpr int kVsyncProbeFrames = 30;
 
-void drawFrame(GameSession& session, SdlWindow& window, GlRenderer& renderer, const WindowOverlay& overlay) {
-    const Vec2 size = window.drawableSize();
-    drawSession(session, renderer, size, [&](std::vector<UiDrawItem>& items) {
+void drawFrame(GameSession& session, SessionView& view, const WindowOverlay& overlay) {
+    const Vec2 size = view.window().drawableSize();
+    view.draw(session, [&](std::vector<UiDrawItem>& items) {
         WindowOverlay::appendStick(session.engine().input(), items);
         overlay.appendBanner(size, items);
     });
@@ -120,25 +117,26 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         if (noWindow) *noWindow = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return kNoWindow;
     }
-    std::unique_ptr<SdlWindow> window = SdlWindow::open(windowOptions, &why);
-    if (!window && desktop.allowOffscreen && display) {
+    std::unique_ptr<SdlWindow> opened = SdlWindow::open(windowOptions, &why);
+    if (!opened && desktop.allowOffscreen && display) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string again;
-        window = SdlWindow::open(windowOptions, &again);
-        if (!window) why += "; offscreen: " + again;
+        opened = SdlWindow::open(windowOptions, &again);
+        if (!opened) why += "; offscreen: " + again;
     }
-    if (!window) {
+    if (!opened) {
         if (noWindow) *noWindow = why;
         return kNoWindow;
     }
-    FontAtlas font;
-    if (!loadGameFont(font)) std::fprintf(stderr, "pelmora: warning: DejaVu Sans not found; texts are not drawn\n");
-    GlRenderer renderer;
-    if (!renderer.init(font, &why)) {
-        std::fprintf(stderr, "pelmora: the renderer cannot start on %s: %s\n", window->glDescription().c_str(),
-                     why.c_str());
+    std::unique_ptr<SessionView> view = SessionView::over(std::move(opened), &why);
+    if (!view) {
+        std::fprintf(stderr, "pelmora: %s\n", why.c_str());
         return 1;
     }
+    if (!view->hasFont()) std::fprintf(stderr, "pelmora: warning: DejaVu Sans not found; texts are not drawn\n");
+    SdlWindow* const window = &view->window();  // the view owns it now
+    GlRenderer& renderer = view->renderer();
+    const FontAtlas& font = view->font();
 
     // In a window the interstitials are a card over the game, as a phone's ad service shows them.
     GameOptions windowGame = options;
@@ -172,7 +170,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
             notice.update(session, *window, overlay);
             overlay.advance(static_cast<float>(kFixedFrameSeconds));
         }
-        drawFrame(session, *window, renderer, overlay);
+        drawFrame(session, *view, overlay);
         const FrameStats stats = renderer.stats();
         std::string error;
         const bool saved = saveScreenshot(renderer, desktop.screenshot, &error);
@@ -236,7 +234,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
             continue;
         }
 
-        drawFrame(session, *window, renderer, overlay);
+        drawFrame(session, *view, overlay);
         if (events.screenshotKey) {
             const std::filesystem::path file = screenshotName(desktop.dataFolder);
             std::string error;

@@ -243,11 +243,12 @@ void HeadlessDriver::drawIfAsked() {
 
 HeadlessDriver::Json HeadlessDriver::stateRenderer() const {
     if (!figures_) return nullptr;
-    return Json{{"drawCalls", figures_->drawCalls},
-                {"triangles", figures_->triangles},
-                {"sceneDrawCalls", figures_->sceneDrawCalls},
-                {"interfaceDrawCalls", figures_->interfaceDrawCalls},
-                {"cards", figures_->cards},
+    const FrameStats& s = figures_->stats;
+    return Json{{"drawCalls", s.drawCalls},
+                {"triangles", s.triangles},
+                {"sceneDrawCalls", s.sceneDrawCalls},
+                {"interfaceDrawCalls", s.interfaceDrawCalls},
+                {"cards", s.cards},
                 {"drawMs", figures_->drawMs}};
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/GameSession.h"
 #include "platform/base/Key.h"
+#include "platform/scene/FrameStats.h"
 
 namespace pel {
 
@@ -21,11 +22,7 @@ class Autoplay;
 
 // What a renderer reports of the last frame it drew of a session.
 struct DrawFigures {
-    int drawCalls = 0;
-    std::int64_t triangles = 0;
-    int sceneDrawCalls = 0;
-    int interfaceDrawCalls = 0;
-    int cards = 0;  // meshes drawn as flat cards
+    FrameStats stats;
     double drawMs = 0.0;
 };
 

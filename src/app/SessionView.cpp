@@ -12,6 +12,8 @@
 
 namespace pel {
 
+namespace {
+
 bool loadGameFont(FontAtlas& font) {
     std::error_code ec;
     for (const auto& candidate : defaultFontCandidates(executableDir()))
@@ -19,46 +21,49 @@ bool loadGameFont(FontAtlas& font) {
     return false;
 }
 
-std::unique_ptr<SessionView> SessionView::openOffscreen(const SdlWindow::Options& options, std::string* why) {
-    if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}  // namespace
+
+std::unique_ptr<SessionView> SessionView::over(std::unique_ptr<SdlWindow> window, std::string* why) {
     std::unique_ptr<SessionView> view(new SessionView());
-    view->window_ = SdlWindow::open(options, why);
-    if (!view->window_) return nullptr;
+    view->window_ = std::move(window);
     loadGameFont(view->font_);
-    if (!view->renderer_.init(view->font_, why)) return nullptr;
+    std::string error;
+    if (!view->renderer_.init(view->font_, &error)) {
+        if (why) *why = "the renderer cannot start on " + view->window_->glDescription() + ": " + error;
+        return nullptr;
+    }
     return view;
 }
 
-void drawSession(GameSession& session, GlRenderer& renderer, Vec2 drawable,
-                 const std::function<void(std::vector<UiDrawItem>&)>& decorate) {
+std::unique_ptr<SessionView> SessionView::openOffscreen(const SdlWindow::Options& options, std::string* why) {
+    if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(options, why);
+    return window ? over(std::move(window), why) : nullptr;
+}
+
+void SessionView::draw(GameSession& session, const Decorate& decorate) {
+    const Vec2 drawable = window_->drawableSize();
     const MainControl& mc = session.mainControl();
     const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
-    renderer.beginFrame(static_cast<int>(drawable.x), static_cast<int>(drawable.y),
-                        camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
-    if (camera) renderer.drawScene(session.engine().scene().root(), *camera);
+    renderer_.beginFrame(static_cast<int>(drawable.x), static_cast<int>(drawable.y),
+                         camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
+    if (camera) renderer_.drawScene(session.engine().scene().root(), *camera);
     if (!decorate) {
-        renderer.drawInterface(session.canvas().drawList());
+        renderer_.drawInterface(session.canvas().drawList());
         return;
     }
     std::vector<UiDrawItem> items = session.canvas().drawList();
     decorate(items);
-    renderer.drawInterface(items);
+    renderer_.drawInterface(items);
 }
 
-DrawFigures SessionView::draw(GameSession& session) {
+DrawFigures SessionView::drawMeasured(GameSession& session) {
     const auto t0 = std::chrono::steady_clock::now();
     session.setScreenSize(window_->drawableSize());
-    drawSession(session, renderer_, window_->drawableSize());
+    draw(session);
     renderer_.finish();
-    const FrameStats& s = renderer_.stats();
-    DrawFigures f;
-    f.drawCalls = s.drawCalls;
-    f.triangles = s.triangles;
-    f.sceneDrawCalls = s.sceneDrawCalls;
-    f.interfaceDrawCalls = s.interfaceDrawCalls;
-    f.cards = s.cards;
-    f.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return f;
+    return DrawFigures{renderer_.stats(),
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()};
 }
 
 }  // namespace pel

@@ -13,15 +13,26 @@
 namespace pel {
 
 // A window and its renderer showing one session: the scene through the game's camera, then the
-// interface. The driver's `--render` uses it offscreen, so scripted runs measure real frames.
+// interface. The window game, the driver's `--render` and the frame benchmarks draw through it.
 class SessionView {
 public:
-    // Opens the window (SDL's offscreen driver unless SDL_VIDEODRIVER names another) with the
-    // game's font; nothing, with the reason, when no GL context can be had.
+    // The renderer, with the game's font, on a window already open; nothing, with the reason, when
+    // its shaders do not build there.
+    static std::unique_ptr<SessionView> over(std::unique_ptr<SdlWindow> window, std::string* why);
+    // Opens the window first (SDL's offscreen driver unless SDL_VIDEODRIVER names another).
     static std::unique_ptr<SessionView> openOffscreen(const SdlWindow::Options& options, std::string* why);
 
-    // One frame drawn and finished, left unpresented so it can still be read back.
-    DrawFigures draw(GameSession& session);
+    // False when neither the executable's folders nor the system have DejaVu Sans: no texts.
+    bool hasFont() const { return font_.loaded(); }
+    const FontAtlas& font() const { return font_; }
+
+    // Clears to the camera's background colour and draws the scene and the interface at the
+    // drawable's size; `decorate` may add items over the interface first.
+    using Decorate = std::function<void(std::vector<UiDrawItem>&)>;
+    void draw(GameSession& session, const Decorate& decorate = {});
+    // Sizes the session to the window, draws and waits for the drawing: its figures. Left
+    // unpresented, so it can still be read back.
+    DrawFigures drawMeasured(GameSession& session);
 
     SdlWindow& window() { return *window_; }
     GlRenderer& renderer() { return renderer_; }
@@ -32,13 +43,5 @@ private:
     FontAtlas font_;
     GlRenderer renderer_;
 };
-
-// The game's font from beside the executable or the system; false when there is none.
-bool loadGameFont(FontAtlas& font);
-
-// Clears to the camera's background colour and draws the session's scene and interface at the
-// drawable's size; `decorate` may add items over the interface first.
-void drawSession(GameSession& session, GlRenderer& renderer, Vec2 drawable,
-                 const std::function<void(std::vector<UiDrawItem>&)>& decorate = {});
 
 }  // namespace pel

@@ -138,10 +138,10 @@ int drive(const pel::GameOptions& gameOptions, const std::string& picture, bool 
         windowOptions.vsync = false;
         view = pel::SessionView::openOffscreen(windowOptions, &why);
         if (!view) {
-            std::fprintf(stderr, "pelmora: --render: no GL context: %s\n", why.c_str());
+            std::fprintf(stderr, "pelmora: --render: no window to draw in: %s\n", why.c_str());
             return 1;
         }
-        driver.setFrameDrawer([&view](pel::GameSession& session) { return view->draw(session); });
+        driver.setFrameDrawer([&view](pel::GameSession& session) { return view->drawMeasured(session); });
     }
     driver.run(std::cin, std::cout);
     // End of input without "quit" still leaves the way a quit does, so the store is committed.

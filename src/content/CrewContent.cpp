@@ -26,22 +26,16 @@ const Vec3 kStationHalfExtents(0.9f, 1.f, 0.9f);
 const Vec3 kStationCenter(0.f, 0.5f, 0.f);
 constexpr int kExtraCharacterCount = 3;  // one per extra-worker catalogue entry
 
-Material plain(const Color& color) {
-    Material m;
-    m.color = color;
-    return m;
-}
-
-const Material kPaint = plain(Color::rgba(0.93f, 0.42f, 0.22f));
-const Material kTwinPaint = plain(Color::rgba(0.3f, 0.55f, 0.85f));
-const Material kSteel = plain(Color::rgba(0.42f, 0.45f, 0.5f));
-const Material kStripe = plain(Color::rgba(0.98f, 0.82f, 0.2f));
-const Material kSkin = plain(Color::rgba(0.96f, 0.78f, 0.62f));
-const Material kHair = plain(Color::rgba(0.22f, 0.16f, 0.12f));
+const Material kPaint{Color::rgba(0.93f, 0.42f, 0.22f)};
+const Material kTwinPaint{Color::rgba(0.3f, 0.55f, 0.85f)};
+const Material kSteel{Color::rgba(0.42f, 0.45f, 0.5f)};
+const Material kStripe{Color::rgba(0.98f, 0.82f, 0.2f)};
+const Material kSkin{Color::rgba(0.96f, 0.78f, 0.62f)};
+const Material kHair{Color::rgba(0.22f, 0.16f, 0.12f)};
 // The extra workers wear their own colours: a chef's white, a courier's red, a painter's green.
-const Material kCharacterClothes[kExtraCharacterCount] = {plain(Color::rgba(0.95f, 0.95f, 0.95f)),
-                                                          plain(Color::rgba(0.85f, 0.2f, 0.2f)),
-                                                          plain(Color::rgba(0.25f, 0.7f, 0.35f))};
+const Material kCharacterClothes[kExtraCharacterCount] = {Material{Color::rgba(0.95f, 0.95f, 0.95f)},
+                                                          Material{Color::rgba(0.85f, 0.2f, 0.2f)},
+                                                          Material{Color::rgba(0.25f, 0.7f, 0.35f)}};
 
 SceneNode& point(Scene& scene, const char* name, SceneNode& parent, const Vec3& at) {
     SceneNode& n = scene.createNode(name, &parent);

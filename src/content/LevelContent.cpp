@@ -29,15 +29,9 @@ SceneNode& placed(Scene& scene, const char* name, SceneNode& parent, const Vec3&
     return n;
 }
 
-Material plain(const Color& color) {
-    Material m;
-    m.color = color;
-    return m;
-}
-
-const Material kPanelWood = plain(Color::rgba(0.55f, 0.36f, 0.2f));
-const Material kSkirting = plain(Color::rgba(0.96f, 0.95f, 0.92f));
-const Material kRoomFloor = plain(Color::rgba(0.72f, 0.56f, 0.4f));  // oak boards
+const Material kPanelWood{Color::rgba(0.55f, 0.36f, 0.2f)};
+const Material kSkirting{Color::rgba(0.96f, 0.95f, 0.92f)};
+const Material kRoomFloor{Color::rgba(0.72f, 0.56f, 0.4f)};  // oak boards
 
 }  // namespace
 
@@ -107,7 +101,7 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
     gold.gmGold = &scene.createNode("gmGold", &goldNode);
     auto& goldRenderer = gold.gmGold->addComponent<Renderer>();
     goldRenderer.mesh = &meshes.goldPiece();
-    goldRenderer.materials = {plain(Color::rgba(1.f, 0.84f, 0.f)), plain(Color::rgba(0.85f, 0.62f, 0.08f))};
+    goldRenderer.materials = {Material{Color::rgba(1.f, 0.84f, 0.f)}, Material{Color::rgba(0.85f, 0.62f, 0.08f)}};
     gold.gmGold->setActive(false);
     auto& goldCollider = scene.createNode("Collider", &goldNode).addComponent<TriggerVolume>();
     goldCollider.setRaycastOnly(true);

@@ -14,18 +14,12 @@ namespace pel {
 
 namespace {
 
-Material plain(const Color& color) {
-    Material m;
-    m.color = color;
-    return m;
-}
-
 // Cardboard sides, a darker back, a two-shade frame and the pale stone of diamond pieces.
-const Material kSide = plain(Color::rgba(0.93f, 0.9f, 0.84f));
-const Material kBottom = plain(Color::rgba(0.55f, 0.52f, 0.48f));
-const Material kCheckerLight = plain(Color::rgba(0.86f, 0.84f, 0.8f));
-const Material kCheckerDark = plain(Color::rgba(0.74f, 0.72f, 0.68f));
-const Material kAqua = plain(Color::rgba(0.55f, 0.92f, 0.95f));
+const Material kSide{Color::rgba(0.93f, 0.9f, 0.84f)};
+const Material kBottom{Color::rgba(0.55f, 0.52f, 0.48f)};
+const Material kCheckerLight{Color::rgba(0.86f, 0.84f, 0.8f)};
+const Material kCheckerDark{Color::rgba(0.74f, 0.72f, 0.68f)};
+const Material kAqua{Color::rgba(0.55f, 0.92f, 0.95f)};
 
 Renderer& addRenderer(SceneNode& node, const Mesh* mesh, MaterialList materials) {
     auto& r = node.addComponent<Renderer>();

@@ -8,7 +8,7 @@
 #include "platform/resource/Texture.h"
 #include "platform/ui/UiCanvas.h"
 #include "render/FontAtlas.h"
-#include "render/FrameStats.h"
+#include "platform/scene/FrameStats.h"
 
 namespace pel {
 

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunCommand.h"
 #include "app/HeadlessDriver.h"
 #include "platform/base/Color.h"
 #include "puzzle/PuzzlePicture.h"
@@ -514,13 +515,9 @@ std::vector<std::string> runGame(const pel::test::TempDir& dir, const std::strin
     }
     const std::string command = std::string("'") + PELMORA_BINARY + "' --headless --prefs '" + (dir / "p.db").string() +
                                 "' --seed 3 < '" + input.string() + "' 2> '" + (dir / (name + ".err")).string() + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    if (!pipe) return {};
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    EXPECT_EQ(::pclose(pipe), 0) << "stderr in " << (dir / (name + ".err"));
+    int status = -1;
+    const std::string out = pel::test::runCapturing(command, &status);
+    EXPECT_EQ(status, 0) << "stderr in " << (dir / (name + ".err"));
     return splitLines(out);
 }
 
@@ -756,9 +753,9 @@ TEST(HeadlessDriverRenderer, ReportsTheLastDrawnFrameOnlyWhenADrawerIsSet) {
         ++draws;
         seenTime = session.engine().loop().time();
         pel::DrawFigures f;
-        f.drawCalls = 7;
-        f.triangles = 1234;
-        f.cards = draws;
+        f.stats.drawCalls = 7;
+        f.stats.triangles = 1234;
+        f.stats.cards = draws;
         return f;
     });
     expectOk(ask(drawn, R"({"cmd":"start"})"));

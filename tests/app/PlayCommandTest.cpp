@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RunCommand.h"
 #include "platform/store/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -26,12 +27,7 @@ PlayRun play(const pel::test::TempDir& dir, const std::string& env, const std::s
     const std::string command =
         env + " '" + PELMORA_BINARY + "' --seconds " + seconds + " --seed 2 " + args + " 2> '" + errFile.string() + "'";
     PlayRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::string text;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
-    run.exitStatus = ::pclose(pipe);
+    const std::string text = pel::test::runCapturing(command, &run.exitStatus);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) run.out.push_back(line);
     std::ifstream err(errFile);

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunCommand.h"
 #include "core/GameJson.h"
 #include "platform/store/RecordJson.h"
 #include "platform/store/TempDir.h"
@@ -28,12 +29,7 @@ std::vector<Json> driveRendered(const pel::test::TempDir& dir, const std::vector
                                 PELMORA_BINARY + "' --headless --render --dev --seed 7 < '" + input.string() + "' 2>'" +
                                 (dir / "stderr.txt").string() + "'";
     std::vector<Json> answers;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return answers;
-    char buf[1 << 16];
-    std::string text;
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
-    ::pclose(pipe);
+    const std::string text = pel::test::runCapturing(command);
     std::ifstream err(dir / "stderr.txt");
     *output = std::string((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     for (std::size_t start = 0; start < text.size();) {

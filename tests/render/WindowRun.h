@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "RunCommand.h"
 #include "platform/base/Color.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/resource/Texture.h"
@@ -92,11 +93,7 @@ inline Run runWindow(Display display, const TempDir& dir, const std::string& nam
                                                               : "xvfb-run -a env -u SDL_VIDEODRIVER " + env + game;
     Run run;
     run.display = display;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) run.output.append(buf, n);
-    run.status = ::pclose(pipe);
+    run.output = runCapturing(command, &run.status);
     if (run.status == 0) run.shot = readImageFile(png, name, &run.readError);
     return run;
 }

@@ -113,6 +113,15 @@ bool Animator::entryLive(const RunEntry& e) const {
     return tweenLive(e.index, e.generation) && !tweens_[e.index].nested;
 }
 
+bool Animator::releaseIfLive(const RunEntry& e) {
+    if (!entryLive(e)) return false;
+    if (e.isSequence)
+        releaseSequence(e.index);
+    else
+        releaseTween(e.index);
+    return true;
+}
+
 void Animator::advanceTween(std::uint32_t index, std::uint32_t generation, float dtSeconds) {
     TweenSlot& s = tweens_[index];
     if (!s.live || s.generation != generation || s.nested) return;
@@ -826,14 +835,7 @@ int Animator::forget(Owner target) {
         for (const RunEntry& e : *list)
             if (entryLive(e) && touchRank(e, rankOf) == 0) doomed.push_back(e);
     int count = 0;
-    for (const RunEntry& e : doomed) {
-        if (!entryLive(e)) continue;
-        ++count;
-        if (e.isSequence)
-            releaseSequence(e.index);
-        else
-            releaseTween(e.index);
-    }
+    for (const RunEntry& e : doomed) count += releaseIfLive(e) ? 1 : 0;
     return count;
 }
 
@@ -868,15 +870,8 @@ int Animator::forgetEach(std::span<const Owner> keys, const std::function<void(s
     int count = 0;
     std::size_t next = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        for (; next < doomed.size() && doomed[next].rank == i; ++next) {
-            const RunEntry& e = doomed[next].entry;
-            if (!entryLive(e)) continue;
-            ++count;
-            if (e.isSequence)
-                releaseSequence(e.index);
-            else
-                releaseTween(e.index);
-        }
+        for (; next < doomed.size() && doomed[next].rank == i; ++next)
+            count += releaseIfLive(doomed[next].entry) ? 1 : 0;
         if (after) after(i);
     }
     return count;

@@ -229,6 +229,8 @@ private:
     void finishSequence(std::uint32_t index);
     void endSequenceItem(std::uint32_t sequence, std::uint32_t item);
     bool entryLive(const RunEntry& entry) const;
+    // Releases the entry's tween or sequence if it still runs; true when it did.
+    bool releaseIfLive(const RunEntry& entry);
     std::vector<RunEntry> entriesFor(Owner target) const;
     static constexpr std::uint32_t kNoRank = ~std::uint32_t{0};
     // The least rankOf(key) over the keys an animation would touch (kNoRank: none).

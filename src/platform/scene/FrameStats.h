@@ -3,7 +3,8 @@
 
 namespace pel {
 
-// What one frame cost the GPU front end: every draw call and the triangles it submitted.
+// What one drawn frame cost the GPU front end: every draw call and the triangles it submitted. A
+// plain record, so whoever reports frames (the driver, the benchmarks) needs no renderer headers.
 struct FrameStats {
     int drawCalls = 0;
     std::int64_t triangles = 0;
