@@ -39,6 +39,7 @@
 #include "level/LevelProperties.h"
 #include "platform/engine/Engine.h"
 #include "platform/loop/LoopClock.h"
+#include "platform/store/JsonDepth.h"
 #include "platform/store/JsonWholeNumber.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
@@ -148,8 +149,9 @@ std::optional<int> intField(const Json& command, const char* name) {
 // The stored text parsed, or null when the key is missing or its text is not a JSON object.
 Json parsedObjectOrNull(const PrefsStore& store, std::string_view key) {
     if (!store.hasKey(key)) return nullptr;
-    Json parsed = Json::parse(store.getText(key), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return nullptr;
+    bool tooDeep = false;
+    Json parsed = parseJsonWithinDepth<Json>(store.getText(key), tooDeep);
+    if (tooDeep || parsed.is_discarded() || !parsed.is_object()) return nullptr;
     return parsed;
 }
 
@@ -182,7 +184,9 @@ std::string HeadlessDriver::handle(std::string_view line) {
     if (finished_) return dumpLine(refused("the game has quit"));
     Json command;
     try {
-        command = Json::parse(line);
+        bool tooDeep = false;
+        command = parseJsonWithinDepth<Json>(line, tooDeep, true);
+        if (tooDeep) return dumpLine(Json{{"error", jsonTooDeepError()}});
     } catch (const Json::exception& e) {
         return dumpLine(Json{{"error", "not JSON: " + parseErrorText(e.what())}});
     }

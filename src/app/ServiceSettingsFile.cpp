@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/JsonDepth.h"
+
 namespace pel {
 
 namespace {
@@ -36,7 +38,12 @@ bool isServerAddress(const std::string& url) {
 
 ServiceSettingsRead parseServiceSettings(const std::string& text) {
     ServiceSettingsRead out;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    bool tooDeep = false;
+    const nlohmann::json doc = parseJsonWithinDepth<nlohmann::json>(text, tooDeep);
+    if (tooDeep) {
+        out.warnings.push_back("settings: " + jsonTooDeepError() + "; server and ad settings left empty");
+        return out;
+    }
     if (!doc.is_object()) {
         out.warnings.push_back("settings: not a JSON object; server and ad settings left empty");
         return out;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/JsonDepth.h"
 #include "platform/store/JsonWholeNumber.h"
 
 namespace pel {
@@ -72,16 +73,10 @@ JsonObjectView JsonObjectView::parse(std::string_view text) {
         return view;
     }
     try {
-        // Values below the depth limit are dropped by the callback as soon as they start, so a hostile
-        // input never grows the tree; the parser itself keeps its stack on the heap.
         bool tooDeep = false;
-        const Json::parser_callback_t limitDepth = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxDepth) tooDeep = true;
-            return !tooDeep;
-        };
-        auto root = std::make_shared<Json>(Json::parse(text.begin(), text.end(), limitDepth, false));
+        auto root = std::make_shared<Json>(parseJsonWithinDepth<Json>(text, tooDeep));
         if (tooDeep) {
-            view.error_ = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            view.error_ = jsonTooDeepError();
         } else if (root->is_discarded()) {
             view.error_ = "invalid JSON (" + std::to_string(text.size()) + " bytes)";
         } else if (!root->is_object()) {

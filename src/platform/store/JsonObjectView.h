@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/JsonDepth.h"
+
 namespace pel {
 
 // A parsed JSON object with typed, non-throwing getters, for code that reads JSON without seeing the
@@ -23,7 +25,7 @@ class JsonObjectView {
 public:
     enum class Type { Missing, Null, Bool, Integer, Float, Text, Array, Object };
 
-    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxDepth = kMaxJsonDepth;
 
     static JsonObjectView parse(std::string_view text);
 
