@@ -41,6 +41,9 @@ UiElement* findButton(SceneNode& node, std::string_view handler, int index) {
 }  // namespace
 
 GameSession::GameSession(const GameOptions& options) : options_(options) {
+    // Read before anything is logged, so the markers are masked from the log's very first line.
+    ServiceSettingsRead settings;
+    if (!options_.settingsPath.empty()) settings = readServiceSettings(options_.settingsPath);
     std::unique_ptr<PrefsStore> store;
     if (options_.prefsPath.empty()) {
         store = std::make_unique<MemoryPrefsStore>();
@@ -55,6 +58,8 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     Random seedSource = options_.seed ? Random(*options_.seed) : Random::fromTime();
     const std::uint64_t seed = options_.seed ? *options_.seed : seedSource.seedUsed();
     engine_ = std::make_unique<Engine>(std::move(store), seed);
+    engine_->log().addSecret(settings.settings.markerValue1);
+    engine_->log().addSecret(settings.settings.markerValue2);
     engine_->resources().addRoot(assetRoot());
     for (const auto& root : options_.extraAssetRoots) engine_->resources().addPlayerRoot(root);
     if (options_.logSink) engine_->log().setSink(options_.logSink);
@@ -66,7 +71,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     if (ZBAds* ads = mainControl_->node().getComponent<ZBAds>()) ads->account = options_.adAccount;
     mainControl_->version = options_.version;
     mainControl_->developerMode = options_.developerMode;
-    applyServiceSettings();
+    applyServiceSettings(settings);
     canvas_ = UiCanvas::of(mainControl_->pm->node());
     if (options_.interstitialCard)
         engine_->setAdService(std::make_unique<InterstitialCard>(*engine_, mainControl_->pm->node()));
@@ -74,19 +79,12 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
 
 GameSession::~GameSession() = default;
 
-void GameSession::applyServiceSettings() {
+void GameSession::applyServiceSettings(ServiceSettingsRead& read) {
     Log& log = engine_->log();
-    ServiceSettings settings;
-    if (!options_.settingsPath.empty()) {
-        ServiceSettingsRead read = readServiceSettings(options_.settingsPath);
-        if (read.missing)
-            log.info("settings: no file at " + options_.settingsPath.string() + "; server and ad settings left empty");
-        for (const std::string& line : read.warnings) log.warn(line);
-        settings = std::move(read.settings);
-    }
-    // The markers are masked in every line from here on, whatever prints them.
-    log.addSecret(settings.markerValue1);
-    log.addSecret(settings.markerValue2);
+    if (read.missing)
+        log.info("settings: no file at " + options_.settingsPath.string() + "; server and ad settings left empty");
+    for (const std::string& line : read.warnings) log.warn(line);
+    ServiceSettings settings = std::move(read.settings);
     if (!options_.serverURL.empty()) {
         if (isServerAddress(options_.serverURL))
             settings.sendSiteURL = options_.serverURL;

@@ -20,6 +20,7 @@ namespace pel {
 
 class Engine;
 class MainControl;
+struct ServiceSettingsRead;
 
 struct GameOptions {
     std::filesystem::path prefsPath;      // empty: a store in memory only
@@ -99,7 +100,8 @@ public:
     std::string saveSummary();
 
 private:
-    void applyServiceSettings();
+    // The settings file's values and warnings; its markers are already the log's secrets.
+    void applyServiceSettings(ServiceSettingsRead& read);
 
     GameOptions options_;
     // Before the engine: the store still speaks while the engine tears it down.

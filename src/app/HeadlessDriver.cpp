@@ -513,16 +513,19 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     return answer;
 }
 
-// Every post started: table, address, the form fields in order (marker values masked), outcome.
+// Every post started: table, address, the form fields in order, outcome. The address comes from
+// the settings or the command line and the form from the game, so either may hold a marker value:
+// masked as the log masks it.
 HeadlessDriver::Json HeadlessDriver::stateReports() {
+    const Log& log = session_.engine().log();
     Json out = Json::array();
     for (const ReportPost& post : session_.mainControl().reports()) {
         Json form = Json::array();
-        for (const auto& [name, value] : post.form) form.push_back(Json::array({name, value}));
+        for (const auto& [name, value] : post.form) form.push_back(Json::array({log.masked(name), log.masked(value)}));
         out.push_back(Json{{"table", post.table},
-                           {"address", post.address},
+                           {"address", log.masked(post.address)},
                            {"form", std::move(form)},
-                           {"outcome", post.outcome},
+                           {"outcome", log.masked(post.outcome)},
                            {"status", post.status}});
     }
     return out;
@@ -747,9 +750,11 @@ HeadlessDriver::Json HeadlessDriver::stateAdmin() {
 
 HeadlessDriver::Json HeadlessDriver::stateAds() {
     const AdService& ads = session_.engine().ads();
+    // The unit and game identifiers come from the settings file, which may hold a marker value.
+    const Log& log = session_.engine().log();
     Json events = Json::array();
     for (const AdEvent& e : ads.events())
-        events.push_back(Json{{"op", e.op}, {"adUnit", e.adUnit}, {"detail", e.detail}});
+        events.push_back(Json{{"op", e.op}, {"adUnit", log.masked(e.adUnit)}, {"detail", log.masked(e.detail)}});
     const auto* scripted = dynamic_cast<const ScriptedAdService*>(&ads);
     Json answer{{"initialized", ads.isInitialized()}, {"events", std::move(events)}};
     if (scripted)

@@ -1,7 +1,11 @@
 #include "app/ServiceSettingsFile.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -79,20 +83,44 @@ ServiceSettingsRead parseServiceSettings(const std::string& text) {
 }
 
 ServiceSettingsRead readServiceSettings(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ServiceSettingsRead out;
-        out.missing = true;
+    ServiceSettingsRead out;
+    const auto refuse = [&](const std::string& why) {
+        out.warnings.push_back("settings: " + path.string() + " " + why + "; server and ad settings left empty");
         return out;
+    };
+    // Only a regular file is read: opening a FIFO would wait for a writer that may never come, and
+    // opening a device can have effects of its own. The type is checked again on what was opened,
+    // in case the path changed in between.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            out.missing = true;
+            return out;
+        }
+        return refuse(std::string("cannot be read: ") + std::strerror(errno));
     }
-    std::string text(kMaxSettingsBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxSettingsBytes) {
-        ServiceSettingsRead out;
-        out.warnings.push_back("settings: " + path.string() + " is larger than 64 KiB; ignored");
-        return out;
+    if (!S_ISREG(st.st_mode)) return refuse("is not a regular file");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+    std::string text;
+    std::string error;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "is not a regular file";
+    } else {
+        text.resize(kMaxSettingsBytes + 1);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = std::string("cannot be read: ") + std::strerror(errno);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
     }
+    ::close(fd);
+    if (!error.empty()) return refuse(error);
+    if (text.size() > kMaxSettingsBytes) return refuse("is larger than 64 KiB");
     return parseServiceSettings(text);
 }
 

@@ -66,12 +66,17 @@ void Log::addSecret(std::string secret) {
         secrets_.push_back(std::move(secret));
 }
 
-void Log::write(LogLevel level, std::string_view text) {
-    LogLine line{level, sanitizedUtf8(text)};
+std::string Log::masked(std::string_view text) const {
+    std::string out(text);
     for (const std::string& secret : secrets_) {
-        for (std::size_t at = line.text.find(secret); at != std::string::npos; at = line.text.find(secret, at + 5))
-            line.text.replace(at, secret.size(), "*****");
+        for (std::size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + 5))
+            out.replace(at, secret.size(), "*****");
     }
+    return out;
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogLine line{level, masked(sanitizedUtf8(text))};
     ++written_;
     if (!sink_ || inSink_) {
         lines_.push_back(std::move(line));

@@ -43,6 +43,8 @@ public:
     // Every later line has each occurrence of `secret` replaced by "*****" before it is kept or
     // reaches the sink, so a value shared with a server never shows in a log. Empty: ignored.
     void addSecret(std::string secret);
+    // `text` with every secret masked as a line would have it, for answers that quote outside text.
+    std::string masked(std::string_view text) const;
 
     // 0 keeps no lines (the sink still sees them). Shrinking drops the oldest lines at once.
     void setCapacity(std::size_t maxLines);
