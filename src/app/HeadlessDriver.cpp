@@ -201,7 +201,9 @@ std::string HeadlessDriver::handle(std::string_view line) {
 
 void HeadlessDriver::run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!finished_ && std::getline(in, line)) {
+    // Lines after quit are still read and answered (refused), so a script never waits on an
+    // answer that will not come; the driver ends with its input.
+    while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         out << handle(line) << '\n' << std::flush;
@@ -294,6 +296,10 @@ HeadlessDriver::Json HeadlessDriver::cmdScreen(const Json& command) {
     constexpr double kMaxSide = 16384.0;
     if (!(w >= 1.0 && h >= 1.0 && w <= kMaxSide && h <= kMaxSide))
         return refused("\"width\" and \"height\" must be from 1 to 16384 pixels");
+    // Each drawn frame sizes the session to the drawer's window, which keeps the size it opened
+    // with: a new size would be undone by the next frame.
+    if (frameDrawer_)
+        return refused("the screen is the size of the window frames are drawn in (--render); it cannot be changed");
     session_.setScreenSize(Vec2(static_cast<float>(w), static_cast<float>(h)));
     return done();
 }

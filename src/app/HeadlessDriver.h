@@ -39,10 +39,12 @@ struct DrawFigures {
 //   tap      x, y                       a tap at a screen point (pixels from the bottom left): the
 //                                       interface's topmost shown element there takes it, else the
 //                                       game gets a one-frame press there
-//   screen   width, height              the window's size in pixels (1080 x 1920 until told)
+//   screen   width, height              the window's size in pixels (1080 x 1920 until told);
+//                                       refused while a frame drawer is set (its window's size)
 //   ads      initialize, load, show (true|false, each optional), message: how the scripted ad
 //            service answers the requests that follow ("ok":false when the service is not scripted)
-//   pause | resume | quit               quit answers and finishes the driver
+//   pause | resume | quit               quit answers and finishes the game: every later line is
+//                                       refused ("the game has quit")
 //   prefs    op setInt|setText|delete|clear, key, value; committed at once ("saved":false and
 //            "why" when the store could not write it)
 //   state    "gameJson" and "lastPuzzle" (the stored records parsed, or null), "prefs" (every
@@ -86,8 +88,8 @@ public:
 
     // The one answer line (no newline) to one command line. Never throws.
     std::string handle(std::string_view line);
-    // Reads lines until end of input or quit, answering every non-blank line on `out` and flushing
-    // after each; blank lines are skipped without an answer.
+    // Reads lines until end of input, answering every non-blank line on `out` and flushing after
+    // each (after quit with a refusal); blank lines are skipped without an answer.
     void run(std::istream& in, std::ostream& out);
     bool finished() const { return finished_; }
 

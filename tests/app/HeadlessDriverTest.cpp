@@ -487,20 +487,23 @@ TEST(HeadlessDriver, ClicksTheUpgradeButtonsAndShowsPaletteWallPanelsAndGoldOnSc
     EXPECT_TRUE(state["wallPanels"][2]["texture"].is_null());
 }
 
-TEST(HeadlessDriver, RunAnswersEveryNonBlankLineUntilQuit) {
+TEST(HeadlessDriver, RunAnswersEveryNonBlankLineAndRefusesThoseAfterQuit) {
     HeadlessDriver driver(seeded());
-    std::istringstream in("{\"cmd\":\"step\"}\n\n   \r\n{bad\r\n{\"cmd\":\"quit\"}\n{\"cmd\":\"state\"}\n");
+    std::istringstream in(
+        "{\"cmd\":\"step\"}\n\n   \r\n{bad\r\n{\"cmd\":\"quit\"}\n{\"cmd\":\"state\"}\n\nnot "
+        "json\n{\"cmd\":\"quit\"}\n");
     std::ostringstream out;
     driver.run(in, out);
     const std::vector<std::string> lines = splitLines(out.str());
-    ASSERT_EQ(lines.size(), 3u) << out.str();
+    ASSERT_EQ(lines.size(), 6u) << out.str();
     EXPECT_EQ(Json::parse(lines[0])["frames"], 1);
     EXPECT_TRUE(Json::parse(lines[1]).contains("error"));
     // The game never started, so quitting saved no level and wrote no line.
     EXPECT_EQ(Json::parse(lines[2]), (Json{{"ok", true}, {"log", Json::array()}}));
+    for (std::size_t i = 3; i < lines.size(); ++i)
+        EXPECT_EQ(Json::parse(lines[i]), (Json{{"ok", false}, {"error", "the game has quit"}})) << lines[i];
     EXPECT_TRUE(driver.finished());
     EXPECT_TRUE(driver.session().engine().loop().isQuitting());
-    expectRefused(ask(driver, R"({"cmd":"state"})"));
 }
 
 namespace {
@@ -769,6 +772,17 @@ TEST(HeadlessDriverRenderer, ReportsTheLastDrawnFrameOnlyWhenADrawerIsSet) {
     EXPECT_EQ(r["triangles"], 1234);
     EXPECT_EQ(r["cards"], 2);
     EXPECT_EQ(draws, 2) << "a state answer draws nothing";
+}
+
+// The drawer sizes the session to its window at every frame, so a new size would not hold.
+TEST(HeadlessDriverRenderer, RefusesANewScreenSizeWhileFramesAreDrawn) {
+    HeadlessDriver plain(seeded());
+    expectOk(ask(plain, R"({"cmd":"screen","width":540,"height":960})"));
+    HeadlessDriver drawn(seeded());
+    drawn.setFrameDrawer([](pel::GameSession&) { return pel::DrawFigures{}; });
+    const Json answer = ask(drawn, R"({"cmd":"screen","width":540,"height":960})");
+    expectRefused(answer);
+    EXPECT_NE(answer.value("error", "").find("--render"), std::string::npos) << answer.dump();
 }
 
 }  // namespace
