@@ -519,19 +519,19 @@ HeadlessDriver::Json HeadlessDriver::cmdState() {
     return answer;
 }
 
-// Every post started: table, address, the form fields in order, outcome. The address comes from
-// the settings or the command line and the form from the game, so either may hold a marker value:
+// Every post started: table, address, the form fields in order (marker values masked), outcome.
+// The address comes from the settings or the command line, and a marker value may hide inside it:
 // masked as the log masks it.
 HeadlessDriver::Json HeadlessDriver::stateReports() {
     const Log& log = session_.engine().log();
     Json out = Json::array();
     for (const ReportPost& post : session_.mainControl().reports()) {
         Json form = Json::array();
-        for (const auto& [name, value] : post.form) form.push_back(Json::array({log.masked(name), log.masked(value)}));
+        for (const auto& [name, value] : post.form) form.push_back(Json::array({name, value}));
         out.push_back(Json{{"table", post.table},
                            {"address", log.masked(post.address)},
                            {"form", std::move(form)},
-                           {"outcome", log.masked(post.outcome)},
+                           {"outcome", post.outcome},
                            {"status", post.status}});
     }
     return out;
