@@ -4,7 +4,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/resource/ImageDecode.h"
@@ -58,6 +60,23 @@ bool readRow(PngState& s, png_bytep row) {
     return true;
 }
 
+// The size and interlacing from the header chunk, which the format puts first: read here, before
+// libpng, which would go on to the first row data before telling the size.
+struct Header {
+    std::int64_t width = 0, height = 0;
+    bool interlaced = false;
+};
+std::optional<Header> peekHeader(std::FILE* file) {
+    unsigned char bytes[29] = {};
+    const bool got = std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    std::rewind(file);
+    if (!got || std::memcmp(bytes + 12, "IHDR", 4) != 0) return std::nullopt;
+    const auto big = [&](int at) {
+        return (std::int64_t{bytes[at]} << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+    };
+    return Header{big(16), big(20), bytes[28] != 0};
+}
+
 }  // namespace
 
 std::optional<Texture> decodePng(std::FILE* file, const std::string& shown, std::string name, int maxSide,
@@ -66,6 +85,19 @@ std::optional<Texture> decodePng(std::FILE* file, const std::string& shown, std:
         if (error) *error = why;
         return std::nullopt;
     };
+    // Refused from the header alone, before any memory is taken for it.
+    const std::optional<Header> header = peekHeader(file);
+    if (!header) return fail("cannot decode " + shown + ": no PNG header");
+    int outW = 0, outH = 0;
+    if (const std::string why = sizeRefusal(header->width, header->height, false); !why.empty())
+        return fail(shown + ": " + why);
+    outputSize(static_cast<int>(header->width), static_cast<int>(header->height), maxSide, outW, outH);
+    const bool whole = header->interlaced || (outW == header->width && outH == header->height);
+    if (const std::string why = sizeRefusal(header->width, header->height, whole); !why.empty())
+        return fail(shown + ": " + why + (header->interlaced ? " (an interlaced PNG is read whole; saved without "
+                                                                "interlacing it would be read row by row)"
+                                                             : ""));
+
     PngState s;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, onError, onWarning);
     if (!s.png) return fail("cannot decode " + shown + ": out of memory");
@@ -79,15 +111,9 @@ std::optional<Texture> decodePng(std::FILE* file, const std::string& shown, std:
     png_uint_32 w = 0, h = 0;
     int interlace = PNG_INTERLACE_NONE;
     if (!readHeader(s, file, w, h, interlace)) return fail("cannot decode " + shown + ": " + s.message);
-    int outW = 0, outH = 0;
-    if (const std::string why = sizeRefusal(w, h, false); !why.empty()) return fail(shown + ": " + why);
-    outputSize(static_cast<int>(w), static_cast<int>(h), maxSide, outW, outH);
     const bool interlaced = interlace != PNG_INTERLACE_NONE;
-    const bool whole = interlaced || (outW == static_cast<int>(w) && outH == static_cast<int>(h));
-    if (const std::string why = sizeRefusal(w, h, whole); !why.empty())
-        return fail(shown + ": " + why + (interlaced ? " (an interlaced PNG is read whole; saved without "
-                                                        "interlacing it would be read row by row)"
-                                                     : ""));
+    if (w != header->width || h != header->height || interlaced != header->interlaced)
+        return fail("cannot decode " + shown + ": its header reads two ways");
     int passes = 1;
     png_size_t rowBytes = 0;
     if (!askForRgba8(s, passes, rowBytes)) return fail("cannot decode " + shown + ": " + s.message);
