@@ -26,8 +26,8 @@ public:
     using LogFn = std::function<void(std::string_view)>;
     // A player's photo may be huge; the game shows it at most this large on its long side.
     static constexpr int kMaxPlayerSide = 2048;
-    // What the thumbnails of the picture chooser may hold in all (128 of 128 x 128).
-    static constexpr std::size_t kThumbnailBudgetBytes = std::size_t{8} << 20;
+    // What the thumbnails of the picture chooser may hold in all (512 of 128 x 128).
+    static constexpr std::size_t kThumbnailBudgetBytes = std::size_t{32} << 20;
 
     void addRoot(std::filesystem::path root) { roots_.push_back({std::move(root), false}); }
     // The player's own images: searched before the build's, scaled down to kMaxPlayerSide.
