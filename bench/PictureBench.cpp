@@ -6,7 +6,7 @@
 //   ChooserScroll/thumbs  each cell shows a 128-texel thumbnail, made once per file.
 //   ReadPhoto/whole       the PNG decoded whole (stb_image), then averaged down to 2048;
 //   ReadPhoto/rows        readImageFile: row by row, averaged as the rows come.
-// Counters: time per scroll, bytes of texels held, and the resident memory the process grew by
+// Counters: time per scroll (all, the slowest, and those after the first pass), bytes of texels held, and the resident memory the process grew by
 // (the peak, for a read).
 //
 // The default folder is 60 pictures of 1024 x 1024 and the photo 6000 x 4000 (a phone's); the figures
@@ -131,8 +131,8 @@ void BM_ChooserScroll(benchmark::State& state) {
         resources.addPlayerRoot(root);
         trimHeap();
         const double rssBefore = residentMiB();
-        double slowest = 0;
-        long long scrolls = 0;
+        double slowest = 0, laterSeconds = 0;
+        long long scrolls = 0, laterScrolls = 0;
         std::size_t heldMost = 0;
         const auto start = std::chrono::steady_clock::now();
         for (int pass = 0; pass < kPasses; ++pass) {
@@ -144,14 +144,21 @@ void BM_ChooserScroll(benchmark::State& state) {
                                               : resources.loadTexture(paths[static_cast<std::size_t>(k)]);
                     benchmark::DoNotOptimize(t);
                 }
-                slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                slowest = std::max(slowest, took);
                 ++scrolls;
+                if (pass > 0) {
+                    laterSeconds += took;
+                    ++laterScrolls;
+                }
                 heldMost = std::max(heldMost, resources.residentBytes() + resources.thumbnailBytes());
             }
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["msPerScroll"] = 1e3 * seconds / static_cast<double>(scrolls);
         state.counters["slowestScrollMs"] = 1e3 * slowest;
+        // Once every picture has been seen: what scrolling back and forth costs.
+        state.counters["laterMsPerScroll"] = laterScrolls ? 1e3 * laterSeconds / static_cast<double>(laterScrolls) : 0;
         state.counters["heldMiB"] = static_cast<double>(heldMost) / (1024.0 * 1024.0);
         state.counters["rssGrowthMiB"] = residentMiB() - rssBefore;
         state.counters["pictures"] = count;
