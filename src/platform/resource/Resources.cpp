@@ -195,6 +195,9 @@ const Texture* Resources::loadThumbnail(std::string_view resourcePath, int side,
             return thumb.texture.get();
         }
     }
+    // Made in code (generated content, tests): small, and there is no file to make a copy from.
+    if (const auto made = cache_.find(resourcePath); made != cache_.end() && made->second.file.empty())
+        return made->second.texture.get();
     report(failure.empty() ? "resource not found: " + std::string(resourcePath)
                            : "resource unreadable: " + std::string(resourcePath) + " (" + failure + ")",
            error);

@@ -55,7 +55,8 @@ public:
     // (that is read row by row and scaled as it comes), and is made once for each file as it is on
     // disk: its path, size and time of change, so a picture replaced there is made anew. The most
     // recently asked thumbnails stay within the budget; an older one lets its texels go and is made
-    // again, at the same address, when next asked. Null, with a log line, when nothing readable is there.
+    // again, at the same address, when next asked. A texture made in code under that path, with no
+    // file, is handed out itself. Null, with a log line, when nothing readable is there.
     const Texture* loadThumbnail(std::string_view resourcePath, int side, std::string* error = nullptr);
     void setThumbnailBudget(std::size_t bytes) { thumbnailBudget_ = bytes; }
     // Thumbnails holding texels, and the bytes of those texels.

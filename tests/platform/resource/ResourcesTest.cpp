@@ -269,6 +269,8 @@ TEST(Resources, ThumbnailsAreMadeOncePerFileAndKeptWithinTheirBudget) {
     EXPECT_TRUE(b->empty());
     EXPECT_EQ(res.residentCount(), 0u);
     EXPECT_EQ(res.cached("puzzle_img/a"), nullptr);
+    const Texture* made = res.addTexture("puzzle_img/made", quad());
+    EXPECT_EQ(res.loadThumbnail("puzzle_img/made", 16), made);  // no file to make one from
 
     // The file replaced on disk: a new thumbnail of the new picture.
     const auto file = root.dir / "puzzle_img" / "c.png";
