@@ -21,6 +21,7 @@
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/PuzzlePC.h"
 
@@ -79,6 +80,12 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 // The picture of the next fresh level, checked before any level starts: one that cannot be read is
 // refused here rather than played without its colours.
 bool choosePicture(pel::GameSession& session, const std::string& picture) {
+    // Such a name could not be stored as it is: the level would resume with another name.
+    if (pel::sanitizedUtf8(picture) != picture) {
+        std::fprintf(stderr, "pelmora: --picture: the name \"%s\" is not valid UTF-8\n",
+                     pel::sanitizedUtf8(picture).c_str());
+        return false;
+    }
     std::string why;
     if (picture.empty() || session.choosePicture(picture, &why)) return true;
     std::fprintf(stderr, "pelmora: --picture: %s\n", why.c_str());

@@ -5,6 +5,7 @@
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/resource/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiElement.h"
@@ -62,12 +63,17 @@ bool PictureChooser::openPictureChooser() {
     if (statusText)
         statusText->text = chosen.empty() ? "Choose the picture of the next level" : "Next level: " + chosen;
     firstRow_ = 0;
+    cellsShown_ = true;
     placeCells();
     node().setActive(true);
     return true;
 }
 
-void PictureChooser::close() { node().setActive(false); }
+void PictureChooser::close() {
+    cellsShown_ = false;
+    placeCells();  // lets every cell's picture go
+    node().setActive(false);
+}
 
 int PictureChooser::rowCount() const { return (static_cast<int>(entries_.size()) + kColumns - 1) / kColumns; }
 
@@ -80,19 +86,25 @@ void PictureChooser::scroll(int rows) {
 }
 
 void PictureChooser::placeCells() {
+    Resources& resources = engineOf(*this).resources();
     for (std::size_t k = 0; k < cells_.size(); ++k) {
         const int row = static_cast<int>(k) / kColumns - firstRow_;
         const int column = static_cast<int>(k) % kColumns;
         // Cells out of view are hidden, so they neither draw over the buttons nor take taps.
-        const bool shown = k < entries_.size() && row >= 0 && row < kVisibleRows;
+        const bool shown = cellsShown_ && k < entries_.size() && row >= 0 && row < kVisibleRows;
         cells_[k]->node().setActive(shown);
-        if (!shown) continue;
+        UiElement* thumb = elementAt(cells_[k]->node(), "Thumb");
+        if (!shown) {
+            // A cell out of view holds no picture, so the renderer lets its texture go.
+            if (thumb) thumb->sprite = UiSprite{};
+            continue;
+        }
         cells_[k]->anchoredPosition =
             firstCellPosition + Vec2(cellStep.x * static_cast<float>(column), cellStep.y * static_cast<float>(row));
-        // Only the cells in view read their pictures; the next level switch lets them go again.
-        if (UiElement* thumb = elementAt(cells_[k]->node(), "Thumb")) {
+        // Only a small copy: a folder of photos scrolled through must not be held at full size.
+        if (thumb) {
             const std::string path = std::string(kPictureFolder) + "/" + entries_[k].name;
-            const Texture* picture = engineOf(*this).resources().loadTexture(path);
+            const Texture* picture = resources.loadThumbnail(path, kThumbnailSide);
             thumb->sprite = picture ? UiSprite::whole(picture) : UiSprite{};
             thumb->node().setActive(picture != nullptr);
         }

@@ -20,6 +20,8 @@ public:
     static constexpr int kColumns = 3;
     static constexpr int kVisibleRows = 4;
     static constexpr const char* kPictureFolder = "puzzle_img";
+    // The long side of the pictures the cells show (made once per file, see Resources).
+    static constexpr int kThumbnailSide = 128;
 
     struct Entry {
         std::string name;  // file name without extension
@@ -62,6 +64,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<UiElement*> cells_;  // cell k shows entry k; cells beyond the entries stay hidden
     int firstRow_ = 0;
+    bool cellsShown_ = false;
 };
 
 }  // namespace pel

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "RunCommand.h"
+#include "platform/resource/ImageCodec.h"
 #include "platform/store/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +78,44 @@ TEST(PlayCommand, StoreProblemsReachStandardErrorAndTheLastLineTellsTheTruth) {
         else
             EXPECT_NE(run.err.find("pelmora: warn: prefs: "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
+    }
+}
+
+// Pictures from the player's folder as --picture names them: one of a phone's upper-case
+// extension plays; a huge file and a name that is not UTF-8 are refused before any level starts.
+TEST(PlayCommand, PicturesAreFoundOrRefusedBeforeALevelStarts) {
+    pel::test::TempDir dir;
+    const fs::path pictures = dir / "pelmora" / "puzzle_img";
+    fs::create_directories(pictures);
+    std::vector<std::uint8_t> texels;
+    for (int i = 0; i < 64 * 64; ++i) texels.insert(texels.end(), {static_cast<std::uint8_t>(i * 7), 90, 160, 255});
+    ASSERT_TRUE(pel::writePngFile(pictures / "photo.PNG", pel::Texture("photo", 64, 64, std::move(texels))));
+    std::ofstream(pictures / "big.png") << "\x89PNG\r\n\x1a\n";
+    fs::resize_file(pictures / "big.png", std::uintmax_t{3} << 30);  // sparse
+    const std::string env = "XDG_DATA_HOME='" + dir.path().string() + "' HOME='" + dir.path().string() + "'";
+    struct Case {
+        const char* name;
+        std::string args;
+        int exitStatus;
+        std::string said;  // on stdout when it plays, on stderr when refused
+    };
+    const Case cases[] = {
+        {"photo.PNG", "--picture photo", 0, "picture \"photo\""},
+        {"3 GB", "--picture big", 2, "big.png is 3072 MB, more than a picture file may be (64 MB)"},
+        {"not UTF-8", "--picture \"$(printf 'caf\\351')\"", 2, "--picture: the name \"caf\xEF\xBF\xBD\" is not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlayRun run = play(dir, env, "--no-window " + c.args);
+        ASSERT_TRUE(WIFEXITED(run.exitStatus)) << run.exitStatus;
+        EXPECT_EQ(WEXITSTATUS(run.exitStatus), c.exitStatus) << run.err;
+        if (c.exitStatus == 0) {
+            ASSERT_FALSE(run.out.empty());
+            EXPECT_NE(run.out.front().find(c.said), std::string::npos) << run.out.front();
+        } else {
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+            EXPECT_TRUE(run.out.empty()) << run.out.front();
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -20,11 +21,11 @@
 namespace pel::test {
 namespace {
 
-Texture checker() {
-    constexpr int kSize = 32;
+Texture checker(int kSize = 32) {
     std::vector<std::uint8_t> rgba;
+    const int square = kSize / 8;
     for (int i = 0; i < kSize * kSize; ++i) {
-        const bool dark = ((i % kSize) / 4 + (i / kSize) / 4) % 2 == 0;
+        const bool dark = ((i % kSize) / square + (i / kSize) / square) % 2 == 0;
         rgba.insert(rgba.end(), {static_cast<std::uint8_t>(dark ? 30 : 230), 120, 60, 255});
     }
     return Texture("checker", kSize, kSize, std::move(rgba));
@@ -35,8 +36,8 @@ class PictureChooserTest : public GameFixture {
 protected:
     PictureChooserTest() { std::filesystem::create_directories(dir_.path() / "puzzle_img"); }
 
-    void addPlayersPicture(const std::string& name) {
-        ASSERT_TRUE(writePngFile(dir_.path() / "puzzle_img" / (name + ".png"), checker()));
+    void addPlayersPicture(const std::string& name, int side = 32) {
+        ASSERT_TRUE(writePngFile(dir_.path() / "puzzle_img" / (name + ".png"), checker(side)));
     }
     void addBrokenFile(const std::string& name) {
         std::ofstream(dir_.path() / "puzzle_img" / (name + ".png")) << "not a picture";
@@ -175,28 +176,73 @@ void collect(SceneNode& n, std::vector<std::pair<SceneNode*, UiRect>>& out) {
     for (SceneNode* c : n.children()) collect(*c, out);
 }
 
-// Each cell in view shows its own picture; those scrolled out of view are not read for it.
-TEST_F(PictureChooserTest, CellsInViewShowTheirPicturesAndOnlyThoseAreRead) {
-    addPlayersPicture("zz_mine");
+const Texture* thumbTexture(const UiElement& cell) {
+    return cell.node().find("Thumb")->getComponent<UiElement>()->sprite.texture;
+}
+
+// Each cell in view shows a small copy of its own picture; no picture is read at full size for it.
+TEST_F(PictureChooserTest, CellsInViewShowSmallCopiesOfTheirPicturesAndNoneIsReadWhole) {
+    addPlayersPicture("zz_mine", 512);
     startWithPlayersFolder();
     finishLevel();
+    const std::size_t residentBefore = engine().resources().residentCount();
     ASSERT_TRUE(chooser().openPictureChooser());
-    const auto thumbOf = [&](int i) -> const UiSprite& {
-        return chooser().cellOf(i)->node().find("Thumb")->getComponent<UiElement>()->sprite;
-    };
     const auto& entries = chooser().entries();
     const int mine = indexOf("zz_mine");
     ASSERT_EQ(mine, 0) << "the player's own come first";
     for (int i = 0; i < 3 * PictureChooser::kVisibleRows; ++i) {
-        const Texture* t = thumbOf(i).texture;
-        ASSERT_NE(t, nullptr) << entries[static_cast<std::size_t>(i)].name;
-        EXPECT_EQ(t, engine().resources().cached("puzzle_img/" + entries[static_cast<std::size_t>(i)].name));
-        EXPECT_FALSE(t->empty());
+        const std::string& name = entries[static_cast<std::size_t>(i)].name;
+        const Texture* t = thumbTexture(*chooser().cellOf(i));
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_FALSE(t->empty()) << name;
+        EXPECT_LE(std::max(t->width(), t->height()), PictureChooser::kThumbnailSide) << name;
+        EXPECT_NE(t, engine().resources().cached("puzzle_img/" + name)) << name;
     }
-    EXPECT_EQ(thumbOf(mine).texture->getPixel(0, 0).r, checker().getPixel(0, 0).r);
-    const std::string& outOfView = entries.back().name;
-    const Texture* cached = engine().resources().cached("puzzle_img/" + outOfView);
-    EXPECT_TRUE(cached == nullptr || cached->empty()) << outOfView << " was read while out of view";
+    EXPECT_EQ(thumbTexture(*chooser().cellOf(mine))->width(), PictureChooser::kThumbnailSide);
+    EXPECT_EQ(thumbTexture(*chooser().cellOf(mine))->getPixel(0, 0).r, checker(512).getPixel(0, 0).r);
+    EXPECT_EQ(engine().resources().residentCount(), residentBefore);
+}
+
+// A folder of many pictures scrolled through again and again: cells that leave the view let their
+// pictures go, and what the thumbnails hold stays within their budget.
+TEST_F(PictureChooserTest, ScrollingThroughManyPicturesHoldsABoundedAmount) {
+    constexpr int kPictures = 60;
+    for (int i = 0; i < kPictures; ++i) addPlayersPicture("photo_" + std::to_string(100 + i), 256);
+    startWithPlayersFolder();
+    constexpr std::size_t kBudget = 20 * 128 * 128 * 4;  // twenty thumbnails, fewer than the pictures
+    engine().resources().setThumbnailBudget(kBudget);
+    finishLevel();
+    const std::size_t residentBefore = engine().resources().residentBytes();
+    ASSERT_TRUE(chooser().openPictureChooser());
+    const int count = static_cast<int>(chooser().entries().size());
+    const int rows = (count + PictureChooser::kColumns - 1) / PictureChooser::kColumns;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int step = 0; step <= rows; ++step) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << ", row " << chooser().firstShownRow());
+            int holding = 0;
+            for (const PictureChooser::Entry& e : chooser().entries()) {
+                const int i = indexOf(e.name);
+                UiElement* cell = chooser().cellOf(i);
+                const Texture* t = cell ? thumbTexture(*cell) : nullptr;
+                if (cell) {
+                    ASSERT_NE(t, nullptr) << e.name;
+                    EXPECT_FALSE(t->empty()) << e.name;  // never let go while in view
+                }
+                holding += t ? 1 : 0;
+            }
+            EXPECT_LE(holding, 3 * PictureChooser::kVisibleRows);
+            EXPECT_LE(engine().resources().thumbnailBytes(), kBudget);
+            EXPECT_EQ(engine().resources().residentBytes(), residentBefore);
+            chooser().scroll(pass % 2 == 0 ? 1 : -1);
+        }
+    }
+    chooser().close();
+    const auto& cells = chooser().grid->children();
+    for (const SceneNode* cell : cells) {
+        if (const SceneNode* thumb = cell->find("Thumb")) {
+            EXPECT_EQ(thumb->getComponent<UiElement>()->sprite.texture, nullptr) << cell->name();
+        }
+    }
 }
 
 TEST_F(PictureChooserTest, ShownButtonsAndTextsDoNotOverlapAtAnyScroll) {

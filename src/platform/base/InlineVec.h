@@ -114,9 +114,17 @@ public:
     void reserve(size_type n) {
         if (n > capacity_) grow(n);
     }
+    // Keeps the capacity, as std::vector does: the list is about to be filled again.
     void clear() noexcept {
         std::destroy(begin(), end());
         size_ = 0;
+    }
+    // Empties the list and gives a grown buffer back, for a list whose next use is unknown (a pooled
+    // object going back to its free list).
+    void clearAndRelease() noexcept {
+        clear();
+        release();
+        PEL_ASSERT(isLocal() && capacity_ == N, "InlineVec released but not back on its own storage");
     }
     void resize(size_type n) {
         if (n < size_) {

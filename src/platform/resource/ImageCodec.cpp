@@ -1,16 +1,15 @@
 #include "platform/resource/ImageCodec.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #if defined(__GNUC__)
@@ -19,18 +18,17 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #endif
-#include <stb_image.h>
 #include <stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
 
+#include "platform/resource/ImageDecode.h"
+
 namespace pel {
 
 namespace {
-constexpr int kMaxSide = 8192;  // refuse absurd images instead of allocating gigabytes
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<unsigned char>*>(context);
@@ -38,84 +36,69 @@ void appendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-// The side that keeps the proportions when the long side goes from `longSide` to `maxSide`.
-int scaledSide(int side, int longSide, int maxSide) {
-    const std::int64_t scaled = (static_cast<std::int64_t>(side) * maxSide + longSide / 2) / longSide;
-    return static_cast<int>(std::max<std::int64_t>(1, scaled));
+std::string megabytes(std::uintmax_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
+}  // namespace
+
+namespace imagedecode {
+
+std::string sizeRefusal(std::int64_t w, std::int64_t h, bool whole) {
+    const std::string size = std::to_string(w) + " x " + std::to_string(h);
+    if (w <= 0 || h <= 0) return "a picture of " + size + " texels has nothing to show";
+    if (w > kMaxImageSide || h > kMaxImageSide || w * h > kMaxImagePixels)
+        return "a picture of " + size + " is too large (at most " + std::to_string(kMaxImageSide) + " on a side and " +
+               std::to_string(kMaxImagePixels / 1000000) + " megapixels)";
+    if (whole && w * h > kMaxWholeImagePixels)
+        return "a picture of " + size + " is too large to hold whole (at most " +
+               std::to_string(kMaxWholeImagePixels / (1 << 20)) + " megapixels)";
+    return {};
 }
 
-// Box filter from stb's top-down RGBA rows into bottom-up rows of w x h. Colours are weighted by
-// their alpha, so the colour of fully transparent texels never bleeds into the visible ones.
-std::vector<std::uint8_t> shrinkBottomUp(const unsigned char* topDown, int srcW, int srcH, int w, int h) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
-    for (int oy = 0; oy < h; ++oy) {
-        const int y0 = static_cast<int>(static_cast<std::int64_t>(oy) * srcH / h);
-        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<std::int64_t>(oy + 1) * srcH / h));
-        std::uint8_t* row = &out[static_cast<std::size_t>(h - 1 - oy) * w * 4];
-        for (int ox = 0; ox < w; ++ox) {
-            const int x0 = static_cast<int>(static_cast<std::int64_t>(ox) * srcW / w);
-            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<std::int64_t>(ox + 1) * srcW / w));
-            std::uint64_t plain[3] = {0, 0, 0}, weighted[3] = {0, 0, 0}, alpha = 0;
-            for (int y = y0; y < y1; ++y) {
-                const unsigned char* p = topDown + (static_cast<std::size_t>(y) * srcW + x0) * 4;
-                for (int x = x0; x < x1; ++x, p += 4) {
-                    for (int c = 0; c < 3; ++c) {
-                        plain[c] += p[c];
-                        weighted[c] += static_cast<std::uint64_t>(p[c]) * p[3];
-                    }
-                    alpha += p[3];
-                }
-            }
-            const std::uint64_t n = static_cast<std::uint64_t>(y1 - y0) * (x1 - x0);
-            std::uint8_t* q = row + static_cast<std::size_t>(ox) * 4;
-            for (int c = 0; c < 3; ++c) {
-                const std::uint64_t mean = alpha > 0 ? (weighted[c] + alpha / 2) / alpha : (plain[c] + n / 2) / n;
-                q[c] = static_cast<std::uint8_t>(mean);
-            }
-            q[3] = static_cast<std::uint8_t>((alpha + n / 2) / n);
-        }
-    }
-    return out;
+void outputSize(int w, int h, int maxSide, int& outW, int& outH) {
+    const int longSide = std::max(w, h);
+    outW = w;
+    outH = h;
+    if (maxSide <= 0 || longSide <= maxSide) return;
+    // The side that keeps the proportions when the long side goes from longSide to maxSide.
+    const auto scaled = [&](int side) {
+        const std::int64_t s = (static_cast<std::int64_t>(side) * maxSide + longSide / 2) / longSide;
+        return static_cast<int>(std::clamp<std::int64_t>(s, 1, side));
+    };
+    outW = scaled(w);
+    outH = scaled(h);
 }
-}  // namespace
+
+}  // namespace imagedecode
 
 std::optional<Texture> readImageFile(const std::filesystem::path& file, std::string name, std::string* error,
                                      int maxSide) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + file.string();
+    const std::string shown = file.string();
+    const auto fail = [&](const std::string& why) -> std::optional<Texture> {
+        if (error) *error = why;
         return std::nullopt;
-    }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty() || bytes.size() > (1u << 30)) {
-        if (error) *error = "empty or oversized image " + file.string();
-        return std::nullopt;
-    }
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > kMaxSide || h > kMaxSide) {
-        if (error) *error = "not a readable image (or too large): " + file.string();
-        return std::nullopt;
-    }
-    unsigned char* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) {
-        if (error) *error = std::string("cannot decode ") + file.string() + ": " + stbi_failure_reason();
-        return std::nullopt;
-    }
-    // stb gives the top row first; textures keep the bottom row first.
-    const int longSide = std::max(w, h);
-    if (maxSide > 0 && longSide > maxSide) {
-        const int sw = scaledSide(w, longSide, maxSide), sh = scaledSide(h, longSide, maxSide);
-        std::vector<std::uint8_t> small = shrinkBottomUp(pixels, w, h, sw, sh);
-        stbi_image_free(pixels);
-        return Texture(std::move(name), sw, sh, std::move(small));
-    }
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&rgba[static_cast<std::size_t>(h - 1 - y) * rowBytes], pixels + y * rowBytes, rowBytes);
-    stbi_image_free(pixels);
-    return Texture(std::move(name), w, h, std::move(rgba));
+    };
+    // Size and kind first: a huge or endless file (a device, a pipe) is refused before a byte is read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return fail("cannot open " + shown);
+    if (!std::filesystem::is_regular_file(status)) return fail(shown + " is not a regular file");
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (ec) return fail("cannot open " + shown + ": " + ec.message());
+    if (bytes == 0) return fail("empty image " + shown);
+    if (bytes > kMaxImageFileBytes)
+        return fail(shown + " is " + megabytes(bytes) + ", more than a picture file may be (" +
+                    megabytes(kMaxImageFileBytes) + ")");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!in) return fail("cannot open " + shown + ": " + std::strerror(errno));
+    unsigned char head[8] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, in.get());
+    std::rewind(in.get());
+    static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got == sizeof head && std::memcmp(head, kPngSignature, sizeof head) == 0)
+        return imagedecode::decodePng(in.get(), shown, std::move(name), maxSide, error);
+    if (got >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff)
+        return imagedecode::decodeJpeg(in.get(), shown, std::move(name), maxSide, error);
+    return fail("not a PNG or JPEG picture: " + shown);
 }
 
 bool writePngFile(const std::filesystem::path& file, const Texture& texture, std::string* error) {

@@ -245,8 +245,10 @@ void SceneNode::destroy() {
 
 void SceneNode::reset() {
     parent_ = nullptr;
-    children_.clear();
-    components_.clear();
+    // The slot's next node is most likely a leaf: a level's thousands of pieces under one parent must
+    // not stay with that slot for the rest of the session.
+    children_.clearAndRelease();
+    components_.clearAndRelease();
     tracked_ = false;
     name_.clear();
     localPosition_ = Vec3(0.f);

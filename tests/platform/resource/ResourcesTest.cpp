@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/Log.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/resource/Resources.h"
 
@@ -194,4 +196,100 @@ TEST(Resources, KeepOnlyLetsTheRestGoAndReadsKeptOnesAgainInPlace) {
 
     EXPECT_EQ(res.addTexture("made/d", Texture("d2", 1, 1, {1, 2, 3, 4})), made);  // replaced in place
     EXPECT_EQ(made->width(), 1);
+}
+
+// Phones and cameras name their files "IMG_0001.JPG" or "photo.PNG".
+TEST(Resources, FindsPicturesWhateverTheCaseOfTheirExtension) {
+    TempRoot root;
+    ASSERT_TRUE(writePngFile(root.dir / "puzzle_img" / "photo.PNG", solid(3, 2, kBlue)));
+    ASSERT_TRUE(writePngFile(root.dir / "puzzle_img" / "mixed.Png", solid(2, 2, kRed)));
+    std::ofstream(root.dir / "puzzle_img" / "notes.TXT") << "not a picture";
+    Resources res;
+    res.addPlayerRoot(root.dir);
+    EXPECT_EQ(res.list("puzzle_img"), (std::vector<std::string>{"mixed", "photo"}));
+    EXPECT_EQ(res.listPlayers("puzzle_img"), (std::vector<std::string>{"mixed", "photo"}));
+    for (const char* name : {"photo", "mixed"}) {
+        SCOPED_TRACE(name);
+        std::string why;
+        const Texture* t = res.loadTexture(std::string("puzzle_img/") + name, &why);
+        ASSERT_NE(t, nullptr) << why;
+        EXPECT_FALSE(t->empty());
+        EXPECT_NE(res.loadThumbnail(std::string("puzzle_img/") + name, 16), nullptr);
+    }
+    EXPECT_EQ(res.loadTexture("puzzle_img/PHOTO"), nullptr);  // the name itself is matched exactly
+    EXPECT_EQ(res.loadTexture("puzzle_img/notes"), nullptr);
+}
+
+// A name that is not UTF-8 could be neither shown nor stored as it is: it is refused by name and
+// left out of the lists, each with its reason.
+TEST(Resources, APictureNameThatIsNotUtf8IsRefused) {
+    TempRoot root;
+    const std::string bad = "caf\xe9";  // Latin-1
+    ASSERT_TRUE(writePngFile(root.dir / "puzzle_img" / (bad + ".png"), solid(2, 2, kRed)));
+    ASSERT_TRUE(writePngFile(root.dir / "puzzle_img" / "caf\xc3\xa9.png", solid(2, 2, kGreen)));
+    Resources res;
+    res.addPlayerRoot(root.dir);
+    std::vector<std::string> lines;
+    res.setLog([&](std::string_view l) { lines.emplace_back(l); });
+    EXPECT_EQ(res.list("puzzle_img"), std::vector<std::string>{"caf\xc3\xa9"});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("not valid UTF-8"), std::string::npos) << lines[0];
+    std::string why;
+    EXPECT_EQ(res.loadTexture("puzzle_img/" + bad, &why), nullptr);
+    EXPECT_NE(why.find("not valid UTF-8"), std::string::npos) << why;
+    EXPECT_EQ(sanitizedUtf8(why), why);  // the reason itself can be shown and stored
+    EXPECT_EQ(res.loadThumbnail("puzzle_img/" + bad, 16), nullptr);
+    EXPECT_NE(res.loadTexture("puzzle_img/caf\xc3\xa9"), nullptr);
+}
+
+// Thumbnails are made once for a file as it is on disk and stay within their budget, the most
+// recently asked first; the full-size pictures are not read for them.
+TEST(Resources, ThumbnailsAreMadeOncePerFileAndKeptWithinTheirBudget) {
+    TempRoot root;
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(writePngFile(root.dir / "puzzle_img" / (std::string(name) + ".png"), solid(64, 32, kRed)));
+    Resources res;
+    res.addPlayerRoot(root.dir);
+    constexpr std::size_t kThumbBytes = 16 * 8 * 4;
+    res.setThumbnailBudget(2 * kThumbBytes);
+    const Texture* a = res.loadThumbnail("puzzle_img/a", 16);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width(), 16);
+    EXPECT_EQ(a->height(), 8);
+    EXPECT_EQ(res.loadThumbnail("puzzle_img/a", 16), a);
+    const Texture* b = res.loadThumbnail("puzzle_img/b", 16);
+    const Texture* c = res.loadThumbnail("puzzle_img/c", 16);
+    ASSERT_TRUE(b && c);
+    EXPECT_TRUE(a->empty());  // the least recently asked went
+    EXPECT_FALSE(b->empty());
+    EXPECT_EQ(res.thumbnailCount(), 2u);
+    EXPECT_EQ(res.thumbnailBytes(), 2 * kThumbBytes);
+    EXPECT_EQ(res.loadThumbnail("puzzle_img/a", 16), a);  // made again in place
+    EXPECT_FALSE(a->empty());
+    EXPECT_TRUE(b->empty());
+    EXPECT_EQ(res.residentCount(), 0u);
+    EXPECT_EQ(res.cached("puzzle_img/a"), nullptr);
+    const Texture* made = res.addTexture("puzzle_img/made", quad());
+    EXPECT_EQ(res.loadThumbnail("puzzle_img/made", 16), made);  // no file to make one from
+
+    // The file replaced on disk: a new thumbnail of the new picture.
+    const auto file = root.dir / "puzzle_img" / "c.png";
+    ASSERT_TRUE(writePngFile(file, solid(64, 32, kBlue)));
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+    const Texture* c2 = res.loadThumbnail("puzzle_img/c", 16);
+    ASSERT_NE(c2, nullptr);
+    EXPECT_NE(c2, c);
+    EXPECT_EQ(c2->getPixel(0, 0), Color::rgba(0, 0, 1));
+    EXPECT_LE(res.thumbnailBytes(), 2 * kThumbBytes);
+
+    // An unreadable file is not decoded again for every ask.
+    std::ofstream(root.dir / "puzzle_img" / "broken.png") << "not a picture";
+    std::vector<std::string> lines;
+    res.setLog([&](std::string_view l) { lines.emplace_back(l); });
+    EXPECT_EQ(res.loadThumbnail("puzzle_img/broken", 16), nullptr);
+    const std::size_t linesAfterFirst = lines.size();
+    std::string why;
+    EXPECT_EQ(res.loadThumbnail("puzzle_img/broken", 16, &why), nullptr);
+    EXPECT_NE(why.find("resource unreadable"), std::string::npos) << why;
+    EXPECT_EQ(lines.size(), linesAfterFirst + 1);  // the refusal, not a second decode
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -278,6 +279,29 @@ TEST(Scene, DestructionWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(fresh.getComponent<Tagged>(), nullptr);
     EXPECT_TRUE(fresh.activeSelf());
     EXPECT_FALSE(fresh.isDestroyPending());
+}
+
+// A pooled node that once held a long child or component list gives its buffer back when it is
+// freed: a node taken from the pool later (as a leaf, mostly) would otherwise carry the largest list
+// its slot ever held, and a long session's memory would grow with every level.
+TEST(Scene, AFreedNodeKeepsNoGrownListForItsNextUse) {
+    Scene scene;
+    SceneNode& wide = scene.createNode("wide");
+    for (int i = 0; i < 1000; ++i) scene.createNode("leaf", &wide);
+    for (int i = 0; i < 40; ++i) wide.addComponent<Tagged>();
+    ASSERT_GT(wide.children().capacity(), 1000u);
+    wide.destroy();
+    scene.flushDestroyed();
+
+    std::vector<SceneNode*> reused;
+    for (int i = 0; i < 1001; ++i) reused.push_back(&scene.createNode("again"));
+    std::size_t widestChildren = 0, widestComponents = 0;
+    for (const SceneNode* n : reused) {
+        widestChildren = std::max(widestChildren, n->children().capacity());
+        widestComponents = std::max(widestComponents, n->components().capacity());
+    }
+    EXPECT_EQ(widestChildren, 1u);
+    EXPECT_EQ(widestComponents, 1u);
 }
 
 TEST(Scene, DestroyCalledFromOnDestroyIsCarriedOutInTheSameFlush) {
