@@ -2,10 +2,13 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -201,7 +204,12 @@ TEST_F(SqlitePrefsStore, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
         std::function<void(const fs::path&)> make;
     };
     const Case cases[] = {
-        {"empty file", [](const fs::path& p) { writeFile(p, ""); }},
+        // A -wal of any size may hold commits: the empty file is kept aside with it.
+        {"empty file beside a WAL",
+         [](const fs::path& p) {
+             writeFile(p, "");
+             writeFile(withSuffix(p, "-wal"), std::string(4120, 'w'));
+         }},
         {"text file", [](const fs::path& p) { writeFile(p, "isMyPrefs=1\ngameStr={}\n"); }},
         {"random garbage",
          [](const fs::path& p) {
@@ -248,7 +256,9 @@ TEST_F(SqlitePrefsStore, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
             EXPECT_EQ(store.status().movedAsidePath, moved);
             EXPECT_EQ(store.status().durability, Durability::Saved);
             EXPECT_EQ(readFile(moved), original);
+            EXPECT_FALSE(fs::exists(withSuffix(path, "-wal")) && fs::file_size(withSuffix(path, "-wal")) == 4120);
             ASSERT_EQ(logLines_.size(), 1u);
+            EXPECT_EQ(logLines_[0].find('\n'), std::string::npos) << logLines_[0];
             EXPECT_TRUE(logMentions(moved.string()));
             store.setInt("isMyPrefs", 1);
         }
@@ -257,6 +267,79 @@ TEST_F(SqlitePrefsStore, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(relaunch.movedAsidePath().empty());
         EXPECT_EQ(logLines_.size(), 1u);
     }
+}
+
+// What a first launch leaves when it is stopped before its first commit, or finds the disk full.
+TEST_F(SqlitePrefsStore, AnEmptyFileIsANewStore) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> companions;
+    };
+    const Case cases[] = {
+        {"alone", {}},
+        {"with a journal", {{"-journal", std::string(512, '\0')}}},
+        {"with an empty WAL and index", {{"-wal", ""}, {"-shm", std::string(32768, '\0')}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pel::test::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        writeFile(path, "");
+        for (const auto& [suffix, bytes] : c.companions) writeFile(withSuffix(path, suffix), bytes);
+        logLines_.clear();
+        {
+            Store store(path, logger());
+            EXPECT_EQ(store.status().durability, Durability::Saved);
+            EXPECT_TRUE(store.movedAsidePath().empty());
+            store.setInt("isMyPrefs", 1);
+        }
+        EXPECT_FALSE(fs::exists(withSuffix(path, ".damaged-1")));
+        EXPECT_EQ(Store(path, logger()).getInt("isMyPrefs"), 1);
+        EXPECT_TRUE(logLines_.empty()) << logLines_.front();
+    }
+}
+
+// A plain read still finds every row of a file cut short, though the integrity check fails.
+TEST_F(SqlitePrefsStore, ADamagedFileGivesTheFreshStoreEveryRowThatCanStillBeRead) {
+    std::vector<pel::PrefsStore::Entry> saved;
+    {
+        Store store(dbPath_);
+        store.setInt("isMyPrefs", 1);
+        store.setText("gameStr", "{\"version\":3,\"level\":4,\"gemCount\":45,\"pad\":\"" + std::string(300, 'g') + "\"}");
+        store.setText("lastPuzzle", "{\"name\":\"mavi_deniz\",\"pad\":\"" + std::string(500, 'p') + "\"}");
+        store.setInt("zb_rateus", 1);
+        store.setInt("zbrate_kacdefagosterildi", 2);
+        store.setInt("zbrate_birdahagosterilmesin_mi", 0);
+        store.setInt("zbrate_ensongosterimdensonrakacoyungecti", 3);
+        store.commit();
+        saved = store.entries();
+    }
+    ASSERT_GT(fs::file_size(dbPath_), 10000u);
+    fs::resize_file(dbPath_, 10000);
+    const std::string cut = readFile(dbPath_);
+    {
+        Store store(dbPath_, logger());
+        const fs::path moved = withSuffix(dbPath_, ".damaged-1");
+        EXPECT_EQ(store.movedAsidePath(), moved);
+        EXPECT_EQ(readFile(moved), cut);
+        EXPECT_EQ(store.status().recoveredValues, 7);
+        const auto entries = store.entries();
+        ASSERT_EQ(entries.size(), saved.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].key, saved[i].key);
+            EXPECT_EQ(entries[i].intValue, saved[i].intValue);
+            EXPECT_EQ(entries[i].textValue, saved[i].textValue);
+        }
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_TRUE(logMentions(moved.string()));
+        EXPECT_TRUE(logMentions("integrity check"));
+        EXPECT_TRUE(logMentions("7 values"));
+        EXPECT_EQ(logLines_[0].find('\n'), std::string::npos) << logLines_[0];  // one line, however SQLite words it
+    }
+    Store relaunch(dbPath_, logger());
+    EXPECT_EQ(relaunch.entries().size(), 7u);
+    EXPECT_EQ(relaunch.getInt("zbrate_ensongosterimdensonrakacoyungecti"), 3);
+    EXPECT_EQ(logLines_.size(), 1u);
 }
 
 TEST_F(SqlitePrefsStore, MovesAsideToTheFirstFreeNameWithItsCompanionFiles) {
@@ -303,6 +386,54 @@ TEST_F(SqlitePrefsStore, AnUnusablePathFallsBackToMemoryAndLeavesTheFileAlone) {
     }
     EXPECT_EQ(readFile(blocker), "file");
     EXPECT_TRUE(fs::is_directory(dir_ / "adir" / "keep"));
+}
+
+// SQLite would open a device or a pipe as a database and leave its journal beside it.
+TEST_F(SqlitePrefsStore, APathThatIsNoRegularFileIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"character device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+        {"named pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pel::test::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        if (!c.make(path)) {
+            std::cout << "[  SKIPPED ] cannot make a " << c.name << " here\n";
+            continue;
+        }
+        logLines_.clear();
+        {
+            Store store(path, logger());
+            EXPECT_EQ(store.status().durability, Durability::MemoryOnly);
+            EXPECT_NE(store.status().reason.find("not a regular file"), std::string::npos) << store.status().reason;
+            store.setInt("gold", 1);
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"prefs.db"});
+    }
+}
+
+TEST_F(SqlitePrefsStore, AFileThatCannotBeOpenedSaysWhy) {
+    { Store(dbPath_).setInt("gold", 1); }
+    fs::permissions(dbPath_, fs::perms::none);
+    // As root a child that is nobody meets the permissions; otherwise this process does.
+    const std::string report = pel::test::runAsReader({}, [&] {
+        pel::test::ChildChecks check;
+        Store store(dbPath_);
+        const auto status = store.status();
+        check.expect(status.durability == Durability::MemoryOnly, "durability " + std::to_string(int(status.durability)));
+        check.expect(status.reason.find("Permission denied") != std::string::npos, "reason: " + status.reason);
+        return check.failures;
+    });
+    fs::permissions(dbPath_, fs::perms::owner_read | fs::perms::owner_write);
+    if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
 }
 
 TEST_F(SqlitePrefsStore, KeepsUnusualKeysAndValuesAcrossARelaunch) {
