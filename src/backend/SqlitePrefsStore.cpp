@@ -156,7 +156,7 @@ void SqlitePrefsStore::open() {
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     // SQLite would open a device or a pipe and leave its journal beside it.
     if (std::filesystem::exists(path_, ec) && !std::filesystem::is_regular_file(path_, ec)) {
-        becomeMemoryOnly(path_.string() + " is not a regular file");
+        becomeMemoryOnly("cannot use " + path_.string() + " (not a regular file)");
         return;
     }
     // No lock file in a read-only folder: nobody can write there, so there is nothing to exclude.

@@ -73,7 +73,7 @@ bool mentions(const std::vector<std::string>& lines, const std::string& text) {
 TEST(GameSession, StoreWarningsFromItsOpeningReachTheSinkAndTheSummary) {
     pel::test::TempDir dir;
     const std::filesystem::path db = dir / "prefs.db";
-    writeFile(db, "");  // a zero-length file: moved aside before the engine exists
+    writeFile(db, "not a database");  // moved aside before the engine exists
     GameOptions o;
     o.seed = 1;
     o.prefsPath = db;
