@@ -1,6 +1,11 @@
 #include "backend/SqlitePrefsStore.h"
 
+#include "backend/WalOwnership.h"
+
 #include <sqlite3.h>
+
+#include <climits>
+#include <random>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +18,15 @@ namespace {
 
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
+// SQLite's own default for a checkpoint.
+constexpr int kCheckpointPages = 1000;
+
+std::uint32_t newIdentity() {
+    std::random_device device;
+    std::uint32_t id = 0;
+    while (id == 0) id = static_cast<std::uint32_t>(device());
+    return id;
+}
 // Waiting is fine at start-up (another program may still be closing) and at quit; in a frame it is
 // not, so a busy commit fails at once and is retried next frame.
 
@@ -208,6 +222,17 @@ SqlitePrefsStore::Opened SqlitePrefsStore::openAsHolder(std::chrono::millisecond
         } else if (readResult == OpenResult::ReadOnly) {
             result = OpenResult::ReadOnly;  // the read-write attempt's reason says why
         }
+    }
+    if (result == OpenResult::Damaged && mainFileAloneIsSound()) {
+        // The log brought the damage (one of another database's that passed the checks, or a log
+        // of its own gone bad): the file without it is kept, the log is set aside.
+        closeDb();
+        std::string walReason;
+        if (moveWalAside("the store reads as damaged with it (" + reason + ") and whole without it", walReason) ==
+            OpenResult::Ready)
+            result = tryOpen(reason, wait);
+        else
+            reason = walReason;
     }
     if (result == OpenResult::Damaged) {
         const bool salvaged = salvageRows();
@@ -432,6 +457,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason, std:
         }
     }
 
+    if (const OpenResult r = setAsideAForeignWal(reason); r != OpenResult::Ready) return r;
+
     const std::u8string utf8Path = path_.u8string();  // SQLite takes UTF-8 names on every platform
     const int rc = sqlite3_open_v2(reinterpret_cast<const char*>(utf8Path.c_str()), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -451,6 +478,16 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason, std:
         reason = "the file is read-only";
         return OpenResult::ReadOnly;  // keeps what was loaded
     }
+    identity_ = 0;
+    if (!isEmpty) {
+        ScopedStmt id(db_, "PRAGMA user_version");
+        if (const int step = id.step(); step != SQLITE_ROW) return failWith(step, reason);
+        identity_ = static_cast<std::uint32_t>(sqlite3_column_int64(id.get(), 0));
+    }
+    // A store made by an older build gets its identity with the first commit.
+    if (identity_ == 0) identity_ = newIdentity();
+    // Made before the switch to WAL, so that the file itself carries the marks a log is judged by.
+    if (isEmpty && !createSchema(reason)) return OpenResult::Unavailable;
     {
         ScopedStmt wal(db_, "PRAGMA journal_mode=WAL");
         const int step = wal.step();
@@ -463,9 +500,12 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::tryOpen(std::string& reason, std:
         const int step = sync.step();
         if (step != SQLITE_DONE && step != SQLITE_ROW) return failWith(step, reason);
     }
-    if (isEmpty && !createSchema(reason)) return OpenResult::Unavailable;
     if (!prepareStatements(reason)) return OpenResult::Unavailable;
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // In place of SQLite's own checkpoints, which would start fresh logs unseen.
+    sqlite3_wal_hook(db_, &SqlitePrefsStore::onWalCommit, this);
+    freshLogPossible_ = true;
+    walPages_ = INT_MAX;
     return OpenResult::Ready;
 }
 
@@ -586,6 +626,26 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::loadRows(std::string& reason, boo
     return OpenResult::Ready;
 }
 
+bool SqlitePrefsStore::mainFileAloneIsSound() {
+    std::error_code ec;
+    const std::uintmax_t walBytes = std::filesystem::file_size(withSuffix(path_, "-wal"), ec);
+    if (ec || walBytes == 0) return false;
+    // An immutable open reads the file as it stands and leaves the log alone.
+    sqlite3* const kept = std::exchange(db_, nullptr);
+    const std::string uri = "file:" + uriEscaped(path_.u8string()) + "?immutable=1";
+    bool sound = false;
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_extended_result_codes(db_, 1);
+        bool isEmpty = false;
+        std::string reason;
+        sound = readContents(isEmpty, reason) == OpenResult::Ready && !isEmpty;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = kept;
+    disk_ = MemoryPrefsStore();
+    return sound;
+}
+
 bool SqlitePrefsStore::salvageRows() {
     // A damaged file often still reads whole through its table (a lost index page, a cut-off tail):
     // the rows come before the file is moved aside, as far as they go. A foreign file or a table of
@@ -617,10 +677,12 @@ bool SqlitePrefsStore::writeRows(const MemoryPrefsStore& rows, std::string& reas
 
 bool SqlitePrefsStore::createSchema(std::string& reason) {
     const std::string setId = "PRAGMA application_id=" + std::to_string(kApplicationId);
+    const std::string setIdentity = "PRAGMA user_version=" + std::to_string(static_cast<std::int32_t>(identity_));
     const char* const steps[] = {
         "BEGIN IMMEDIATE",
         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
         setId.c_str(),
+        setIdentity.c_str(),
         "COMMIT",
     };
     for (const char* sql : steps) {
@@ -639,7 +701,9 @@ bool SqlitePrefsStore::createSchema(std::string& reason) {
 }
 
 bool SqlitePrefsStore::prepareStatements(std::string& reason) {
+    const std::string setIdentity = "PRAGMA user_version=" + std::to_string(static_cast<std::int32_t>(identity_));
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&setIdentity_, setIdentity.c_str()},
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
@@ -696,7 +760,7 @@ bool SqlitePrefsStore::moveAside(std::string& reason, std::string_view kind) {
 }
 
 void SqlitePrefsStore::closeDb() {
-    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_, &setIdentity_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -783,7 +847,64 @@ void SqlitePrefsStore::commitPending() {
 }
 
 bool SqlitePrefsStore::checkpoint() {
-    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    const bool done = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    if (done) {
+        freshLogPossible_ = true;
+        walPages_ = INT_MAX;
+    }
+    return done;
+}
+
+int SqlitePrefsStore::onWalCommit(void* self, sqlite3* db, const char*, int pages) {
+    auto& store = *static_cast<SqlitePrefsStore*>(self);
+    // A log shorter than before began afresh with this commit, which wrote page 1 into it.
+    if (store.freshLogPossible_ && pages < store.walPages_) store.freshLogPossible_ = false;
+    store.walPages_ = pages;
+    if (pages >= kCheckpointPages) {
+        int logged = 0;
+        int copied = 0;
+        // The next writer starts a fresh log once every frame is in the database and no reader
+        // still needs one; until a commit shows that it did, each commit writes page 1.
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK &&
+            logged == copied)
+            store.freshLogPossible_ = true;
+    }
+    return SQLITE_OK;
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::setAsideAForeignWal(std::string& reason) {
+    namespace fs = std::filesystem;
+    const fs::path wal = withSuffix(path_, "-wal");
+    const std::optional<DatabaseMarks> marks = readDatabaseMarks(path_);
+    if (!marks || marks->applicationId != static_cast<std::uint32_t>(kApplicationId)) return OpenResult::Ready;
+    const WalVerdict verdict = judgeWal(wal, *marks);
+    if (!verdict.foreign) return OpenResult::Ready;
+    return moveWalAside(verdict.why, reason);
+}
+
+SqlitePrefsStore::OpenResult SqlitePrefsStore::moveWalAside(const std::string& why, std::string& reason) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path wal = withSuffix(path_, "-wal");
+    fs::path target;
+    for (int n = 1;; ++n) {
+        if (n > 9999) {
+            reason = wal.string() + " is not this store's (" + why + ") and there is no free name to move it to";
+            return OpenResult::Unavailable;
+        }
+        target = withSuffix(path_, ".foreign-" + std::to_string(n));
+        if (!fs::exists(withSuffix(target, "-wal"), ec) && !fs::exists(withSuffix(target, "-shm"), ec)) break;
+    }
+    fs::rename(wal, withSuffix(target, "-wal"), ec);
+    // Its index describes the log that is gone; SQLite makes a new one.
+    if (!ec && fs::exists(withSuffix(path_, "-shm"))) fs::rename(withSuffix(path_, "-shm"), withSuffix(target, "-shm"), ec);
+    if (ec) {
+        reason = wal.string() + " is not this store's (" + why + ") and could not be moved aside (" + ec.message() + ")";
+        return OpenResult::Unavailable;
+    }
+    log("prefs: " + wal.string() + " is not this store's log (" + why + "); moved it to " +
+        withSuffix(target, "-wal").string() + " and opened the store without it");
+    return OpenResult::Ready;
 }
 
 PrefsStore::Status SqlitePrefsStore::status() const {
@@ -798,6 +919,8 @@ int SqlitePrefsStore::writePending(std::string& reason) {
         return rc == SQLITE_OK ? SQLITE_ERROR : rc;
     };
     if (!runStep(begin_)) return failed();
+    // Page 1 carries the store's marks; every fresh log gets a copy in its first commit.
+    if (freshLogPossible_ && !runStep(setIdentity_)) return failed();
     if (clearPending_ && !runStep(deleteAll_)) return failed();
     for (const std::string& key : dirtyKeys_) {
         const MemoryPrefsStore::Value* v = cache_.find(key);

@@ -111,6 +111,7 @@ private:
     void rewriteAll();
     void commitPending();
     bool salvageRows();
+    bool mainFileAloneIsSound();
     bool writeRows(const MemoryPrefsStore& rows, std::string& reason);
     OpenResult tryOpen(std::string& reason, std::chrono::milliseconds wait);
     OpenResult tryOpenReadOnly(std::string& reason);
@@ -120,6 +121,10 @@ private:
     OpenResult loadRows(std::string& reason, bool tolerant = false);
     OpenResult failWith(int rc, std::string& reason);
     bool createSchema(std::string& reason);
+    // Moves a -wal written for another database aside before SQLite can replay it.
+    OpenResult setAsideAForeignWal(std::string& reason);
+    OpenResult moveWalAside(const std::string& why, std::string& reason);
+    static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
     bool prepareStatements(std::string& reason);
     bool moveAside(std::string& reason, std::string_view kind = ".damaged-");
     void closeDb();
@@ -149,6 +154,11 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* setIdentity_ = nullptr;
+
+    std::uint32_t identity_ = 0;    // the store's own random mark in its header
+    bool freshLogPossible_ = true;  // the next commit may start a fresh log: it writes page 1
+    int walPages_ = 0;              // frames in the log after the latest commit
 
     int openRc_ = 0;  // the code of the latest failure while opening
 

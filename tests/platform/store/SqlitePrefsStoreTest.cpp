@@ -62,6 +62,11 @@ protected:
             if (line.find(text) != std::string::npos) return true;
         return false;
     }
+    std::string log() const {
+        std::string all;
+        for (const auto& line : logLines_) all += line + "\n";
+        return all;
+    }
 
     pel::test::TempDir dir_;
     fs::path dbPath_ = dir_ / "prefs.db";
@@ -295,7 +300,7 @@ TEST_F(SqlitePrefsStore, AnEmptyFileIsANewStore) {
         }
         EXPECT_FALSE(fs::exists(withSuffix(path, ".damaged-1")));
         EXPECT_EQ(Store(path, logger()).getInt("isMyPrefs"), 1);
-        EXPECT_TRUE(logLines_.empty()) << logLines_.front();
+        EXPECT_TRUE(logLines_.empty()) << log();
     }
 }
 
@@ -340,6 +345,87 @@ TEST_F(SqlitePrefsStore, ADamagedFileGivesTheFreshStoreEveryRowThatCanStillBeRea
     EXPECT_EQ(relaunch.entries().size(), 7u);
     EXPECT_EQ(relaunch.getInt("zbrate_ensongosterimdensonrakacoyungecti"), 3);
     EXPECT_EQ(logLines_.size(), 1u);
+}
+
+// SQLite replays any well-formed -wal beside a file as the file's own.
+TEST_F(SqlitePrefsStore, ALogWrittenForAnotherDatabaseIsSetAsideAndTheStoreKept) {
+    struct Case {
+        const char* name;
+        std::string said;
+        // Leaves a -wal at `wal` as a process killed while it had the database `db` open would.
+        std::function<void(const fs::path& db, const fs::path& wal)> make;
+        bool olderStore = false;  // made before stores had an identity
+    };
+    const auto killedWith = [](const fs::path& db, const fs::path& wal, const std::vector<std::string>& steps) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+        for (const std::string& sql : steps) ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        fs::copy_file(withSuffix(db, "-wal"), wal);
+        sqlite3_close(other);
+    };
+    const Case cases[] = {
+        {"another game store's", "another store",
+         [](const fs::path& db, const fs::path& wal) {
+             Store other(db);
+             other.setInt("level", 9);
+             other.setText("userLocalID", "someone else");
+             other.commit();
+             fs::copy_file(withSuffix(db, "-wal"), wal);
+         }},
+        {"another kind of database's", "another kind of database",
+         [&](const fs::path& db, const fs::path& wal) {
+             killedWith(db, wal, {"PRAGMA journal_mode=WAL", "CREATE TABLE scores (name TEXT, points INT)",
+                                  "INSERT INTO scores VALUES ('a', 1)"});
+         }},
+        // Only data pages, of a table much like the store's: it would read as the store.
+        {"another database's, without its header page", "no copy of the store's header page",
+         [&](const fs::path& db, const fs::path& wal) {
+             killedWith(db, wal, {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY, kind INT, v)",
+                                  "INSERT INTO t VALUES ('aaaaaaaa', 5, 5), ('bbbbbbbb', 6, 6)",
+                                  "PRAGMA wal_checkpoint(TRUNCATE)", "UPDATE t SET k = 'zzzzzzzz' WHERE kind = 5"});
+         }},
+        // Nothing to judge the log by, but the store reads as damaged with it and whole without it.
+        {"another database's beside an older store", "damaged with it",
+         [&](const fs::path& db, const fs::path& wal) {
+             killedWith(db, wal, {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY) WITHOUT ROWID",
+                                  "INSERT INTO t VALUES ('aaaaaaaa'), ('bbbbbbbb')", "PRAGMA wal_checkpoint(TRUNCATE)",
+                                  "UPDATE t SET k = 'zzzzzzzz' WHERE k = 'aaaaaaaa'"});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pel::test::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        const fs::path wal = withSuffix(path, "-wal");
+        {
+            Store store(path);
+            store.setInt("level", 3);
+            store.setText("userLocalID", "the player");
+        }
+        if (c.olderStore) execSql(path, "PRAGMA user_version=0");
+        ASSERT_FALSE(fs::exists(wal));
+        c.make(dir / "other.db", wal);
+        const std::string walBytes = readFile(wal);
+        logLines_.clear();
+        {
+            Store store(path, logger());
+            EXPECT_EQ(store.status().durability, Durability::Saved);
+            EXPECT_TRUE(store.movedAsidePath().empty());
+            EXPECT_EQ(store.getInt("level"), 3);
+            EXPECT_EQ(store.getText("userLocalID"), "the player");
+            EXPECT_EQ(store.entries().size(), 2u);
+            EXPECT_EQ(logLines_.size(), 1u) << log();
+            EXPECT_TRUE(logMentions("is not this store's log")) << log();
+            EXPECT_TRUE(logMentions(c.said)) << log();
+            EXPECT_TRUE(logMentions(withSuffix(path, ".foreign-1-wal").string())) << log();
+            store.setInt("level", 4);
+        }
+        EXPECT_TRUE(readFile(withSuffix(path, ".foreign-1-wal")) == walBytes);
+        Store relaunch(path, logger());
+        EXPECT_EQ(relaunch.getInt("level"), 4);
+        EXPECT_EQ(logLines_.size(), 1u);
+    }
 }
 
 TEST_F(SqlitePrefsStore, MovesAsideToTheFirstFreeNameWithItsCompanionFiles) {
