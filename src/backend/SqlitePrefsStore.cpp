@@ -323,8 +323,15 @@ bool SqlitePrefsStore::retryOpen(std::chrono::milliseconds wait) {
     if (opened != Opened::Saved) {
         closeDb();
         disk_ = MemoryPrefsStore();
-        // Another program still has it (or the file changed into one this store cannot use): the
-        // lock stays with this game, which is the one entitled to the file.
+        if (opened == Opened::ReadOnly) {
+            // Free, but it can no longer be written: trying again would not change that.
+            waiting_ = false;
+            durability_ = Durability::ReadOnly;
+            reason_ = path_.string() + " can only be read (" + why + ")";
+            log("prefs: " + reason_ + "; nothing of this game will be saved");
+        }
+        // Otherwise another program still has it: the lock stays with this game, which is the one
+        // entitled to the file.
         return false;
     }
     takeOver(mine);
@@ -392,7 +399,7 @@ void SqlitePrefsStore::rewriteAll() {
 void SqlitePrefsStore::checkFileIsStillThere() {
     lastIdentityCheck_ = std::chrono::steady_clock::now();
     const std::optional<FileIdentity> now = identityOf(path_);
-    if (now && now == fileId_) return;
+    if (!fileId_ || now == fileId_) return;
     // Closing first: SQLite removes the WAL and its index by name when its last connection closes,
     // and those names are about to be the new file's.
     closeDb();

@@ -126,6 +126,44 @@ TEST_F(SqlitePrefsStore, AKilledProcessKeepsCommittedWritesOnly) {
     EXPECT_TRUE(logLines_.empty());
 }
 
+// The log starts afresh after a checkpoint; a kill right then must leave a log that reads as the
+// store's own, else its commits would be set aside as another database's.
+TEST_F(SqlitePrefsStore, AKillJustAfterTheLogStartedAfreshKeepsItsCommits) {
+    const fs::path wal = withSuffix(dbPath_, "-wal");
+    const auto salts = [&] {
+        std::ifstream in(wal, std::ios::binary);
+        std::string header(24, '\0');
+        in.read(header.data(), 24);
+        return header.substr(16);
+    };
+    Store store(dbPath_, logger());
+    store.setInt("isMyPrefs", 1);
+    store.commit();
+    std::string before = salts();
+    int fresh = 0;
+    for (int frame = 0; frame < 5000 && fresh < 2; ++frame) {
+        const std::string record = std::string(3000, static_cast<char>('a' + frame % 26)) + std::to_string(frame);
+        store.setText("gameStr", record);
+        store.setInt("gold", frame);
+        store.commit();
+        ASSERT_FALSE(store.hasPendingWrites());
+        const std::string now = salts();
+        if (now == before) continue;
+        before = now;
+        ++fresh;
+        SCOPED_TRACE("a fresh log at frame " + std::to_string(frame));
+        pel::test::TempDir crash;
+        const fs::path crashed = crash / "prefs.db";
+        fs::copy_file(dbPath_, crashed);
+        fs::copy_file(wal, withSuffix(crashed, "-wal"));
+        Store after(crashed, logger());
+        EXPECT_EQ(after.getText("gameStr"), record);
+        EXPECT_EQ(after.getInt("gold"), frame);
+        EXPECT_TRUE(logLines_.empty()) << log();
+    }
+    EXPECT_EQ(fresh, 2) << "the log never started afresh";
+}
+
 TEST_F(SqlitePrefsStore, ClosingCommitsAndARelaunchSeesIt) {
     const fs::path nested = dir_ / "missing" / "dirs" / "prefs.db";
     {
