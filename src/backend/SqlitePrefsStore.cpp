@@ -371,8 +371,12 @@ void SqlitePrefsStore::takeOver(const MemoryPrefsStore& mine) {
             lock_.release();
             cache_ = mine;
             durability_ = Durability::ReadOnly;
-            reason_ = "the saved progress in " + where + " (" + levelText(savedLevel) + ") is newer than this game's (" +
-                      levelText(mineLevel) + "); it is kept";
+            if (savedLevel && savedLevel == mineLevel)
+                reason_ = "the saved progress in " + where + " is at this game's level (" + levelText(savedLevel) +
+                          "); the saved one is kept";
+            else
+                reason_ = "the saved progress in " + where + " (" + levelText(savedLevel) + ") is ahead of this game's (" +
+                          levelText(mineLevel) + "); it is kept";
             if (keptSavedLevel_ != savedLevel || !keptSavedLevel_) {
                 keptSavedLevel_ = savedLevel;
                 log("prefs: " + reason_ + " and this game's is not saved unless it passes that level");
