@@ -228,8 +228,8 @@ SqlitePrefsStore::Opened SqlitePrefsStore::openAsHolder(std::chrono::millisecond
         // of its own gone bad): the file without it is kept, the log is set aside.
         closeDb();
         std::string walReason;
-        if (moveWalAside("the store reads as damaged with it (" + reason + ") and whole without it", walReason) ==
-            OpenResult::Ready)
+        const std::string what = " makes the store read as damaged (" + reason + ") where it reads whole without it";
+        if (moveWalAside(what, walReason) == OpenResult::Ready)
             result = tryOpen(reason, wait);
         else
             reason = walReason;
@@ -890,17 +890,17 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::setAsideAForeignWal(std::string& 
     if (!marks || marks->applicationId != static_cast<std::uint32_t>(kApplicationId)) return OpenResult::Ready;
     const WalVerdict verdict = judgeWal(wal, *marks);
     if (!verdict.foreign) return OpenResult::Ready;
-    return moveWalAside(verdict.why, reason);
+    return moveWalAside(" is not this store's log (" + verdict.why + ")", reason);
 }
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::moveWalAside(const std::string& why, std::string& reason) {
+SqlitePrefsStore::OpenResult SqlitePrefsStore::moveWalAside(const std::string& what, std::string& reason) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path wal = withSuffix(path_, "-wal");
     fs::path target;
     for (int n = 1;; ++n) {
         if (n > 9999) {
-            reason = wal.string() + " is not this store's (" + why + ") and there is no free name to move it to";
+            reason = wal.string() + what + " and there is no free name to move it to";
             return OpenResult::Unavailable;
         }
         target = withSuffix(path_, ".foreign-" + std::to_string(n));
@@ -910,11 +910,11 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::moveWalAside(const std::string& w
     // Its index describes the log that is gone; SQLite makes a new one.
     if (!ec && fs::exists(withSuffix(path_, "-shm"))) fs::rename(withSuffix(path_, "-shm"), withSuffix(target, "-shm"), ec);
     if (ec) {
-        reason = wal.string() + " is not this store's (" + why + ") and could not be moved aside (" + ec.message() + ")";
+        reason = wal.string() + what + " and could not be moved aside (" + ec.message() + ")";
         return OpenResult::Unavailable;
     }
-    log("prefs: " + wal.string() + " is not this store's log (" + why + "); moved it to " +
-        withSuffix(target, "-wal").string() + " and opened the store without it");
+    log("prefs: " + wal.string() + what + "; moved it to " + withSuffix(target, "-wal").string() +
+        " and opened the store without it");
     return OpenResult::Ready;
 }
 

@@ -123,7 +123,8 @@ private:
     bool createSchema(std::string& reason);
     // Moves a -wal written for another database aside before SQLite can replay it.
     OpenResult setAsideAForeignWal(std::string& reason);
-    OpenResult moveWalAside(const std::string& why, std::string& reason);
+    // `what` follows the log's name in the line that says why it went.
+    OpenResult moveWalAside(const std::string& what, std::string& reason);
     static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
     bool prepareStatements(std::string& reason);
     bool moveAside(std::string& reason, std::string_view kind = ".damaged-");

@@ -402,7 +402,7 @@ TEST_F(SqlitePrefsStore, ALogWrittenForAnotherDatabaseIsSetAsideAndTheStoreKept)
         sqlite3_close(other);
     };
     const Case cases[] = {
-        {"another game store's", "another store",
+        {"another game store's", "is not this store's log (it was written by another store",
          [](const fs::path& db, const fs::path& wal) {
              Store other(db);
              other.setInt("level", 9);
@@ -410,20 +410,20 @@ TEST_F(SqlitePrefsStore, ALogWrittenForAnotherDatabaseIsSetAsideAndTheStoreKept)
              other.commit();
              fs::copy_file(withSuffix(db, "-wal"), wal);
          }},
-        {"another kind of database's", "another kind of database",
+        {"another kind of database's", "is not this store's log (it was written for another kind of database",
          [&](const fs::path& db, const fs::path& wal) {
              killedWith(db, wal, {"PRAGMA journal_mode=WAL", "CREATE TABLE scores (name TEXT, points INT)",
                                   "INSERT INTO scores VALUES ('a', 1)"});
          }},
         // Only data pages, of a table much like the store's: it would read as the store.
-        {"another database's, without its header page", "no copy of the store's header page",
+        {"another database's, without its header page", "is not this store's log (it holds no copy of the store's header page",
          [&](const fs::path& db, const fs::path& wal) {
              killedWith(db, wal, {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY, kind INT, v)",
                                   "INSERT INTO t VALUES ('aaaaaaaa', 5, 5), ('bbbbbbbb', 6, 6)",
                                   "PRAGMA wal_checkpoint(TRUNCATE)", "UPDATE t SET k = 'zzzzzzzz' WHERE kind = 5"});
          }},
         // Nothing to judge the log by, but the store reads as damaged with it and whole without it.
-        {"another database's beside an older store", "damaged with it",
+        {"another database's beside an older store", "makes the store read as damaged",
          [&](const fs::path& db, const fs::path& wal) {
              killedWith(db, wal, {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY) WITHOUT ROWID",
                                   "INSERT INTO t VALUES ('aaaaaaaa'), ('bbbbbbbb')", "PRAGMA wal_checkpoint(TRUNCATE)",
@@ -454,7 +454,6 @@ TEST_F(SqlitePrefsStore, ALogWrittenForAnotherDatabaseIsSetAsideAndTheStoreKept)
             EXPECT_EQ(store.getText("userLocalID"), "the player");
             EXPECT_EQ(store.entries().size(), 2u);
             EXPECT_EQ(logLines_.size(), 1u) << log();
-            EXPECT_TRUE(logMentions("is not this store's log")) << log();
             EXPECT_TRUE(logMentions(c.said)) << log();
             EXPECT_TRUE(logMentions(withSuffix(path, ".foreign-1-wal").string())) << log();
             store.setInt("level", 4);
