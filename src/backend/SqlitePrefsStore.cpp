@@ -243,8 +243,8 @@ SqlitePrefsStore::Opened SqlitePrefsStore::openAsHolder(std::chrono::millisecond
             why = path_.string() + " is damaged (" + reason + ") and could not be moved aside (" + moveReason + ")";
             return Opened::Failed;
         }
-        std::string line = "prefs: " + path_.string() + " was damaged (" + reason + "); moved it to " +
-                           movedAsidePath_.string();
+        std::string line =
+            "prefs: " + path_.string() + " was damaged (" + reason + "); moved it to " + movedAsidePath_.string();
         result = tryOpen(reason, wait);
         if (result == OpenResult::Ready && salvaged) {
             std::string writeReason;
@@ -375,8 +375,8 @@ void SqlitePrefsStore::takeOver(const MemoryPrefsStore& mine) {
                 reason_ = "the saved progress in " + where + " is at this game's level (" + levelText(savedLevel) +
                           "); the saved one is kept";
             else
-                reason_ = "the saved progress in " + where + " (" + levelText(savedLevel) + ") is ahead of this game's (" +
-                          levelText(mineLevel) + "); it is kept";
+                reason_ = "the saved progress in " + where + " (" + levelText(savedLevel) +
+                          ") is ahead of this game's (" + levelText(mineLevel) + "); it is kept";
             if (keptSavedLevel_ != savedLevel || !keptSavedLevel_) {
                 keptSavedLevel_ = savedLevel;
                 log("prefs: " + reason_ + " and this game's is not saved unless it passes that level");
@@ -858,7 +858,8 @@ void SqlitePrefsStore::commitPending() {
 }
 
 bool SqlitePrefsStore::checkpoint() {
-    const bool done = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    const bool done =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
     if (done) {
         freshLogPossible_ = true;
         walPages_ = INT_MAX;
@@ -908,7 +909,8 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::moveWalAside(const std::string& w
     }
     fs::rename(wal, withSuffix(target, "-wal"), ec);
     // Its index describes the log that is gone; SQLite makes a new one.
-    if (!ec && fs::exists(withSuffix(path_, "-shm"))) fs::rename(withSuffix(path_, "-shm"), withSuffix(target, "-shm"), ec);
+    if (!ec && fs::exists(withSuffix(path_, "-shm")))
+        fs::rename(withSuffix(path_, "-shm"), withSuffix(target, "-shm"), ec);
     if (ec) {
         reason = wal.string() + what + " and could not be moved aside (" + ec.message() + ")";
         return OpenResult::Unavailable;

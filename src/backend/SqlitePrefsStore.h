@@ -142,8 +142,8 @@ private:
     LevelFn levelOf_;
     StoreFileLock lock_;
     MemoryPrefsStore cache_;
-    MemoryPrefsStore disk_;  // what the latest read of the file found
-    MemoryPrefsStore base_;  // what the file held when this store last read it as the game's progress
+    MemoryPrefsStore disk_;          // what the latest read of the file found
+    MemoryPrefsStore base_;          // what the file held when this store last read it as the game's progress
     bool changedSinceRead_ = false;  // a write changed the cache since base_ was read
     std::set<std::string, std::less<>> dirtyKeys_;
     bool clearPending_ = false;  // deleteAll() since the last commit: wipe the table before the writes
@@ -170,13 +170,13 @@ private:
     int recoveredRows_ = 0;  // read back from a damaged file into the fresh one
     MemoryPrefsStore salvaged_;
 
-    bool waiting_ = false;  // another game or program has the file
+    bool waiting_ = false;               // another game or program has the file
     std::optional<int> keptSavedLevel_;  // the saved level that was kept over this game's, once said
     std::chrono::steady_clock::time_point lastRetry_;
     std::chrono::steady_clock::time_point lastIdentityCheck_;
     std::optional<FileIdentity> fileId_;  // the open file
-    int failedCommits_ = 0;    // in a row; only the first of a run is logged
-    bool outOfSpace_ = false;  // the latest commit failed for space
+    int failedCommits_ = 0;               // in a row; only the first of a run is logged
+    bool outOfSpace_ = false;             // the latest commit failed for space
 };
 
 }  // namespace pel

@@ -348,7 +348,8 @@ TEST_F(SqlitePrefsStore, ADamagedFileGivesTheFreshStoreEveryRowThatCanStillBeRea
     {
         Store store(dbPath_);
         store.setInt("isMyPrefs", 1);
-        store.setText("gameStr", "{\"version\":3,\"level\":4,\"gemCount\":45,\"pad\":\"" + std::string(300, 'g') + "\"}");
+        store.setText("gameStr",
+                      "{\"version\":3,\"level\":4,\"gemCount\":45,\"pad\":\"" + std::string(300, 'g') + "\"}");
         store.setText("lastPuzzle", "{\"name\":\"mavi_deniz\",\"pad\":\"" + std::string(500, 'p') + "\"}");
         store.setInt("zb_rateus", 1);
         store.setInt("zbrate_kacdefagosterildi", 2);
@@ -397,7 +398,8 @@ TEST_F(SqlitePrefsStore, ALogWrittenForAnotherDatabaseIsSetAsideAndTheStoreKept)
     const auto killedWith = [](const fs::path& db, const fs::path& wal, const std::vector<std::string>& steps) {
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
-        for (const std::string& sql : steps) ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        for (const std::string& sql : steps)
+            ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         fs::copy_file(withSuffix(db, "-wal"), wal);
         sqlite3_close(other);
     };
@@ -412,22 +414,26 @@ TEST_F(SqlitePrefsStore, ALogWrittenForAnotherDatabaseIsSetAsideAndTheStoreKept)
          }},
         {"another kind of database's", "is not this store's log (it was written for another kind of database",
          [&](const fs::path& db, const fs::path& wal) {
-             killedWith(db, wal, {"PRAGMA journal_mode=WAL", "CREATE TABLE scores (name TEXT, points INT)",
-                                  "INSERT INTO scores VALUES ('a', 1)"});
+             killedWith(db, wal,
+                        {"PRAGMA journal_mode=WAL", "CREATE TABLE scores (name TEXT, points INT)",
+                         "INSERT INTO scores VALUES ('a', 1)"});
          }},
         // Only data pages, of a table much like the store's: it would read as the store.
-        {"another database's, without its header page", "is not this store's log (it holds no copy of the store's header page",
+        {"another database's, without its header page",
+         "is not this store's log (it holds no copy of the store's header page",
          [&](const fs::path& db, const fs::path& wal) {
-             killedWith(db, wal, {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY, kind INT, v)",
-                                  "INSERT INTO t VALUES ('aaaaaaaa', 5, 5), ('bbbbbbbb', 6, 6)",
-                                  "PRAGMA wal_checkpoint(TRUNCATE)", "UPDATE t SET k = 'zzzzzzzz' WHERE kind = 5"});
+             killedWith(db, wal,
+                        {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY, kind INT, v)",
+                         "INSERT INTO t VALUES ('aaaaaaaa', 5, 5), ('bbbbbbbb', 6, 6)",
+                         "PRAGMA wal_checkpoint(TRUNCATE)", "UPDATE t SET k = 'zzzzzzzz' WHERE kind = 5"});
          }},
         // Nothing to judge the log by, but the store reads as damaged with it and whole without it.
         {"another database's beside an older store", "makes the store read as damaged",
          [&](const fs::path& db, const fs::path& wal) {
-             killedWith(db, wal, {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY) WITHOUT ROWID",
-                                  "INSERT INTO t VALUES ('aaaaaaaa'), ('bbbbbbbb')", "PRAGMA wal_checkpoint(TRUNCATE)",
-                                  "UPDATE t SET k = 'zzzzzzzz' WHERE k = 'aaaaaaaa'"});
+             killedWith(db, wal,
+                        {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY) WITHOUT ROWID",
+                         "INSERT INTO t VALUES ('aaaaaaaa'), ('bbbbbbbb')", "PRAGMA wal_checkpoint(TRUNCATE)",
+                         "UPDATE t SET k = 'zzzzzzzz' WHERE k = 'aaaaaaaa'"});
          },
          true},
     };
@@ -550,7 +556,8 @@ TEST_F(SqlitePrefsStore, AFileThatCannotBeOpenedSaysWhy) {
         pel::test::ChildChecks check;
         Store store(dbPath_);
         const auto status = store.status();
-        check.expect(status.durability == Durability::MemoryOnly, "durability " + std::to_string(int(status.durability)));
+        check.expect(status.durability == Durability::MemoryOnly,
+                     "durability " + std::to_string(int(status.durability)));
         check.expect(status.reason.find("Permission denied") != std::string::npos, "reason: " + status.reason);
         return check.failures;
     });
