@@ -780,7 +780,7 @@ void SqlitePrefsStore::closeDb() {
 }
 
 void SqlitePrefsStore::markDirty(std::string_view key) {
-    changedSinceRead_ = true;
+    changedSinceRead_ = changedSinceFinal_ = true;
     if (dirtyKeys_.find(key) == dirtyKeys_.end()) dirtyKeys_.emplace(key);
 }
 
@@ -797,7 +797,7 @@ void SqlitePrefsStore::deleteKey(std::string_view key) {
 }
 
 void SqlitePrefsStore::deleteAll() {
-    changedSinceRead_ = true;
+    changedSinceRead_ = changedSinceFinal_ = true;
     cache_.deleteAll();
     dirtyKeys_.clear();
     clearPending_ = true;
@@ -814,7 +814,10 @@ void SqlitePrefsStore::commit() {
 }
 
 void SqlitePrefsStore::finalCommit() {
-    if (waiting_) retryOpen(timing_.finalWait);
+    // Quitting commits once and closing once more: the second waits only for what changed since.
+    if (waiting_ && (changedSinceFinal_ || !finalTried_)) retryOpen(timing_.finalWait);
+    finalTried_ = true;
+    changedSinceFinal_ = false;
     if (db_) checkFileIsStillThere();
     if (db_) sqlite3_busy_timeout(db_, static_cast<int>(timing_.finalWait.count()));
     commitPending();

@@ -170,7 +170,9 @@ private:
     int recoveredRows_ = 0;  // read back from a damaged file into the fresh one
     MemoryPrefsStore salvaged_;
 
-    bool waiting_ = false;               // another game or program has the file
+    bool waiting_ = false;     // another game or program has the file
+    bool finalTried_ = false;  // a last commit tried to take the file over
+    bool changedSinceFinal_ = false;
     std::optional<int> keptSavedLevel_;  // the saved level that was kept over this game's, once said
     std::chrono::steady_clock::time_point lastRetry_;
     std::chrono::steady_clock::time_point lastIdentityCheck_;
