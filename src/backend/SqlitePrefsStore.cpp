@@ -814,12 +814,14 @@ void SqlitePrefsStore::commit() {
 }
 
 void SqlitePrefsStore::finalCommit() {
-    // Quitting commits once and closing once more: the second waits only for what changed since.
-    if (waiting_ && (changedSinceFinal_ || !finalTried_)) retryOpen(timing_.finalWait);
+    // Quitting commits once and closing once more: the second waits only when something changed
+    // in between.
+    const auto wait = !finalTried_ || changedSinceFinal_ ? timing_.finalWait : std::chrono::milliseconds(0);
     finalTried_ = true;
     changedSinceFinal_ = false;
+    if (waiting_) retryOpen(wait);
     if (db_) checkFileIsStillThere();
-    if (db_) sqlite3_busy_timeout(db_, static_cast<int>(timing_.finalWait.count()));
+    if (db_) sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
     commitPending();
     if (db_) sqlite3_busy_timeout(db_, 0);
 }
