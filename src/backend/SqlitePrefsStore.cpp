@@ -317,7 +317,6 @@ void SqlitePrefsStore::becomeMemoryOnly(const std::string& why) {
 bool SqlitePrefsStore::retryOpen(std::chrono::milliseconds wait) {
     lastRetry_ = std::chrono::steady_clock::now();
     if (lock_.acquire() == StoreFileLock::Result::Taken) return false;
-    const MemoryPrefsStore mine = cache_;
     std::string why;
     const Opened opened = openAsHolder(wait, why);
     if (opened != Opened::Saved) {
@@ -334,11 +333,12 @@ bool SqlitePrefsStore::retryOpen(std::chrono::milliseconds wait) {
         // entitled to the file.
         return false;
     }
-    takeOver(mine);
+    takeOver();
     return db_ != nullptr;
 }
 
-void SqlitePrefsStore::takeOver(const MemoryPrefsStore& mine) {
+void SqlitePrefsStore::takeOver() {
+    // The cache holds this game's progress, disk_ what the file holds now.
     const std::string where = path_.string();
     const auto sameRows = [](const MemoryPrefsStore& a, const MemoryPrefsStore& b) {
         const auto ea = a.entries(), eb = b.entries();
@@ -353,14 +353,12 @@ void SqlitePrefsStore::takeOver(const MemoryPrefsStore& mine) {
         cache_ = std::move(disk_);
         log("prefs: " + where + " is free again; took the saved progress from it");
     } else if (sameRows(disk_, base_)) {
-        cache_ = mine;
         rewriteAll();
         log("prefs: " + where + " is free again; this game's progress is saved from now on");
     } else {
-        const std::optional<int> mineLevel = levelOf_ ? levelOf_(mine) : std::nullopt;
+        const std::optional<int> mineLevel = levelOf_ ? levelOf_(cache_) : std::nullopt;
         const std::optional<int> savedLevel = levelOf_ ? levelOf_(disk_) : std::nullopt;
         if (mineLevel && (!savedLevel || *mineLevel > *savedLevel)) {
-            cache_ = mine;
             rewriteAll();
             log("prefs: " + where + " is free again and holds other progress; this game's " + levelText(mineLevel) +
                 " is newer than the saved " + levelText(savedLevel) + ", so this game's progress replaces it");
@@ -369,7 +367,6 @@ void SqlitePrefsStore::takeOver(const MemoryPrefsStore& mine) {
             // and looks again, in case it passes the saved level.
             closeDb();
             lock_.release();
-            cache_ = mine;
             durability_ = Durability::ReadOnly;
             if (savedLevel && savedLevel == mineLevel)
                 reason_ = "the saved progress in " + where + " is at this game's level (" + levelText(savedLevel) +
@@ -377,7 +374,8 @@ void SqlitePrefsStore::takeOver(const MemoryPrefsStore& mine) {
             else
                 reason_ = "the saved progress in " + where + " (" + levelText(savedLevel) +
                           ") is ahead of this game's (" + levelText(mineLevel) + "); it is kept";
-            if (keptSavedLevel_ != savedLevel || !keptSavedLevel_) {
+            if (!keptSaid_ || keptSavedLevel_ != savedLevel) {
+                keptSaid_ = true;
                 keptSavedLevel_ = savedLevel;
                 log("prefs: " + reason_ + " and this game's is not saved unless it passes that level");
             }
@@ -389,7 +387,7 @@ void SqlitePrefsStore::takeOver(const MemoryPrefsStore& mine) {
     disk_ = MemoryPrefsStore();
     base_ = cache_;
     changedSinceRead_ = false;
-    keptSavedLevel_.reset();
+    keptSaid_ = false;
     waiting_ = false;
     commitPending();
 }
@@ -435,14 +433,11 @@ void SqlitePrefsStore::checkFileIsStillThere() {
             return;
         }
     }
-    const MemoryPrefsStore mine = cache_;
     std::string why;
     if (openAsHolder(std::chrono::milliseconds(0), why) != Opened::Saved) {
-        cache_ = mine;
         becomeMemoryOnly(path_.string() + " was deleted or replaced and cannot be made again (" + why + ")");
         return;
     }
-    cache_ = mine;
     disk_ = MemoryPrefsStore();
     rewriteAll();
     log(line);

@@ -104,7 +104,7 @@ private:
     void becomeMemoryOnly(const std::string& why);
     // Tries to take the file over from another holder; true when this store holds it now.
     bool retryOpen(std::chrono::milliseconds wait);
-    void takeOver(const MemoryPrefsStore& mine);
+    void takeOver();
     // Writes the store anew from memory when the path no longer names the open file.
     void checkFileIsStillThere();
     // Every value in memory goes out with the next commit, over whatever the file holds.
@@ -173,7 +173,8 @@ private:
     bool waiting_ = false;     // another game or program has the file
     bool finalTried_ = false;  // a last commit tried to take the file over
     bool changedSinceFinal_ = false;
-    std::optional<int> keptSavedLevel_;  // the saved level that was kept over this game's, once said
+    bool keptSaid_ = false;              // that the saved progress was kept over this game's, at
+    std::optional<int> keptSavedLevel_;  // this saved level
     std::chrono::steady_clock::time_point lastRetry_;
     std::chrono::steady_clock::time_point lastIdentityCheck_;
     std::optional<FileIdentity> fileId_;  // the open file

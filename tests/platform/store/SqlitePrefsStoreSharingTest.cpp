@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,13 @@ TEST_F(SqliteStoreSharing, TheSecondGameTakesTheFileOverOnceTheFirstQuits) {
             EXPECT_EQ(look.getInt("later"), c.secondSaves ? 1 : 0);
         }
         if (!c.secondSaves) {
+            second.setInt("gems", 51);
+            second.commit();  // looks again, and says nothing new
+            second.commit();
+            EXPECT_EQ(std::count_if(logLines_.begin(), logLines_.end(),
+                                    [](const std::string& line) { return line.find("is kept") != std::string::npos; }),
+                      1)
+                << log();
             // Passing the saved level wins the file after all.
             second.setInt("level", 9);
             second.commit();
