@@ -45,12 +45,14 @@ struct SqliteStoreTiming {
 //
 // Opening never fails. A file that proves damaged (not a database, corrupt, not ours, wrong table)
 // is moved aside to "<path>.damaged-<n>" with its -wal and -shm files, and a fresh database is made
-// at the path, holding every row that could still be read from the damaged one. A file that can be
-// read but not written (read-only, or in a read-only folder) is read whole and the store plays from
-// it in memory. If the database cannot be used at all (folder not writable and no file, not a
-// regular file) the store runs from memory only and the file is left as it was. A store file
-// deleted or replaced while the game runs is written anew from memory. Every such event is logged,
-// and status() tells which case holds.
+// at the path, holding every row that could still be read from the damaged one; an empty file is a
+// new store. A -wal written for another database is moved to "<path>.foreign-<n>-wal" before SQLite
+// could replay it (see WalOwnership.h), as is one with which the file reads as damaged and without
+// which it reads whole. A file that can be read but not written (read-only, or in a read-only
+// folder) is read whole and the store plays from it in memory. If the database cannot be used at
+// all (folder not writable and no file, not a regular file) the store runs from memory only and the
+// file is left as it was. A store file deleted or replaced while the game runs is written anew from
+// memory. Every such event is logged, and status() tells which case holds.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     using LogFn = std::function<void(std::string_view)>;
