@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::uint32_t kMagicLittle = 0x377f0682;  // checksum words little-endian
 constexpr std::uint32_t kMagicBig = 0x377f0683;     // checksum words big-endian
+constexpr std::uint32_t kFormatVersion = 3007000;
 constexpr std::size_t kWalHeaderBytes = 32;
 constexpr std::size_t kFrameHeaderBytes = 24;
 constexpr std::size_t kDbHeaderBytes = 100;
@@ -72,6 +73,8 @@ WalVerdict judgeWal(const std::filesystem::path& walPath, const DatabaseMarks& d
     Checksum sum{magic == kMagicBig};
     sum.add(header.data(), 24);
     if (sum.s0 != be32(header.data() + 24) || sum.s1 != be32(header.data() + 28)) return {};
+    // SQLite refuses to open beside a log of another format version: it can only go.
+    if (be32(header.data() + 4) != kFormatVersion) return {true, "it is of an unknown log format"};
     const std::uint32_t salt1 = be32(header.data() + 16);
     const std::uint32_t salt2 = be32(header.data() + 20);
 
@@ -85,7 +88,7 @@ WalVerdict judgeWal(const std::filesystem::path& walPath, const DatabaseMarks& d
     std::vector<unsigned char> page(pageSize);
     while (in.read(reinterpret_cast<char*>(frame.data()), frame.size()) &&
            in.read(reinterpret_cast<char*>(page.data()), static_cast<std::streamsize>(page.size()))) {
-        if (be32(frame.data() + 8) != salt1 || be32(frame.data() + 12) != salt2) break;
+        if (be32(frame.data()) == 0 || be32(frame.data() + 8) != salt1 || be32(frame.data() + 12) != salt2) break;
         Checksum next = sum;
         next.add(frame.data(), 8);
         next.add(page.data(), page.size());

@@ -427,6 +427,33 @@ TEST_F(SqlitePrefsStore, ALogWrittenForAnotherDatabaseIsSetAsideAndTheStoreKept)
                          "INSERT INTO t VALUES ('aaaaaaaa', 5, 5), ('bbbbbbbb', 6, 6)",
                          "PRAGMA wal_checkpoint(TRUNCATE)", "UPDATE t SET k = 'zzzzzzzz' WHERE kind = 5"});
          }},
+        // A well-formed header of a format SQLite does not know: it would refuse to open the store.
+        {"a log of an unknown format", "is not this store's log (it is of an unknown log format",
+         [](const fs::path&, const fs::path& wal) {
+             const auto put = [](std::string& to, std::size_t at, std::uint32_t v) {
+                 for (int i = 0; i < 4; ++i) to[at + i] = static_cast<char>(v >> (24 - 8 * i));
+             };
+             std::string header(32, '\0');
+             put(header, 0, 0x377f0683);  // checksum words big-endian
+             put(header, 4, 3007001);
+             put(header, 8, 4096);
+             put(header, 16, 1);
+             put(header, 20, 2);
+             std::uint32_t s0 = 0, s1 = 0;
+             const auto word = [&](std::size_t at) {
+                 return std::uint32_t(static_cast<unsigned char>(header[at])) << 24 |
+                        std::uint32_t(static_cast<unsigned char>(header[at + 1])) << 16 |
+                        std::uint32_t(static_cast<unsigned char>(header[at + 2])) << 8 |
+                        static_cast<unsigned char>(header[at + 3]);
+             };
+             for (std::size_t i = 0; i < 24; i += 8) {
+                 s0 += word(i) + s1;
+                 s1 += word(i + 4) + s0;
+             }
+             put(header, 24, s0);
+             put(header, 28, s1);
+             writeFile(wal, header);
+         }},
         // Nothing to judge the log by, but the store reads as damaged with it and whole without it.
         {"another database's beside an older store", "makes the store read as damaged",
          [&](const fs::path& db, const fs::path& wal) {
