@@ -8,7 +8,9 @@
 #include "content/GameScene.h"
 #include "content/ui/InterstitialCard.h"
 #include "camera/ZBCamera.h"
+#include "core/GameJson.h"
 #include "core/MainControl.h"
+#include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "services/ZBAds.h"
 #include "backend/SqlitePrefsStore.h"
@@ -48,12 +50,20 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     if (options_.prefsPath.empty()) {
         store = std::make_unique<MemoryPrefsStore>();
     } else {
-        store = std::make_unique<SqlitePrefsStore>(options_.prefsPath, [this](std::string_view line) {
+        auto sqlite = std::make_unique<SqlitePrefsStore>(options_.prefsPath, [this](std::string_view line) {
             // Kept for a notice to the player; the store may speak while it opens, before the
             // engine and its log exist, and those lines are replayed into the log below.
             storeWarnings_.emplace_back(line);
             if (engine_) engine_->log().warn(line);
         });
+        // When this game's progress meets another's in the file, the higher level is kept.
+        sqlite->setLevelReader([](const PrefsStore& values) -> std::optional<int> {
+            GameJson record;
+            if (!values.hasKey(ZbPrefs::kKeyGameStr) || !fromJson(values.getText(ZbPrefs::kKeyGameStr), record).ok)
+                return std::nullopt;
+            return record.level;
+        });
+        store = std::move(sqlite);
     }
     Random seedSource = options_.seed ? Random(*options_.seed) : Random::fromTime();
     const std::uint64_t seed = options_.seed ? *options_.seed : seedSource.seedUsed();
@@ -126,7 +136,10 @@ bool GameSession::startupFinished() const {
 void GameSession::step(float dtSeconds) { engine_->step(dtSeconds); }
 void GameSession::pause() { engine_->loop().pause(); }
 void GameSession::resume() { engine_->loop().resume(); }
-void GameSession::quit() { engine_->loop().quit(); }
+void GameSession::quit() {
+    engine_->loop().quit();
+    engine_->prefs().finalCommit();  // the quit's own commit does not wait for a lock
+}
 
 bool GameSession::setScreenSize(Vec2 pixels) {
     const Vec2 before = canvas_->screenSize();
@@ -149,6 +162,9 @@ std::string GameSession::saveSummary() {
             return "the latest progress could not be saved: " +
                    (status.commitError.empty() ? std::string("the last changes were not committed")
                                                : status.commitError);
+        if (!status.movedAsidePath.empty() && status.recoveredValues > 0)
+            return "the level is saved (the damaged store was moved to " + status.movedAsidePath.string() + "; " +
+                   std::to_string(status.recoveredValues) + " saved values were read back from it)";
         if (!status.movedAsidePath.empty())
             return "the level is saved (the damaged store was moved to " + status.movedAsidePath.string() +
                    " and progress started over)";

@@ -73,7 +73,7 @@ bool mentions(const std::vector<std::string>& lines, const std::string& text) {
 TEST(GameSession, StoreWarningsFromItsOpeningReachTheSinkAndTheSummary) {
     pel::test::TempDir dir;
     const std::filesystem::path db = dir / "prefs.db";
-    writeFile(db, "");  // a zero-length file: moved aside before the engine exists
+    writeFile(db, "not a database");  // moved aside before the engine exists
     GameOptions o;
     o.seed = 1;
     o.prefsPath = db;
@@ -179,4 +179,52 @@ TEST(GameSession, TheAdAccountComesFromTheSettingsFile) {
     EXPECT_EQ(ads._iOSGameId, "7654321");
     EXPECT_EQ(ads._adUnitId, "Unit_A");  // this build is not an iPhone
     std::filesystem::remove_all(dir);
+}
+
+// A second game on one store reads the saved progress and saves nothing while the first runs; when
+// the first has quit, the second's progress goes to the file only at a higher level.
+TEST(GameSession, TwoGamesOnOneStoreKeepTheProgressAtTheHigherLevel) {
+    pel::test::TempDir dir;
+    const std::filesystem::path db = dir / "prefs.db";
+    const auto levelIn = [&](const std::filesystem::path& path) {
+        GameOptions o;
+        o.seed = 3;
+        o.prefsPath = path;
+        GameSession look(o);
+        look.start();
+        return look.mainControl().zbPrefs->gameJson.level;
+    };
+    for (const int secondLevel : {2, 5}) {
+        SCOPED_TRACE("the second game reaches level " + std::to_string(secondLevel));
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        GameOptions o;
+        o.seed = 1;
+        o.prefsPath = db;
+        auto first = std::make_unique<GameSession>(o);
+        first->start();
+        first->mainControl().zbPrefs->gameJson.level = 3;
+        first->mainControl().zbPrefs->setGameJson();
+        first->engine().prefs().commit();
+
+        o.seed = 2;
+        GameSession second(o);
+        second.start();
+        EXPECT_EQ(second.mainControl().zbPrefs->gameJson.level, 3);
+        EXPECT_TRUE(mentions(second.storeWarnings(), "another Pelmora is using this save"));
+        second.mainControl().zbPrefs->gameJson.level = secondLevel;
+        second.mainControl().zbPrefs->setGameJson();
+        second.engine().prefs().commit();
+        EXPECT_EQ(second.saveSummary().rfind("nothing new could be saved: another Pelmora", 0), 0u)
+            << second.saveSummary();
+
+        first->quit();
+        EXPECT_EQ(first->saveSummary(), "the level is saved");
+        first.reset();
+        second.quit();  // the last commit tries to take the file over
+        const bool secondWins = secondLevel > 3;
+        EXPECT_EQ(second.saveSummary().rfind(secondWins ? "the level is saved" : "nothing new could be saved", 0), 0u)
+            << second.saveSummary();
+        EXPECT_EQ(levelIn(db), secondWins ? secondLevel : 3);
+    }
 }

@@ -44,8 +44,8 @@ TEST(PlayCommand, StoreProblemsReachStandardErrorAndTheLastLineTellsTheTruth) {
     pel::test::TempDir dir;
     const fs::path adir = dir / "adir";
     fs::create_directories(adir);
-    const fs::path zero = dir / "zero.db";
-    std::ofstream{zero};
+    const fs::path zero = dir / "damaged.db";
+    std::ofstream{zero} << "not a database";
     const fs::path notAFolder = dir / "home-file";
     std::ofstream{notAFolder} << "x";
     const std::string movedTo = zero.string() + ".damaged-1";
@@ -59,7 +59,7 @@ TEST(PlayCommand, StoreProblemsReachStandardErrorAndTheLastLineTellsTheTruth) {
     const Case cases[] = {
         {"a directory", "", "--prefs '" + adir.string() + "'", "cannot use " + adir.string(),
          "pelmora: paused and quit; nothing could be saved: cannot use " + adir.string()},
-        {"a zero-length file", "", "--prefs '" + zero.string() + "'", "moved it to " + movedTo,
+        {"a damaged file", "", "--prefs '" + zero.string() + "'", "moved it to " + movedTo,
          "pelmora: paused and quit; the level is saved (the damaged store was moved to " + movedTo},
         {"a HOME that is no folder", "env -u XDG_DATA_HOME HOME='" + notAFolder.string() + "'", "",
          "running from memory only",

@@ -33,6 +33,7 @@ public:
         std::string reason;                    // why the durability is not Saved
         std::string commitError;               // why the latest commit failed; empty after a good one
         std::filesystem::path movedAsidePath;  // where a damaged file was moved at open, or empty
+        int recoveredValues = 0;               // values read back from that damaged file
     };
 
     virtual ~PrefsStore() = default;
@@ -47,13 +48,16 @@ public:
 
     // Flushes everything changed since the last commit; cheap when nothing changed.
     virtual void commit() = 0;
+    // The last commit before the game closes: may wait a little for a lock that a commit in play
+    // would not wait for.
+    virtual void finalCommit() { commit(); }
     // True while changes wait for a commit (also after a failed commit, which keeps them).
     virtual bool hasPendingWrites() const = 0;
 
     // Every key with its value, sorted by key; meant for debugging dumps.
     virtual std::vector<Entry> entries() const = 0;
 
-    virtual Status status() const { return Status{Durability::Volatile, "progress is kept in memory only", {}, {}}; }
+    virtual Status status() const { return Status{Durability::Volatile, "progress is kept in memory only", {}, {}, 0}; }
 };
 
 }  // namespace pel

@@ -2,10 +2,13 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +61,11 @@ protected:
         for (const auto& line : logLines_)
             if (line.find(text) != std::string::npos) return true;
         return false;
+    }
+    std::string log() const {
+        std::string all;
+        for (const auto& line : logLines_) all += line + "\n";
+        return all;
     }
 
     pel::test::TempDir dir_;
@@ -116,6 +124,44 @@ TEST_F(SqlitePrefsStore, AKilledProcessKeepsCommittedWritesOnly) {
     EXPECT_EQ(after.getText("gameStr"), "{\"version\":2}");
     EXPECT_FALSE(after.hasKey("zb_rateus"));
     EXPECT_TRUE(logLines_.empty());
+}
+
+// The log starts afresh after a checkpoint; a kill right then must leave a log that reads as the
+// store's own, else its commits would be set aside as another database's.
+TEST_F(SqlitePrefsStore, AKillJustAfterTheLogStartedAfreshKeepsItsCommits) {
+    const fs::path wal = withSuffix(dbPath_, "-wal");
+    const auto salts = [&] {
+        std::ifstream in(wal, std::ios::binary);
+        std::string header(24, '\0');
+        in.read(header.data(), 24);
+        return header.substr(16);
+    };
+    Store store(dbPath_, logger());
+    store.setInt("isMyPrefs", 1);
+    store.commit();
+    std::string before = salts();
+    int fresh = 0;
+    for (int frame = 0; frame < 5000 && fresh < 2; ++frame) {
+        const std::string record = std::string(3000, static_cast<char>('a' + frame % 26)) + std::to_string(frame);
+        store.setText("gameStr", record);
+        store.setInt("gold", frame);
+        store.commit();
+        ASSERT_FALSE(store.hasPendingWrites());
+        const std::string now = salts();
+        if (now == before) continue;
+        before = now;
+        ++fresh;
+        SCOPED_TRACE("a fresh log at frame " + std::to_string(frame));
+        pel::test::TempDir crash;
+        const fs::path crashed = crash / "prefs.db";
+        fs::copy_file(dbPath_, crashed);
+        fs::copy_file(wal, withSuffix(crashed, "-wal"));
+        Store after(crashed, logger());
+        EXPECT_EQ(after.getText("gameStr"), record);
+        EXPECT_EQ(after.getInt("gold"), frame);
+        EXPECT_TRUE(logLines_.empty()) << log();
+    }
+    EXPECT_EQ(fresh, 2) << "the log never started afresh";
 }
 
 TEST_F(SqlitePrefsStore, ClosingCommitsAndARelaunchSeesIt) {
@@ -201,7 +247,12 @@ TEST_F(SqlitePrefsStore, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
         std::function<void(const fs::path&)> make;
     };
     const Case cases[] = {
-        {"empty file", [](const fs::path& p) { writeFile(p, ""); }},
+        // A -wal of any size may hold commits: the empty file is kept aside with it.
+        {"empty file beside a WAL",
+         [](const fs::path& p) {
+             writeFile(p, "");
+             writeFile(withSuffix(p, "-wal"), std::string(4120, 'w'));
+         }},
         {"text file", [](const fs::path& p) { writeFile(p, "isMyPrefs=1\ngameStr={}\n"); }},
         {"random garbage",
          [](const fs::path& p) {
@@ -248,13 +299,201 @@ TEST_F(SqlitePrefsStore, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
             EXPECT_EQ(store.status().movedAsidePath, moved);
             EXPECT_EQ(store.status().durability, Durability::Saved);
             EXPECT_EQ(readFile(moved), original);
+            EXPECT_FALSE(fs::exists(withSuffix(path, "-wal")) && fs::file_size(withSuffix(path, "-wal")) == 4120);
             ASSERT_EQ(logLines_.size(), 1u);
+            EXPECT_EQ(logLines_[0].find('\n'), std::string::npos) << logLines_[0];
             EXPECT_TRUE(logMentions(moved.string()));
             store.setInt("isMyPrefs", 1);
         }
         Store relaunch(path, logger());
         EXPECT_EQ(relaunch.getInt("isMyPrefs"), 1);
         EXPECT_TRUE(relaunch.movedAsidePath().empty());
+        EXPECT_EQ(logLines_.size(), 1u);
+    }
+}
+
+// What a first launch leaves when it is stopped before its first commit, or finds the disk full.
+TEST_F(SqlitePrefsStore, AnEmptyFileIsANewStore) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> companions;
+    };
+    const Case cases[] = {
+        {"alone", {}},
+        {"with a journal", {{"-journal", std::string(512, '\0')}}},
+        {"with an empty WAL and index", {{"-wal", ""}, {"-shm", std::string(32768, '\0')}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pel::test::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        writeFile(path, "");
+        for (const auto& [suffix, bytes] : c.companions) writeFile(withSuffix(path, suffix), bytes);
+        logLines_.clear();
+        {
+            Store store(path, logger());
+            EXPECT_EQ(store.status().durability, Durability::Saved);
+            EXPECT_TRUE(store.movedAsidePath().empty());
+            store.setInt("isMyPrefs", 1);
+        }
+        EXPECT_FALSE(fs::exists(withSuffix(path, ".damaged-1")));
+        EXPECT_EQ(Store(path, logger()).getInt("isMyPrefs"), 1);
+        EXPECT_TRUE(logLines_.empty()) << log();
+    }
+}
+
+// A plain read still finds every row of a file cut short, though the integrity check fails.
+TEST_F(SqlitePrefsStore, ADamagedFileGivesTheFreshStoreEveryRowThatCanStillBeRead) {
+    std::vector<pel::PrefsStore::Entry> saved;
+    {
+        Store store(dbPath_);
+        store.setInt("isMyPrefs", 1);
+        store.setText("gameStr",
+                      "{\"version\":3,\"level\":4,\"gemCount\":45,\"pad\":\"" + std::string(300, 'g') + "\"}");
+        store.setText("lastPuzzle", "{\"name\":\"mavi_deniz\",\"pad\":\"" + std::string(500, 'p') + "\"}");
+        store.setInt("zb_rateus", 1);
+        store.setInt("zbrate_kacdefagosterildi", 2);
+        store.setInt("zbrate_birdahagosterilmesin_mi", 0);
+        store.setInt("zbrate_ensongosterimdensonrakacoyungecti", 3);
+        store.commit();
+        saved = store.entries();
+    }
+    ASSERT_GT(fs::file_size(dbPath_), 10000u);
+    fs::resize_file(dbPath_, 10000);
+    const std::string cut = readFile(dbPath_);
+    {
+        Store store(dbPath_, logger());
+        const fs::path moved = withSuffix(dbPath_, ".damaged-1");
+        EXPECT_EQ(store.movedAsidePath(), moved);
+        EXPECT_EQ(readFile(moved), cut);
+        EXPECT_EQ(store.status().recoveredValues, 7);
+        const auto entries = store.entries();
+        ASSERT_EQ(entries.size(), saved.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].key, saved[i].key);
+            EXPECT_EQ(entries[i].intValue, saved[i].intValue);
+            EXPECT_EQ(entries[i].textValue, saved[i].textValue);
+        }
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_TRUE(logMentions(moved.string()));
+        EXPECT_TRUE(logMentions("integrity check"));
+        EXPECT_TRUE(logMentions("7 values"));
+        EXPECT_EQ(logLines_[0].find('\n'), std::string::npos) << logLines_[0];  // one line, however SQLite words it
+    }
+    Store relaunch(dbPath_, logger());
+    EXPECT_EQ(relaunch.entries().size(), 7u);
+    EXPECT_EQ(relaunch.getInt("zbrate_ensongosterimdensonrakacoyungecti"), 3);
+    EXPECT_EQ(logLines_.size(), 1u);
+}
+
+// SQLite replays any well-formed -wal beside a file as the file's own.
+TEST_F(SqlitePrefsStore, ALogWrittenForAnotherDatabaseIsSetAsideAndTheStoreKept) {
+    struct Case {
+        const char* name;
+        std::string said;
+        // Leaves a -wal at `wal` as a process killed while it had the database `db` open would.
+        std::function<void(const fs::path& db, const fs::path& wal)> make;
+        bool olderStore = false;  // made before stores had an identity
+    };
+    const auto killedWith = [](const fs::path& db, const fs::path& wal, const std::vector<std::string>& steps) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+        for (const std::string& sql : steps)
+            ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        fs::copy_file(withSuffix(db, "-wal"), wal);
+        sqlite3_close(other);
+    };
+    const Case cases[] = {
+        {"another game store's", "is not this store's log (it was written by another store",
+         [](const fs::path& db, const fs::path& wal) {
+             Store other(db);
+             other.setInt("level", 9);
+             other.setText("userLocalID", "someone else");
+             other.commit();
+             fs::copy_file(withSuffix(db, "-wal"), wal);
+         }},
+        {"another kind of database's", "is not this store's log (it was written for another kind of database",
+         [&](const fs::path& db, const fs::path& wal) {
+             killedWith(db, wal,
+                        {"PRAGMA journal_mode=WAL", "CREATE TABLE scores (name TEXT, points INT)",
+                         "INSERT INTO scores VALUES ('a', 1)"});
+         }},
+        // Only data pages, of a table much like the store's: it would read as the store.
+        {"another database's, without its header page",
+         "is not this store's log (it holds no copy of the store's header page",
+         [&](const fs::path& db, const fs::path& wal) {
+             killedWith(db, wal,
+                        {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY, kind INT, v)",
+                         "INSERT INTO t VALUES ('aaaaaaaa', 5, 5), ('bbbbbbbb', 6, 6)",
+                         "PRAGMA wal_checkpoint(TRUNCATE)", "UPDATE t SET k = 'zzzzzzzz' WHERE kind = 5"});
+         }},
+        // A well-formed header of a format SQLite does not know: it would refuse to open the store.
+        {"a log of an unknown format", "is not this store's log (it is of an unknown log format",
+         [](const fs::path&, const fs::path& wal) {
+             const auto put = [](std::string& to, std::size_t at, std::uint32_t v) {
+                 for (int i = 0; i < 4; ++i) to[at + i] = static_cast<char>(v >> (24 - 8 * i));
+             };
+             std::string header(32, '\0');
+             put(header, 0, 0x377f0683);  // checksum words big-endian
+             put(header, 4, 3007001);
+             put(header, 8, 4096);
+             put(header, 16, 1);
+             put(header, 20, 2);
+             std::uint32_t s0 = 0, s1 = 0;
+             const auto word = [&](std::size_t at) {
+                 return std::uint32_t(static_cast<unsigned char>(header[at])) << 24 |
+                        std::uint32_t(static_cast<unsigned char>(header[at + 1])) << 16 |
+                        std::uint32_t(static_cast<unsigned char>(header[at + 2])) << 8 |
+                        static_cast<unsigned char>(header[at + 3]);
+             };
+             for (std::size_t i = 0; i < 24; i += 8) {
+                 s0 += word(i) + s1;
+                 s1 += word(i + 4) + s0;
+             }
+             put(header, 24, s0);
+             put(header, 28, s1);
+             writeFile(wal, header);
+         }},
+        // Nothing to judge the log by, but the store reads as damaged with it and whole without it.
+        {"another database's beside an older store", "makes the store read as damaged",
+         [&](const fs::path& db, const fs::path& wal) {
+             killedWith(db, wal,
+                        {"PRAGMA journal_mode=WAL", "CREATE TABLE t (k TEXT PRIMARY KEY) WITHOUT ROWID",
+                         "INSERT INTO t VALUES ('aaaaaaaa'), ('bbbbbbbb')", "PRAGMA wal_checkpoint(TRUNCATE)",
+                         "UPDATE t SET k = 'zzzzzzzz' WHERE k = 'aaaaaaaa'"});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pel::test::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        const fs::path wal = withSuffix(path, "-wal");
+        {
+            Store store(path);
+            store.setInt("level", 3);
+            store.setText("userLocalID", "the player");
+        }
+        if (c.olderStore) execSql(path, "PRAGMA user_version=0");
+        ASSERT_FALSE(fs::exists(wal));
+        c.make(dir / "other.db", wal);
+        const std::string walBytes = readFile(wal);
+        logLines_.clear();
+        {
+            Store store(path, logger());
+            EXPECT_EQ(store.status().durability, Durability::Saved);
+            EXPECT_TRUE(store.movedAsidePath().empty());
+            EXPECT_EQ(store.getInt("level"), 3);
+            EXPECT_EQ(store.getText("userLocalID"), "the player");
+            EXPECT_EQ(store.entries().size(), 2u);
+            EXPECT_EQ(logLines_.size(), 1u) << log();
+            EXPECT_TRUE(logMentions(c.said)) << log();
+            EXPECT_TRUE(logMentions(withSuffix(path, ".foreign-1-wal").string())) << log();
+            store.setInt("level", 4);
+        }
+        EXPECT_TRUE(readFile(withSuffix(path, ".foreign-1-wal")) == walBytes);
+        Store relaunch(path, logger());
+        EXPECT_EQ(relaunch.getInt("level"), 4);
         EXPECT_EQ(logLines_.size(), 1u);
     }
 }
@@ -303,6 +542,55 @@ TEST_F(SqlitePrefsStore, AnUnusablePathFallsBackToMemoryAndLeavesTheFileAlone) {
     }
     EXPECT_EQ(readFile(blocker), "file");
     EXPECT_TRUE(fs::is_directory(dir_ / "adir" / "keep"));
+}
+
+// SQLite would open a device or a pipe as a database and leave its journal beside it.
+TEST_F(SqlitePrefsStore, APathThatIsNoRegularFileIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"character device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+        {"named pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pel::test::TempDir dir;
+        const fs::path path = dir / "prefs.db";
+        if (!c.make(path)) {
+            std::cout << "[  SKIPPED ] cannot make a " << c.name << " here\n";
+            continue;
+        }
+        logLines_.clear();
+        {
+            Store store(path, logger());
+            EXPECT_EQ(store.status().durability, Durability::MemoryOnly);
+            EXPECT_NE(store.status().reason.find("not a regular file"), std::string::npos) << store.status().reason;
+            store.setInt("gold", 1);
+        }
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"prefs.db"});
+    }
+}
+
+TEST_F(SqlitePrefsStore, AFileThatCannotBeOpenedSaysWhy) {
+    { Store(dbPath_).setInt("gold", 1); }
+    fs::permissions(dbPath_, fs::perms::none);
+    // As root a child that is nobody meets the permissions; otherwise this process does.
+    const std::string report = pel::test::runAsReader({}, [&] {
+        pel::test::ChildChecks check;
+        Store store(dbPath_);
+        const auto status = store.status();
+        check.expect(status.durability == Durability::MemoryOnly,
+                     "durability " + std::to_string(int(status.durability)));
+        check.expect(status.reason.find("Permission denied") != std::string::npos, "reason: " + status.reason);
+        return check.failures;
+    });
+    fs::permissions(dbPath_, fs::perms::owner_read | fs::perms::owner_write);
+    if (report.rfind("skip:", 0) == 0) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
 }
 
 TEST_F(SqlitePrefsStore, KeepsUnusualKeysAndValuesAcrossARelaunch) {
