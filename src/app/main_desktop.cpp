@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/ConsoleOut.h"
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
 #include "app/ProgressBar.h"
+#include "app/QuitSignals.h"
 #include "app/SessionView.h"
 #include "backend/CurlHttpClient.h"
 #include "backend/SdlWindow.h"
@@ -54,7 +56,7 @@ void printProgress(pel::GameSession& session, const pel::Autoplay& bot, double p
     const pel::PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
     const int placed = puzzle ? puzzle->completedPiciesCount : 0;
     const auto total = puzzle ? puzzle->piciesGameList.size() : 0u;
-    std::printf("pelmora: %.1f s, level %d (%s) %s %d of %zu pieces placed, gold %d, upgrades bought %d\n",
+    pel::printOut("pelmora: %.1f s, level %d (%s) %s %d of %zu pieces placed, gold %d, upgrades bought %d\n",
                 playedSeconds, mc.zbPrefs->gameJson.level, lc ? lc->currentJsonLevelPuzzle.puzzleName.c_str() : "-",
                 pel::progressBar(placed, static_cast<long long>(total)).c_str(), placed, total,
                 mc.zbPrefs->gameJson.goldChain, bot.purchases());
@@ -102,28 +104,33 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
     // Nobody can tap the buttons without a window, so the bot plays: it buys upgrades as they become
     // affordable and moves on at each level end.
     pel::Autoplay bot(session);
-    std::printf("pelmora: the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
+    pel::printOut("pelmora: the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
                 mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
                 lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
     if (!lc.chosenPicture().empty())
-        std::printf("pelmora: a level in progress was resumed; picture \"%s\" comes with the next new level\n",
+        pel::printOut("pelmora: a level in progress was resumed; picture \"%s\" comes with the next new level\n",
                     lc.chosenPicture().c_str());
     std::fflush(stdout);
 
     const auto [whole, last] = pel::HeadlessDriver::splitFrames(seconds, kFrameSeconds);
     const auto framesPerReport = static_cast<std::int64_t>(std::llround(kProgressEverySeconds / kFrameSeconds));
-    for (std::int64_t f = 1; f <= whole; ++f) {
+    std::int64_t f = 1;
+    for (; f <= whole && pel::quitSignal() == 0; ++f) {
         session.step(static_cast<float>(kFrameSeconds));
         bot.afterFrame();
         if (f % framesPerReport == 0) printProgress(session, bot, static_cast<double>(f) * kFrameSeconds);
     }
-    if (last > 0.0) session.step(static_cast<float>(last));
-    if (whole % framesPerReport != 0 || last > 0.0) printProgress(session, bot, seconds);
+    if (pel::quitSignal() != 0) {
+        if ((f - 1) % framesPerReport != 0) printProgress(session, bot, static_cast<double>(f - 1) * kFrameSeconds);
+    } else {
+        if (last > 0.0) session.step(static_cast<float>(last));
+        if (whole % framesPerReport != 0 || last > 0.0) printProgress(session, bot, seconds);
+    }
 
     session.pause();
     session.quit();
-    std::printf("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
-    return 0;
+    pel::printOut("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
+    return pel::leaveOnQuitSignal();
 }
 
 int drive(const pel::GameOptions& gameOptions, const std::string& picture, bool render) {
@@ -143,15 +150,20 @@ int drive(const pel::GameOptions& gameOptions, const std::string& picture, bool 
         }
         driver.setFrameDrawer([&view](pel::GameSession& session) { return view->drawMeasured(session); });
     }
-    driver.run(std::cin, std::cout);
+    // A quit signal ends the input, also while the driver waits for a line, and so does a reader
+    // that went away (nobody is left to read the answers).
+    pel::QuitAwareInput input(0, [] { return !std::cout; });
+    driver.run(input.stream(), std::cout);
     // End of input without "quit" still leaves the way a quit does, so the store is committed.
     if (!driver.finished()) driver.session().quit();
-    return 0;
+    return pel::leaveOnQuitSignal();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts, so every thread has the same dispositions.
+    pel::installQuitSignals();
     // The unsigned parse would take "-3" as a huge seed and wrap a number too big for 64 bits, so
     // the text must be plain digits that fit.
     const CLI::Validator seedText(
@@ -339,7 +351,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pelmora: cannot take a screenshot without a GL context: %s\n", why.c_str());
             return 1;
         }
-        std::printf(
+        pel::printOut(
             "pelmora: no display (%s): the bot plays headless; for a window run it on a desktop or under "
             "xvfb-run, for a picture add --screenshot FILE\n",
             why.c_str());
