@@ -158,3 +158,17 @@ TEST(QuitSignal, InputEndsAtTheNextLineOnceAQuitIsAsked) {
         },
         testing::ExitedWithCode(0), "");
 }
+
+// A file size limit that the store runs into is a failed write the store reports, not a silent
+// death: the play goes on and its last line says what was really saved.
+TEST(QuitSignal, AFileSizeLimitIsAFailedWriteNotADeath) {
+    pel::test::TempDir dir;
+    int status = -1;
+    const std::string out = pel::test::runCapturing(
+        "bash -c \"ulimit -f 20; exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME='" +
+            dir.path().string() + "' '" + PELMORA_BINARY + "' --no-window --seconds 60 --seed 2 --prefs '" +
+            (dir / "p.db").string() + "' 2>/dev/null\"",
+        &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << out;
+    EXPECT_NE(out.find("pelmora: paused and quit; "), std::string::npos) << out;
+}
