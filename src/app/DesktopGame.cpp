@@ -11,6 +11,7 @@
 #include "app/AssetRoot.h"
 #include "app/Autoplay.h"
 #include "app/ConsoleOut.h"
+#include "app/PictureOption.h"
 #include "app/QuitSignals.h"
 #include "app/SessionView.h"
 #include "app/WindowOverlay.h"
@@ -84,8 +85,6 @@ void pushScripted(SdlWindow& window, const std::vector<ScriptedEvent>& events) {
 }
 
 bool saveScreenshot(const GlRenderer& renderer, const std::filesystem::path& file, std::string* error) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     return writePngFile(file, renderer.readPixels(), error);
 }
 
@@ -146,11 +145,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     // Sound only with a window; without a sound device the log says so once and the game is silent.
     windowGame.makeAudioDevice = [](Log& log) { return openAudioOrSilent({assetRoot()}, log); };
     GameSession session(windowGame);
-    std::string pictureProblem;
-    if (!desktop.picture.empty() && !session.choosePicture(desktop.picture, &pictureProblem)) {
-        std::fprintf(stderr, "pelmora: --picture: %s\n", pictureProblem.c_str());
-        return 2;
-    }
+    if (!chooseCommandLinePicture(session, desktop.picture)) return 2;
     session.setScreenSize(window->drawableSize());
     Autoplay bot(session);
     const auto tapOffer = [&session](Vec2 pixels) { return session.tapInterface(pixels).taken(); };
@@ -244,6 +239,8 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
 
         drawFrame(session, *view, overlay);
         if (events.screenshotKey) {
+            std::error_code ec;  // the game's own data folder, made when first needed
+            if (!desktop.dataFolder.empty()) std::filesystem::create_directories(desktop.dataFolder, ec);
             const std::filesystem::path file = screenshotName(desktop.dataFolder);
             std::string error;
             if (saveScreenshot(renderer, file, &error))

@@ -15,6 +15,7 @@
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
+#include "app/PictureOption.h"
 #include "app/ProgressBar.h"
 #include "app/QuitSignals.h"
 #include "app/SessionView.h"
@@ -24,6 +25,7 @@
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/resource/ImageCodec.h"
 #include "puzzle/PuzzlePC.h"
 
 namespace {
@@ -62,6 +64,29 @@ void printProgress(pel::GameSession& session, const pel::Autoplay& bot, double p
                 mc.zbPrefs->gameJson.goldChain, bot.purchases());
 }
 
+// The whole text as a number in decimal digits (no sign, no base prefix, no spaces).
+template <class T>
+bool wholeNumber(std::string_view text, T& out) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || ec != std::errc() || stop != end) return false;
+    out = value;
+    return true;
+}
+
+// Seconds for --seconds and --after: a finite decimal number from 0 to 86400 as a whole.
+bool decimalSeconds(std::string_view text, double& out) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
+        value > kMaxPlaySeconds)
+        return false;
+    out = value;
+    return true;
+}
+
 // "WxH" with both sides whole numbers from 200 to 4096.
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
@@ -78,22 +103,13 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-// The picture of the next fresh level, checked before any level starts: one that cannot be read is
-// refused here rather than played without its colours.
-bool choosePicture(pel::GameSession& session, const std::string& picture) {
-    std::string why;
-    if (picture.empty() || session.choosePicture(picture, &why)) return true;
-    std::fprintf(stderr, "pelmora: --picture: %s\n", why.c_str());
-    return false;
-}
-
 // Without a window: start, play `seconds` of game time as fast as the machine allows, then pause
 // and quit so the level is saved as a player leaving would save it.
 int play(const pel::GameOptions& gameOptions, double seconds, const std::string& picture) {
     pel::GameOptions options = gameOptions;
     options.logSink = printProblem;  // from the first line: the store speaks while the session opens it
     pel::GameSession session(options);
-    if (!choosePicture(session, picture)) return 2;
+    if (!pel::chooseCommandLinePicture(session, picture)) return 2;
     session.start();
     pel::MainControl& mc = session.mainControl();
     if (!mc.isStartedUp()) {
@@ -137,7 +153,7 @@ int drive(const pel::GameOptions& gameOptions, const std::string& picture, bool 
     pel::GameOptions options = gameOptions;
     options.logSink = printProblem;  // the store's warnings while it opens reach stderr too
     pel::HeadlessDriver driver(options);
-    if (!choosePicture(driver.session(), picture)) return 2;
+    if (!pel::chooseCommandLinePicture(driver.session(), picture)) return 2;
     std::unique_ptr<pel::SessionView> view;
     if (render) {
         std::string why;
@@ -164,39 +180,35 @@ int drive(const pel::GameOptions& gameOptions, const std::string& picture, bool 
 int main(int argc, char** argv) {
     // Before any thread starts, so every thread has the same dispositions.
     pel::installQuitSignals();
-    // The unsigned parse would take "-3" as a huge seed and wrap a number too big for 64 bits, so
-    // the text must be plain digits that fit.
+    // Numbers are read here, in decimal and as a whole, rather than by the parser, which takes
+    // "0x10" for 16, "010" for 8 and "-3" for a huge unsigned seed. A range check alone would also
+    // let "nan" through (every comparison with it is false), so only finite values pass.
     const CLI::Validator seedText(
         [](std::string& text) {
             std::uint64_t value = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, ec] = std::from_chars(text.data(), end, value);
-            const bool fits = !text.empty() && ec == std::errc() && stop == end;
-            return fits ? std::string() : "must be a whole number from 0 to 2^64-1, got " + text;
+            return wholeNumber(text, value) ? std::string() : "must be a whole number from 0 to 2^64-1, got " + text;
         },
         "");
-    // A range check alone lets "nan" through (every comparison with it is false) and it would play
-    // nothing without a word; the same conversion as the option's, then a test that holds for
-    // finite values only.
+    const CLI::Validator versionText(
+        [](std::string& text) {
+            int value = 0;
+            return wholeNumber(text, value) && value >= 1 ? std::string() : "must be a whole number of at least 1, got " + text;
+        },
+        "");
     const CLI::Validator secondsText(
         [](std::string& text) {
             double value = 0.0;
-            const bool converted = CLI::detail::lexical_cast(text, value);
-            const bool fits = converted && value >= 0.0 && value <= kMaxPlaySeconds;
-            return fits ? std::string() : "must be a number of seconds from 0 to 86400, got " + text;
+            return decimalSeconds(text, value) ? std::string() : "must be a number of seconds from 0 to 86400, got " + text;
         },
         "SECONDS in [0 - 86400]");
     CLI::App app{"Pelmora: an idle puzzle factory. Plays in a window; without a display the bot plays headless."};
     bool headless = false;
     bool render = false;
     std::string prefsPath;
-    std::uint64_t seed = 0;
+    std::string seedArg, versionArg, secondsArg, afterArg;
     bool dev = false;
-    int version = PELMORA_BUILD_VERSION;
-    double seconds = 900.0;
     std::string picture;
     std::string screenshot;
-    double after = 3.0;
     bool autoplay = false;
     bool noWindow = false;
     bool internetSend = false;
@@ -215,7 +227,7 @@ int main(int argc, char** argv) {
                                        "Preference database (default: " + defaultPrefsPath().string() +
                                            "; with --headless: "
                                            "in memory)");
-    auto* seedOption = app.add_option("--seed", seed, "Random seed (default: from the clock)")->check(seedText);
+    auto* seedOption = app.add_option("--seed", seedArg, "Random seed (default: from the clock)")->check(seedText);
     auto* devFlag = app.add_flag("--dev", dev, "Developer mode: the keyboard shortcuts that change the game");
     app.add_flag("--internet-send", internetSend,
                  "Developer mode: send the server reports and ask for the tuning values for this run")
@@ -225,9 +237,9 @@ int main(int argc, char** argv) {
     app.add_option("--settings", settingsPath,
                    "Settings file with the server address, marker values and ad account (default: <data "
                    "folder>/pelmora/settings.json)");
-    app.add_option("--version", version, "Build version the game believes it is (at least 1)");
+    app.add_option("--version", versionArg, "Build version the game believes it is (at least 1)")->check(versionText);
     auto* secondsOption =
-        app.add_option("--seconds", seconds,
+        app.add_option("--seconds", secondsArg,
                        "Seconds to play (headless: simulated, default 900; in a window: until closed)")
             ->check(secondsText)
             ->excludes(headlessFlag);
@@ -236,7 +248,7 @@ int main(int argc, char** argv) {
                        "Play --after seconds in fixed frames of 1/60 s, write this PNG and quit (with no display "
                        "it draws offscreen)")
             ->excludes(headlessFlag);
-    app.add_option("--after", after, "Seconds of play before the screenshot (default 3)")
+    app.add_option("--after", afterArg, "Seconds of play before the screenshot (default 3)")
         ->check(secondsText)
         ->needs(screenshotOption);
     // Scripted hands for the screenshot run; checked below, where the window's size is known.
@@ -268,17 +280,33 @@ int main(int argc, char** argv) {
     app.add_option("--picture", picture,
                    "Picture of the next new level, by file name without .png: a built-in one or the player's own "
                    "from <data folder>/pelmora/puzzle_img/");
-    CLI11_PARSE(app, argc, argv);
-
-    if (version < 1) {
-        std::fprintf(stderr, "pelmora: --version must be at least 1 (got %d)\n", version);
-        return 2;
+    // Every command line refused, whatever the option, exits with 2; asking for --help is no refusal.
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return e.get_exit_code() == 0 ? 0 : 2;
     }
+    // The validators above passed, so these readings hold.
+    std::uint64_t seed = 0;
+    int version = PELMORA_BUILD_VERSION;
+    double seconds = 900.0, after = 3.0;
+    if (!seedArg.empty()) wholeNumber(seedArg, seed);
+    if (!versionArg.empty()) wholeNumber(versionArg, version);
+    if (!secondsArg.empty()) decimalSeconds(secondsArg, seconds);
+    if (!afterArg.empty()) decimalSeconds(afterArg, after);
     pel::SdlWindow::Options window;
     if (!windowSize.empty() && !parseWindowSize(windowSize, window.width, window.height)) {
         std::fprintf(stderr, "pelmora: --size must be WxH with each side from 200 to 4096, got \"%s\"\n",
                      windowSize.c_str());
         return 2;
+    }
+    // Refused before the run rather than after it: the run may be long.
+    if (!screenshot.empty()) {
+        if (const std::string why = pel::replaceableFileProblem(screenshot); !why.empty()) {
+            std::fprintf(stderr, "pelmora: --screenshot: %s\n", why.c_str());
+            return 2;
+        }
     }
     pel::ScriptedInput script;
     {
@@ -356,5 +384,8 @@ int main(int argc, char** argv) {
             "xvfb-run, for a picture add --screenshot FILE\n",
             why.c_str());
     }
+    // The bot's play is not the player's: it keeps a save of its own beside the player's, so the
+    // player's first window session still starts at the beginning.
+    if (!*prefsOption && !options.prefsPath.empty()) options.prefsPath = options.prefsPath.parent_path() / "headless.db";
     return play(options, seconds, picture);
 }
