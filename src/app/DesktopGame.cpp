@@ -187,9 +187,9 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         }
         const Vec2 size = window->drawableSize();
         printOut("pelmora: screenshot %s (%d x %d, %s) after %.2f s; %d draw calls, %lld triangles; %s\n",
-                    desktop.screenshot.string().c_str(), static_cast<int>(size.x), static_cast<int>(size.y),
-                    window->videoDriver().c_str(), static_cast<double>(frames) * kFixedFrameSeconds, stats.drawCalls,
-                    static_cast<long long>(stats.triangles), session.saveSummary().c_str());
+                 desktop.screenshot.string().c_str(), static_cast<int>(size.x), static_cast<int>(size.y),
+                 window->videoDriver().c_str(), static_cast<double>(frames) * kFixedFrameSeconds, stats.drawCalls,
+                 static_cast<long long>(stats.triangles), session.saveSummary().c_str());
         return 0;
     }
 

@@ -24,7 +24,7 @@ extern "C" void onQuitSignal(int signal) {
     if (g_quitSignal != 0) {
         // The player insists: the default action (the handler masks SIGINT, so it lands on return).
         if (signal == SIGINT) {
-            struct sigaction plain{};
+            struct sigaction plain {};
             plain.sa_handler = SIG_DFL;
             ::sigemptyset(&plain.sa_mask);
             ::sigaction(SIGINT, &plain, nullptr);
@@ -48,9 +48,9 @@ void installQuitSignals() {
         std::signal(SIGPIPE, SIG_IGN);
         std::signal(SIGXFSZ, SIG_IGN);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            struct sigaction old{};
+            struct sigaction old {};
             if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-            struct sigaction quit{};
+            struct sigaction quit {};
             quit.sa_handler = onQuitSignal;
             ::sigemptyset(&quit.sa_mask);
             // Restarted calls: a write of the last line or a store commit is never cut short by the
@@ -76,7 +76,8 @@ int leaveOnQuitSignal() {
     const int signal = quitSignal();
     if (signal == 0) return 0;
     static bool said = false;
-    if (!said) std::fprintf(stderr, "pelmora: %s: pausing and quitting, as a player leaving does\n", quitSignalName(signal));
+    if (!said)
+        std::fprintf(stderr, "pelmora: %s: pausing and quitting, as a player leaving does\n", quitSignalName(signal));
     said = true;
     return 128 + signal;
 }

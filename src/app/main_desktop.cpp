@@ -59,9 +59,9 @@ void printProgress(pel::GameSession& session, const pel::Autoplay& bot, double p
     const int placed = puzzle ? puzzle->completedPiciesCount : 0;
     const auto total = puzzle ? puzzle->piciesGameList.size() : 0u;
     pel::printOut("pelmora: %.1f s, level %d (%s) %s %d of %zu pieces placed, gold %d, upgrades bought %d\n",
-                playedSeconds, mc.zbPrefs->gameJson.level, lc ? lc->currentJsonLevelPuzzle.puzzleName.c_str() : "-",
-                pel::progressBar(placed, static_cast<long long>(total)).c_str(), placed, total,
-                mc.zbPrefs->gameJson.goldChain, bot.purchases());
+                  playedSeconds, mc.zbPrefs->gameJson.level, lc ? lc->currentJsonLevelPuzzle.puzzleName.c_str() : "-",
+                  pel::progressBar(placed, static_cast<long long>(total)).c_str(), placed, total,
+                  mc.zbPrefs->gameJson.goldChain, bot.purchases());
 }
 
 // The whole text as a number in decimal digits (no sign, no base prefix, no spaces).
@@ -121,11 +121,11 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
     // affordable and moves on at each level end.
     pel::Autoplay bot(session);
     pel::printOut("pelmora: the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
-                mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
-                lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
+                  mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
+                  lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
     if (!lc.chosenPicture().empty())
         pel::printOut("pelmora: a level in progress was resumed; picture \"%s\" comes with the next new level\n",
-                    lc.chosenPicture().c_str());
+                      lc.chosenPicture().c_str());
     std::fflush(stdout);
 
     const auto [whole, last] = pel::HeadlessDriver::splitFrames(seconds, kFrameSeconds);
@@ -192,13 +192,15 @@ int main(int argc, char** argv) {
     const CLI::Validator versionText(
         [](std::string& text) {
             int value = 0;
-            return wholeNumber(text, value) && value >= 1 ? std::string() : "must be a whole number of at least 1, got " + text;
+            return wholeNumber(text, value) && value >= 1 ? std::string()
+                                                          : "must be a whole number of at least 1, got " + text;
         },
         "");
     const CLI::Validator secondsText(
         [](std::string& text) {
             double value = 0.0;
-            return decimalSeconds(text, value) ? std::string() : "must be a number of seconds from 0 to 86400, got " + text;
+            return decimalSeconds(text, value) ? std::string()
+                                               : "must be a number of seconds from 0 to 86400, got " + text;
         },
         "SECONDS in [0 - 86400]");
     CLI::App app{"Pelmora: an idle puzzle factory. Plays in a window; without a display the bot plays headless."};
@@ -386,6 +388,7 @@ int main(int argc, char** argv) {
     }
     // The bot's play is not the player's: it keeps a save of its own beside the player's, so the
     // player's first window session still starts at the beginning.
-    if (!*prefsOption && !options.prefsPath.empty()) options.prefsPath = options.prefsPath.parent_path() / "headless.db";
+    if (!*prefsOption && !options.prefsPath.empty())
+        options.prefsPath = options.prefsPath.parent_path() / "headless.db";
     return play(options, seconds, picture);
 }

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "ChildGame.h"
@@ -40,8 +41,7 @@ Stored readStored(const fs::path& file) {
     const Json game = Json::parse(store.getText("gameStr"), nullptr, false);
     if (game.is_object()) s.level = game.value("level", -1);
     const Json puzzle = Json::parse(store.getText("lastPuzzle"), nullptr, false);
-    if (puzzle.is_object() && puzzle.contains("sv_completed_picies"))
-        s.placed = puzzle["sv_completed_picies"].size();
+    if (puzzle.is_object() && puzzle.contains("sv_completed_picies")) s.placed = puzzle["sv_completed_picies"].size();
     return s;
 }
 
@@ -71,8 +71,7 @@ TEST(QuitSignal, ThePlayCommandPausesQuitsAndSavesOnEachQuitSignal) {
         ASSERT_GE(game.lines().size(), 2u);
         EXPECT_EQ(game.lines().back(), "pelmora: paused and quit; the level is saved");
         const std::string& progress = game.lines()[game.lines().size() - 2];
-        EXPECT_NE(game.err().find(std::string(pel::quitSignalName(sig)) + ": pausing and quitting"),
-                  std::string::npos)
+        EXPECT_NE(game.err().find(std::string(pel::quitSignalName(sig)) + ": pausing and quitting"), std::string::npos)
             << game.err();
         EXPECT_EQ(readStored(prefs).level, levelOf(progress)) << progress;
     }
@@ -85,8 +84,8 @@ TEST(QuitSignal, TheDriverWaitingForACommandQuitsAndCommitsOnTerm) {
     const fs::path prefs = dir / "p.db";
     ChildGame game(PELMORA_BINARY, {"--headless", "--seed", "3", "--prefs", prefs.string()}, dir / "err.txt",
                    homeIn(dir), {"XDG_DATA_HOME"});
-    for (const char* line : {R"({"cmd":"start"})", R"({"cmd":"autoplay","on":true})",
-                             R"({"cmd":"step","seconds":300})", R"({"cmd":"state"})"})
+    for (const char* line : {R"({"cmd":"start"})", R"({"cmd":"autoplay","on":true})", R"({"cmd":"step","seconds":300})",
+                             R"({"cmd":"state"})"})
         ASSERT_TRUE(game.write(line));
     ASSERT_TRUE(game.waitForLine([](const std::string& l) { return l.find("\"gameJson\"") != std::string::npos; }))
         << game.err();
@@ -109,9 +108,9 @@ TEST(QuitSignal, AReaderThatLeavesEarlyCostsNoProgress) {
     const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME='" +
                             dir.path().string() + "' '" + PELMORA_BINARY + "' --no-window --seconds 3000 --seed 2";
     int status = -1;
-    const std::string first = pel::test::runCapturing(
-        "bash -c \"" + env + " --prefs '" + (dir / "piped.db").string() + "' 2>/dev/null | head -1; exit \\${PIPESTATUS[0]}\"",
-        &status);
+    const std::string first = pel::test::runCapturing("bash -c \"" + env + " --prefs '" + (dir / "piped.db").string() +
+                                                          "' 2>/dev/null | head -1; exit \\${PIPESTATUS[0]}\"",
+                                                      &status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(first.rfind("pelmora: the bot plays headless", 0), 0u) << first;
     const std::string all = pel::test::runCapturing(env + " --prefs '" + (dir / "full.db").string() + "' 2>/dev/null");
@@ -171,4 +170,26 @@ TEST(QuitSignal, AFileSizeLimitIsAFailedWriteNotADeath) {
         &status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << out;
     EXPECT_NE(out.find("pelmora: paused and quit; "), std::string::npos) << out;
+}
+
+// The driver's reader going away ends its input: the game quits and commits instead of dying on
+// the next answer.
+TEST(QuitSignal, TheDriverWhoseReaderLeftQuitsAndCommits) {
+    pel::test::TempDir dir;
+    const fs::path commands = dir / "in.jsonl";
+    {
+        std::ofstream in(commands);
+        in << R"({"cmd":"start"})" << '\n' << R"({"cmd":"autoplay","on":true})" << '\n';
+        // Far more answer than a pipe holds: the reader is gone long before the last line.
+        for (int i = 0; i < 200; ++i) in << R"({"cmd":"step","seconds":1})" << '\n' << R"({"cmd":"state"})" << '\n';
+    }
+    const fs::path prefs = dir / "p.db";
+    int status = -1;
+    pel::test::runCapturing("bash -c \"env -u XDG_DATA_HOME HOME='" + dir.path().string() + "' '" + PELMORA_BINARY +
+                                "' --headless --seed 3 --prefs '" + prefs.string() + "' < '" + commands.string() +
+                                "' 2>/dev/null | head -c 1 >/dev/null; exit \\${PIPESTATUS[0]}\"",
+                            &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const Stored stored = readStored(prefs);
+    EXPECT_EQ(stored.level, 0);  // the started level was committed at the quit
 }

@@ -15,11 +15,10 @@ namespace {
 TEST(WindowSignal, AHangUpSavesTheWindowGameAndNoSoundSaysSoInOneLine) {
     pel::test::TempDir dir;
     const std::filesystem::path prefs = dir / "p.db";
-    pel::test::ChildGame game(PELMORA_BINARY, {"--prefs", prefs.string(), "--seed", "2", "--autoplay"},
-                              dir / "err.txt",
-                              {"SDL_VIDEODRIVER=offscreen", "HOME=" + dir.path().string(),
-                               "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
-                              {"XDG_DATA_HOME", "SDL_AUDIODRIVER"});
+    pel::test::ChildGame game(
+        PELMORA_BINARY, {"--prefs", prefs.string(), "--seed", "2", "--autoplay"}, dir / "err.txt",
+        {"SDL_VIDEODRIVER=offscreen", "HOME=" + dir.path().string(), "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+        {"XDG_DATA_HOME", "SDL_AUDIODRIVER"});
     ASSERT_TRUE(game.waitForLine([](const std::string& l) {
         return l.rfind("pelmora: playing in a window", 0) == 0 || l.rfind("pelmora: no display", 0) == 0;
     })) << game.err();

@@ -124,7 +124,7 @@ bool writeFileReplacing(const std::filesystem::path& file, const std::vector<uns
 }  // namespace
 
 std::string replaceableFileProblem(const std::filesystem::path& file) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(file.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) return file.string() + " is a symbolic link (name the file it leads to)";
         if (!S_ISREG(st.st_mode)) return file.string() + " exists and is not a regular file";
