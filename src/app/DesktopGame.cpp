@@ -10,6 +10,9 @@
 
 #include "app/AssetRoot.h"
 #include "app/Autoplay.h"
+#include "app/ConsoleOut.h"
+#include "app/PictureOption.h"
+#include "app/QuitSignals.h"
 #include "app/SessionView.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowPresence.h"
@@ -82,8 +85,6 @@ void pushScripted(SdlWindow& window, const std::vector<ScriptedEvent>& events) {
 }
 
 bool saveScreenshot(const GlRenderer& renderer, const std::filesystem::path& file, std::string* error) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     return writePngFile(file, renderer.readPixels(), error);
 }
 
@@ -144,11 +145,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     // Sound only with a window; without a sound device the log says so once and the game is silent.
     windowGame.makeAudioDevice = [](Log& log) { return openAudioOrSilent({assetRoot()}, log); };
     GameSession session(windowGame);
-    std::string pictureProblem;
-    if (!desktop.picture.empty() && !session.choosePicture(desktop.picture, &pictureProblem)) {
-        std::fprintf(stderr, "pelmora: --picture: %s\n", pictureProblem.c_str());
-        return 2;
-    }
+    if (!chooseCommandLinePicture(session, desktop.picture)) return 2;
     session.setScreenSize(window->drawableSize());
     Autoplay bot(session);
     const auto tapOffer = [&session](Vec2 pixels) { return session.tapInterface(pixels).taken(); };
@@ -161,7 +158,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         session.setScreenSize(window->drawableSize());  // the camera is known only after start-up
         const auto frames = static_cast<std::int64_t>(std::llround(desktop.screenshotAfter / kFixedFrameSeconds));
         ScriptedInput script = desktop.script;
-        for (std::int64_t f = 0; f < frames; ++f) {
+        for (std::int64_t f = 0; f < frames && quitSignal() == 0; ++f) {
             pushScripted(*window, script.take(f));
             WindowEvents events;
             window->pollEvents(session.engine().input(), tapOffer, events);
@@ -169,6 +166,12 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
             if (desktop.autoplay) bot.afterFrame();
             notice.update(session, *window, overlay);
             overlay.advance(static_cast<float>(kFixedFrameSeconds));
+        }
+        if (quitSignal() != 0) {  // no picture of a run cut short; the level is saved all the same
+            session.pause();
+            session.quit();
+            printOut("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
+            return leaveOnQuitSignal();
         }
         drawFrame(session, *view, overlay);
         const FrameStats stats = renderer.stats();
@@ -183,16 +186,16 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
             return 1;
         }
         const Vec2 size = window->drawableSize();
-        std::printf("pelmora: screenshot %s (%d x %d, %s) after %.2f s; %d draw calls, %lld triangles; %s\n",
-                    desktop.screenshot.string().c_str(), static_cast<int>(size.x), static_cast<int>(size.y),
-                    window->videoDriver().c_str(), static_cast<double>(frames) * kFixedFrameSeconds, stats.drawCalls,
-                    static_cast<long long>(stats.triangles), session.saveSummary().c_str());
+        printOut("pelmora: screenshot %s (%d x %d, %s) after %.2f s; %d draw calls, %lld triangles; %s\n",
+                 desktop.screenshot.string().c_str(), static_cast<int>(size.x), static_cast<int>(size.y),
+                 window->videoDriver().c_str(), static_cast<double>(frames) * kFixedFrameSeconds, stats.drawCalls,
+                 static_cast<long long>(stats.triangles), session.saveSummary().c_str());
         return 0;
     }
 
     // The loading cover shows from the first frame: start-up runs in the loop's own frames.
     session.start(false);
-    std::printf("pelmora: playing in a window (%s); close it to save and quit\n", window->glDescription().c_str());
+    printOut("pelmora: playing in a window (%s); close it to save and quit\n", window->glDescription().c_str());
     std::fflush(stdout);
     bool limiter = !window->vsync();
     bool showStats = false;
@@ -205,7 +208,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     for (;;) {
         WindowEvents events;
         window->pollEvents(session.engine().input(), tapOffer, events);
-        if (events.closeRequested) break;
+        if (events.closeRequested || quitSignal() != 0) break;
         switch (presence.update(events)) {
         case WindowPresence::Change::Pause: session.pause(); break;
         case WindowPresence::Change::Resume: session.resume(); break;
@@ -236,10 +239,12 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
 
         drawFrame(session, *view, overlay);
         if (events.screenshotKey) {
+            std::error_code ec;  // the game's own data folder, made when first needed
+            if (!desktop.dataFolder.empty()) std::filesystem::create_directories(desktop.dataFolder, ec);
             const std::filesystem::path file = screenshotName(desktop.dataFolder);
             std::string error;
             if (saveScreenshot(renderer, file, &error))
-                std::printf("pelmora: screenshot %s\n", file.string().c_str());
+                printOut("pelmora: screenshot %s\n", file.string().c_str());
             else
                 std::fprintf(stderr, "pelmora: cannot write the screenshot %s: %s\n", file.string().c_str(),
                              error.c_str());
@@ -269,8 +274,8 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     // Closing is leaving: pause first, so the level in progress is saved as a phone saves it.
     if (!presence.paused()) session.pause();
     session.quit();
-    std::printf("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
-    return 0;
+    printOut("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
+    return leaveOnQuitSignal();
 }
 
 }  // namespace pel

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/ConsoleOut.h"
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
+#include "app/PictureOption.h"
 #include "app/ProgressBar.h"
+#include "app/QuitSignals.h"
 #include "app/SessionView.h"
 #include "backend/CurlHttpClient.h"
 #include "backend/SdlWindow.h"
@@ -23,6 +26,7 @@
 #include "level/LevelControl.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/resource/ImageCodec.h"
 #include "puzzle/PuzzlePC.h"
 
 namespace {
@@ -55,10 +59,33 @@ void printProgress(pel::GameSession& session, const pel::Autoplay& bot, double p
     const pel::PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
     const int placed = puzzle ? puzzle->completedPiciesCount : 0;
     const auto total = puzzle ? puzzle->piciesGameList.size() : 0u;
-    std::printf("pelmora: %.1f s, level %d (%s) %s %d of %zu pieces placed, gold %d, upgrades bought %d\n",
-                playedSeconds, mc.zbPrefs->gameJson.level, lc ? lc->currentJsonLevelPuzzle.puzzleName.c_str() : "-",
-                pel::progressBar(placed, static_cast<long long>(total)).c_str(), placed, total,
-                mc.zbPrefs->gameJson.goldChain, bot.purchases());
+    pel::printOut("pelmora: %.1f s, level %d (%s) %s %d of %zu pieces placed, gold %d, upgrades bought %d\n",
+                  playedSeconds, mc.zbPrefs->gameJson.level, lc ? lc->currentJsonLevelPuzzle.puzzleName.c_str() : "-",
+                  pel::progressBar(placed, static_cast<long long>(total)).c_str(), placed, total,
+                  mc.zbPrefs->gameJson.goldChain, bot.purchases());
+}
+
+// The whole text as a number in decimal digits (no sign, no base prefix, no spaces).
+template <class T>
+bool wholeNumber(std::string_view text, T& out) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || ec != std::errc() || stop != end) return false;
+    out = value;
+    return true;
+}
+
+// Seconds for --seconds and --after: a finite decimal number from 0 to 86400 as a whole.
+bool decimalSeconds(std::string_view text, double& out) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
+        value > kMaxPlaySeconds)
+        return false;
+    out = value;
+    return true;
 }
 
 // "WxH" with both sides whole numbers from 200 to 4096.
@@ -77,28 +104,13 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-// The picture of the next fresh level, checked before any level starts: one that cannot be read is
-// refused here rather than played without its colours.
-bool choosePicture(pel::GameSession& session, const std::string& picture) {
-    // Such a name could not be stored as it is: the level would resume with another name.
-    if (pel::sanitizedUtf8(picture) != picture) {
-        std::fprintf(stderr, "pelmora: --picture: the name \"%s\" is not valid UTF-8\n",
-                     pel::sanitizedUtf8(picture).c_str());
-        return false;
-    }
-    std::string why;
-    if (picture.empty() || session.choosePicture(picture, &why)) return true;
-    std::fprintf(stderr, "pelmora: --picture: %s\n", why.c_str());
-    return false;
-}
-
 // Without a window: start, play `seconds` of game time as fast as the machine allows, then pause
 // and quit so the level is saved as a player leaving would save it.
 int play(const pel::GameOptions& gameOptions, double seconds, const std::string& picture) {
     pel::GameOptions options = gameOptions;
     options.logSink = printProblem;  // from the first line: the store speaks while the session opens it
     pel::GameSession session(options);
-    if (!choosePicture(session, picture)) return 2;
+    if (!pel::chooseCommandLinePicture(session, picture)) return 2;
     session.start();
     pel::MainControl& mc = session.mainControl();
     if (!mc.isStartedUp()) {
@@ -109,35 +121,40 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
     // Nobody can tap the buttons without a window, so the bot plays: it buys upgrades as they become
     // affordable and moves on at each level end.
     pel::Autoplay bot(session);
-    std::printf("pelmora: the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
-                mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
-                lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
+    pel::printOut("pelmora: the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
+                  mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
+                  lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
     if (!lc.chosenPicture().empty())
-        std::printf("pelmora: a level in progress was resumed; picture \"%s\" comes with the next new level\n",
-                    lc.chosenPicture().c_str());
+        pel::printOut("pelmora: a level in progress was resumed; picture \"%s\" comes with the next new level\n",
+                      lc.chosenPicture().c_str());
     std::fflush(stdout);
 
     const auto [whole, last] = pel::HeadlessDriver::splitFrames(seconds, kFrameSeconds);
     const auto framesPerReport = static_cast<std::int64_t>(std::llround(kProgressEverySeconds / kFrameSeconds));
-    for (std::int64_t f = 1; f <= whole; ++f) {
+    std::int64_t f = 1;
+    for (; f <= whole && pel::quitSignal() == 0; ++f) {
         session.step(static_cast<float>(kFrameSeconds));
         bot.afterFrame();
         if (f % framesPerReport == 0) printProgress(session, bot, static_cast<double>(f) * kFrameSeconds);
     }
-    if (last > 0.0) session.step(static_cast<float>(last));
-    if (whole % framesPerReport != 0 || last > 0.0) printProgress(session, bot, seconds);
+    if (pel::quitSignal() != 0) {
+        if ((f - 1) % framesPerReport != 0) printProgress(session, bot, static_cast<double>(f - 1) * kFrameSeconds);
+    } else {
+        if (last > 0.0) session.step(static_cast<float>(last));
+        if (whole % framesPerReport != 0 || last > 0.0) printProgress(session, bot, seconds);
+    }
 
     session.pause();
     session.quit();
-    std::printf("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
-    return 0;
+    pel::printOut("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
+    return pel::leaveOnQuitSignal();
 }
 
 int drive(const pel::GameOptions& gameOptions, const std::string& picture, bool render) {
     pel::GameOptions options = gameOptions;
     options.logSink = printProblem;  // the store's warnings while it opens reach stderr too
     pel::HeadlessDriver driver(options);
-    if (!choosePicture(driver.session(), picture)) return 2;
+    if (!pel::chooseCommandLinePicture(driver.session(), picture)) return 2;
     std::unique_ptr<pel::SessionView> view;
     if (render) {
         std::string why;
@@ -150,48 +167,51 @@ int drive(const pel::GameOptions& gameOptions, const std::string& picture, bool 
         }
         driver.setFrameDrawer([&view](pel::GameSession& session) { return view->drawMeasured(session); });
     }
-    driver.run(std::cin, std::cout);
+    // A quit signal ends the input, also while the driver waits for a line, and so does a reader
+    // that went away (nobody is left to read the answers).
+    pel::QuitAwareInput input(0, [] { return !std::cout; });
+    driver.run(input.stream(), std::cout);
     // End of input without "quit" still leaves the way a quit does, so the store is committed.
     if (!driver.finished()) driver.session().quit();
-    return 0;
+    return pel::leaveOnQuitSignal();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The unsigned parse would take "-3" as a huge seed and wrap a number too big for 64 bits, so
-    // the text must be plain digits that fit.
+    // Before any thread starts, so every thread has the same dispositions.
+    pel::installQuitSignals();
+    // Numbers are read here, in decimal and as a whole, rather than by the parser, which takes
+    // "0x10" for 16, "010" for 8 and "-3" for a huge unsigned seed. A range check alone would also
+    // let "nan" through (every comparison with it is false), so only finite values pass.
     const CLI::Validator seedText(
         [](std::string& text) {
             std::uint64_t value = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, ec] = std::from_chars(text.data(), end, value);
-            const bool fits = !text.empty() && ec == std::errc() && stop == end;
-            return fits ? std::string() : "must be a whole number from 0 to 2^64-1, got " + text;
+            return wholeNumber(text, value) ? std::string() : "must be a whole number from 0 to 2^64-1, got " + text;
         },
         "");
-    // A range check alone lets "nan" through (every comparison with it is false) and it would play
-    // nothing without a word; the same conversion as the option's, then a test that holds for
-    // finite values only.
+    const CLI::Validator versionText(
+        [](std::string& text) {
+            int value = 0;
+            return wholeNumber(text, value) && value >= 1 ? std::string()
+                                                          : "must be a whole number of at least 1, got " + text;
+        },
+        "");
     const CLI::Validator secondsText(
         [](std::string& text) {
             double value = 0.0;
-            const bool converted = CLI::detail::lexical_cast(text, value);
-            const bool fits = converted && value >= 0.0 && value <= kMaxPlaySeconds;
-            return fits ? std::string() : "must be a number of seconds from 0 to 86400, got " + text;
+            return decimalSeconds(text, value) ? std::string()
+                                               : "must be a number of seconds from 0 to 86400, got " + text;
         },
         "SECONDS in [0 - 86400]");
     CLI::App app{"Pelmora: an idle puzzle factory. Plays in a window; without a display the bot plays headless."};
     bool headless = false;
     bool render = false;
     std::string prefsPath;
-    std::uint64_t seed = 0;
+    std::string seedArg, versionArg, secondsArg, afterArg;
     bool dev = false;
-    int version = PELMORA_BUILD_VERSION;
-    double seconds = 900.0;
     std::string picture;
     std::string screenshot;
-    double after = 3.0;
     bool autoplay = false;
     bool noWindow = false;
     bool internetSend = false;
@@ -210,7 +230,7 @@ int main(int argc, char** argv) {
                                        "Preference database (default: " + defaultPrefsPath().string() +
                                            "; with --headless: "
                                            "in memory)");
-    auto* seedOption = app.add_option("--seed", seed, "Random seed (default: from the clock)")->check(seedText);
+    auto* seedOption = app.add_option("--seed", seedArg, "Random seed (default: from the clock)")->check(seedText);
     auto* devFlag = app.add_flag("--dev", dev, "Developer mode: the keyboard shortcuts that change the game");
     app.add_flag("--internet-send", internetSend,
                  "Developer mode: send the server reports and ask for the tuning values for this run")
@@ -220,9 +240,9 @@ int main(int argc, char** argv) {
     app.add_option("--settings", settingsPath,
                    "Settings file with the server address, marker values and ad account (default: <data "
                    "folder>/pelmora/settings.json)");
-    app.add_option("--version", version, "Build version the game believes it is (at least 1)");
+    app.add_option("--version", versionArg, "Build version the game believes it is (at least 1)")->check(versionText);
     auto* secondsOption =
-        app.add_option("--seconds", seconds,
+        app.add_option("--seconds", secondsArg,
                        "Seconds to play (headless: simulated, default 900; in a window: until closed)")
             ->check(secondsText)
             ->excludes(headlessFlag);
@@ -231,7 +251,7 @@ int main(int argc, char** argv) {
                        "Play --after seconds in fixed frames of 1/60 s, write this PNG and quit (with no display "
                        "it draws offscreen)")
             ->excludes(headlessFlag);
-    app.add_option("--after", after, "Seconds of play before the screenshot (default 3)")
+    app.add_option("--after", afterArg, "Seconds of play before the screenshot (default 3)")
         ->check(secondsText)
         ->needs(screenshotOption);
     // Scripted hands for the screenshot run; checked below, where the window's size is known.
@@ -263,17 +283,33 @@ int main(int argc, char** argv) {
     app.add_option("--picture", picture,
                    "Picture of the next new level, by file name without .png: a built-in one or the player's own "
                    "from <data folder>/pelmora/puzzle_img/");
-    CLI11_PARSE(app, argc, argv);
-
-    if (version < 1) {
-        std::fprintf(stderr, "pelmora: --version must be at least 1 (got %d)\n", version);
-        return 2;
+    // Every command line refused, whatever the option, exits with 2; asking for --help is no refusal.
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return e.get_exit_code() == 0 ? 0 : 2;
     }
+    // The validators above passed, so these readings hold.
+    std::uint64_t seed = 0;
+    int version = PELMORA_BUILD_VERSION;
+    double seconds = 900.0, after = 3.0;
+    if (!seedArg.empty()) wholeNumber(seedArg, seed);
+    if (!versionArg.empty()) wholeNumber(versionArg, version);
+    if (!secondsArg.empty()) decimalSeconds(secondsArg, seconds);
+    if (!afterArg.empty()) decimalSeconds(afterArg, after);
     pel::SdlWindow::Options window;
     if (!windowSize.empty() && !parseWindowSize(windowSize, window.width, window.height)) {
         std::fprintf(stderr, "pelmora: --size must be WxH with each side from 200 to 4096, got \"%s\"\n",
                      windowSize.c_str());
         return 2;
+    }
+    // Refused before the run rather than after it: the run may be long.
+    if (!screenshot.empty()) {
+        if (const std::string why = pel::replaceableFileProblem(screenshot); !why.empty()) {
+            std::fprintf(stderr, "pelmora: --screenshot: %s\n", why.c_str());
+            return 2;
+        }
     }
     pel::ScriptedInput script;
     {
@@ -346,10 +382,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pelmora: cannot take a screenshot without a GL context: %s\n", why.c_str());
             return 1;
         }
-        std::printf(
+        pel::printOut(
             "pelmora: no display (%s): the bot plays headless; for a window run it on a desktop or under "
             "xvfb-run, for a picture add --screenshot FILE\n",
             why.c_str());
     }
+    // The bot's play is not the player's: it keeps a save of its own beside the player's, so the
+    // player's first window session still starts at the beginning.
+    if (!*prefsOption && !options.prefsPath.empty())
+        options.prefsPath = options.prefsPath.parent_path() / "headless.db";
     return play(options, seconds, picture);
 }

@@ -1,6 +1,7 @@
 #include "backend/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,24 @@ std::vector<float> readClip(const std::filesystem::path& file, std::string* erro
     return samples;
 }
 
+// ALSA's library prints its own lines on stderr for every configuration step that fails (eight on
+// a machine with no sound card) before SDL gets to say why; our one line says it all. Its error
+// handler is set through the library SDL itself loads by this name, opened here first and kept
+// open, so the setting holds for SDL's handle too. Without the library nothing needs silencing.
+extern "C" void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static const bool done = [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&quietAlsaError);
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(const std::vector<std::filesystem::path>& roots, Log& log,
@@ -53,6 +72,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(const std::vector<std::file
         if (error) *error = why + ": " + SDL_GetError();
         return nullptr;
     };
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio driver");
     std::unique_ptr<SdlAudioDevice> d(new SdlAudioDevice(log));
     d->driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";

@@ -13,6 +13,18 @@ file(MAKE_DIRECTORY ${WORK_DIR}/home)
 set(staged ${WORK_DIR}/staged)
 set(moved ${WORK_DIR}/moved)
 
+# Building the game alone (as scripts/play.sh does) makes everything the install takes: the icon
+# taken away comes back.
+set(icon ${BUILD_DIR}/icons/pelmora.png)
+file(RENAME ${icon} ${icon}.away)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target pelmora
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT EXISTS ${icon})
+  file(RENAME ${icon}.away ${icon})
+  message(FATAL_ERROR "building the target pelmora (${rc}) does not paint the icon it installs:\n${out}${err}")
+endif()
+file(REMOVE ${icon}.away)
+
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${staged}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

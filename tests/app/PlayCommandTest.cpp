@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,3 +156,78 @@ TEST(PlayCommandProgress, HeadlessReportsShowTheBarAndTheUpgradesBought) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Refused {
+    const char* name;
+    std::string args;
+    std::string why;  // on stderr
+};
+
+}  // namespace
+
+// Every command line the game refuses, whatever the option, exits with 2 before anything plays,
+// with the reason once. Numbers are decimal and whole: no base prefix, no sign on a seed.
+TEST(PlayCommand, EveryRefusedCommandLineExitsWithTwoSayingWhyOnce) {
+    pel::test::TempDir dir;
+    const fs::path pictures = dir / ".local" / "share" / "pelmora" / "puzzle_img";
+    fs::create_directories(pictures);
+    std::ofstream(pictures / "bad.png") << "not a picture";
+    fs::create_directories(dir / "folder.png");
+    const std::string prefs = " --prefs '" + (dir / "p.db").string() + "'";
+    const Refused cases[] = {
+        {"hexadecimal seconds", "--no-window --seconds 0x10", "--seconds: must be a number of seconds"},
+        {"seconds with a sign", "--no-window --seconds +5", "--seconds: must be a number of seconds"},
+        {"seconds out of range", "--no-window --seconds 86401", "--seconds: must be a number of seconds"},
+        {"hexadecimal screenshot time", "--screenshot '" + (dir / "s.png").string() + "' --after 0x2",
+         "--after: must be a number of seconds"},
+        {"a negative seed", "--no-window --seed -3", "--seed: must be a whole number"},
+        {"an octal-looking seed with junk", "--no-window --seed 010x", "--seed: must be a whole number"},
+        {"a version that is no number", "--no-window --version abc", "--version: must be a whole number"},
+        {"a version below 1", "--no-window --version 0", "--version: must be a whole number of at least 1"},
+        {"an unknown option", "--no-window --sideways", "--sideways"},
+        {"an option that needs another", "--no-window --after 2", "--after requires --screenshot"},
+        {"a window size out of range", "--size 100x100", "--size must be WxH"},
+        {"a scripted press without a screenshot", "--press 6@1", "--press requires --screenshot"},
+        {"a scripted key unknown", "--screenshot '" + (dir / "s.png").string() + "' --press Hyper@1", "unknown key"},
+        {"a screenshot into no folder", "--screenshot '" + (dir / "no" / "such" / "s.png").string() + "'", "no folder"},
+        {"a screenshot onto a folder", "--screenshot '" + (dir / "folder.png").string() + "'",
+         "exists and is not a regular file"},
+        {"a picture that cannot be read", "--no-window --seconds 1 --picture bad", "not a readable image"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path errFile = dir / "stderr.txt";
+        int status = -1;
+        const std::string out = pel::test::runCapturing("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME='" +
+                                                            dir.path().string() + "' '" + PELMORA_BINARY + "' " +
+                                                            c.args + prefs + " 2> '" + errFile.string() + "'",
+                                                        &status);
+        std::ifstream errIn(errFile);
+        const std::string err((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "status " << status << "\n" << err;
+        EXPECT_EQ(out, "");  // nothing played
+        const std::size_t first = err.find(c.why);
+        EXPECT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find(c.why, first + 1), std::string::npos) << "said more than once:\n" << err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "no"));  // no folder chain made for a screenshot
+}
+
+// The bot's headless play keeps a save of its own beside the player's, so the player's first
+// window session still starts at the beginning; --prefs names another.
+TEST(PlayCommand, TheBotsHeadlessPlayKeepsItsOwnSave) {
+    pel::test::TempDir dir;
+    const fs::path folder = dir / "data" / "pelmora";
+    for (const char* flag : {"", "--no-window"}) {
+        SCOPED_TRACE(*flag ? flag : "no display");
+        const PlayRun run = play(dir,
+                                 "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='" + dir.path().string() +
+                                     "' XDG_DATA_HOME='" + (dir / "data").string() + "'",
+                                 flag, "5");
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_TRUE(fs::exists(folder / "headless.db"));
+        EXPECT_FALSE(fs::exists(folder / "prefs.db"));
+    }
+}

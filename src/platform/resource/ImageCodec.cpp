@@ -1,6 +1,11 @@
 #include "platform/resource/ImageCodec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -70,6 +75,60 @@ void outputSize(int w, int h, int maxSide, int& outW, int& outH) {
 
 }  // namespace imagedecode
 
+namespace {
+
+// Writes `bytes` beside `file` and renames the copy over it, so a crash never leaves half a picture
+// behind. The copy is made with a name nobody else holds and removed when anything fails.
+bool writeFileReplacing(const std::filesystem::path& file, const std::vector<unsigned char>& bytes,
+                        std::string* error) {
+    const auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (std::string why = replaceableFileProblem(file); !why.empty()) return fail(why);
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = file;
+        tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return fail("cannot write " + tmp.string() + ": " + std::strerror(errno));
+    int failed = 0;
+    for (std::size_t done = 0; done < bytes.size() && failed == 0;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            failed = n < 0 ? errno : EIO;
+    }
+    if (::close(fd) != 0 && failed == 0) failed = errno;
+    std::string why;
+    if (failed != 0)
+        why = "cannot write " + tmp.string() + ": " + std::strerror(failed);
+    else if (::rename(tmp.c_str(), file.c_str()) != 0)
+        why = "cannot rename " + tmp.string() + " to " + file.string() + ": " + std::strerror(errno);
+    if (why.empty()) return true;
+    ::unlink(tmp.c_str());
+    return fail(why);
+}
+}  // namespace
+
+std::string replaceableFileProblem(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return file.string() + " is a symbolic link (name the file it leads to)";
+        if (!S_ISREG(st.st_mode)) return file.string() + " exists and is not a regular file";
+    } else if (errno != ENOENT) {
+        return "cannot look at " + file.string() + ": " + std::strerror(errno);
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "no folder " + folder.string();
+    return {};
+}
+
 std::optional<Texture> readImageFile(const std::filesystem::path& file, std::string name, std::string* error,
                                      int maxSide) {
     const std::string shown = file.string();
@@ -116,24 +175,7 @@ bool writePngFile(const std::filesystem::path& file, const Texture& texture, std
         if (error) *error = "cannot encode PNG";
         return false;
     }
-    // Write beside and rename, so a crash never leaves half a picture behind.
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        if (!out.flush()) {
-            if (error) *error = "cannot write " + tmp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        if (error) *error = "cannot rename " + tmp.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return writeFileReplacing(file, png, error);
 }
 
 }  // namespace pel

@@ -23,6 +23,12 @@ inline constexpr std::int64_t kMaxWholeImagePixels = std::int64_t{4096} * 4096;
 // down (by averaging) while it is read, so that side is maxSide; the other side keeps the proportions.
 std::optional<Texture> readImageFile(const std::filesystem::path& file, std::string name, std::string* error = nullptr,
                                      int maxSide = 0);
+// Writes beside `file` and renames over it. Only a regular file is replaced: a device, a folder, a
+// pipe or a symbolic link of that name is refused, so a picture never takes the place of something
+// else (a link is not followed either; the rename would put the picture in place of the link). The
+// folder must exist.
 bool writePngFile(const std::filesystem::path& file, const Texture& texture, std::string* error = nullptr);
+// Why writePngFile would refuse `file` (see above), or empty.
+std::string replaceableFileProblem(const std::filesystem::path& file);
 
 }  // namespace pel
