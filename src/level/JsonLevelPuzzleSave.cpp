@@ -77,6 +77,9 @@ std::string JsonLevelPuzzleSave::findFault(int catalogueSize) const {
         return "grid " + std::to_string(puzzleX) + "x" + std::to_string(puzzleY) + " has a side outside " +
                range(kMinGridSide, kMaxGridSide);
     const int cells = puzzleX * puzzleY;  // at most 64 x 64 here
+    if (cells < kMinCells)
+        return "grid " + std::to_string(puzzleX) + "x" + std::to_string(puzzleY) + " has fewer than " +
+               std::to_string(kMinCells) + " cells";
     if (puzzleTotal != cells) return field("puzzleTotal", puzzleTotal) + " is not " + std::to_string(cells);
     if (outside(piciesShortType, 0, kLastOrder))
         return field("piciesShortType", piciesShortType) + " is outside " + range(0, kLastOrder);

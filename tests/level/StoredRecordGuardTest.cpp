@@ -124,7 +124,14 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
              r.puzzleX = 1;
              r.puzzleY = 784;
          },
-         "has a side outside 2..64", 4, 5},
+         "has a side outside 1..64", 4, 5},
+        {"grid of one cell", 4,
+         [](JsonLevelPuzzleSave& r) {
+             r.puzzleX = r.puzzleY = 1;
+             r.puzzleTotal = 1;
+             r.sv_completed_picies.clear();
+         },
+         "grid 1x1 has fewer than 2 cells", 4, 5},
         {"total that is not the grid", 4, [](JsonLevelPuzzleSave& r) { r.puzzleTotal = 785; }, "puzzleTotal 785", 4, 5},
         {"speed step 99", 4, [](JsonLevelPuzzleSave& r) { r.sv_speed = 99; }, "sv_speed 99", 4, 5},
         {"negative worker step", 4, [](JsonLevelPuzzleSave& r) { r.sv_workerCount = -1; }, "sv_workerCount -1", 4, 5},
@@ -184,6 +191,38 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
         EXPECT_FALSE(logHas("discarded"));
         EXPECT_FALSE(logHas("negative"));
         EXPECT_FALSE(logHas("start-up did not finish"));
+        expectStoreClean();
+    }
+}
+
+// A single row or column is a board of its own: resumed with its placed pieces and played out.
+TEST_F(StoredRecordGuard, ASavedLevelOfOneRowOrColumnIsResumedAndPlaysToTheEnd) {
+    struct Case {
+        int x, y;
+    };
+    for (const Case& c : {Case{5, 1}, Case{1, 5}, Case{64, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.x << " x " << c.y);
+        session_.reset();
+        std::filesystem::remove_all(dir_.path());
+        std::filesystem::create_directories(dir_.path());
+        launch();
+        storeSettings(4);
+        JsonLevelPuzzleSave saved = resumableLevel();
+        saved.puzzleX = c.x;
+        saved.puzzleY = c.y;
+        saved.puzzleTotal = c.x * c.y;
+        saved.sv_completed_picies = {0, 2};
+        JsonLevelPuzzleSave::saveJson(prefs(), saved);
+        session_->start();
+
+        ASSERT_TRUE(lc().isPlay);
+        EXPECT_FALSE(logHas("discarded"));
+        EXPECT_TRUE(lc().currentJsonLevelPuzzle.isLevelKayittanmiAcildi);
+        EXPECT_EQ(static_cast<int>(lc().currentPuzzle->piciesGameList.size()), c.x * c.y);
+        EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 2);
+        ASSERT_TRUE(playLevelToTheEnd());
+        EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, c.x * c.y);
+        EXPECT_EQ(gameJson().level, 5);
         expectStoreClean();
     }
 }
