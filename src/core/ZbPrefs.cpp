@@ -42,6 +42,10 @@ void ZbPrefs::firstSetting() {
         writeRecord(record);
     }
 
+    // A tuning reply kept by an older build may be out of bounds; mended here, saved below.
+    const std::string mended = record.mendTuning();
+    if (!mended.empty()) log_.warn("ZbPrefs: settings record " + mended);
+
     // A count at its largest value stays there rather than wrapping.
     record.isOpeningGameCount = ZbFunc::addClamped(record.isOpeningGameCount, 1);
     gameJson = record;

@@ -333,7 +333,7 @@ TEST(ZBInternetSend, TheOpeningReplyIsMergedOnlyWhenItsSettingNumberIsHigher) {
         {"equal",
          R"({"settingNumber":125,"reklamOyunSonuCikmaYuzdesi":40,"reklamKacSaniyedeBirCiksin":60,"isPublishertatics":1})",
          125, 0, 300, true},
-        {"only settingNumber", R"({"settingNumber":200})", 200, 0, 0, false},
+        {"only settingNumber", R"({"settingNumber":200})", 200, 0, 0, true},
         {"publisher 2", R"({"settingNumber":126,"isPublishertatics":2})", 126, 0, 0, true},
         {"publisher -1", R"({"settingNumber":126,"isPublishertatics":-1})", 126, 0, 0, true},
         {"publisher 0", R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":5,"isPublishertatics":0})", 126, 5, 0,

@@ -52,6 +52,14 @@ std::string sanitizedUtf8(std::string_view text) {
     return out;
 }
 
+std::string cutText(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t end = maxBytes;
+    // Back off over continuation bytes to the start of the character the cut falls in (at most three).
+    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++k) --end;
+    return std::string(text.substr(0, end)) + "...[cut, " + std::to_string(text.size()) + " bytes in all]";
+}
+
 std::string_view logLevelName(LogLevel level) {
     switch (level) {
     case LogLevel::Info: return "info";
