@@ -38,8 +38,14 @@ void MainControl::firstSetting() {
     isInternetSend = false;
     isPrefs_NotDelete = true;
     if (developerMode && internetSendForRun) {
-        isInternetSend = true;
-        engineOf(*this).log().info("developer mode: server reports on for this run");
+        if (isReportBaseAddress(serviceSettings.sendSiteURL)) {
+            isInternetSend = true;
+            engineOf(*this).log().info("developer mode: server reports on for this run");
+        } else {
+            engineOf(*this).log().warn(
+                "developer mode: no valid server address (the settings' \"serverURL\" or --server), server "
+                "reports stay off");
+        }
     }
 
     zbPrefs = node().getComponent<ZbPrefs>();

@@ -34,6 +34,20 @@ const char* sendTypeText(Enum_SendType type) {
     return "Blank";
 }
 
+bool isReportBaseAddress(const std::string& url) {
+    std::size_t hostStart = 0;
+    if (url.rfind("http://", 0) == 0)
+        hostStart = 7;
+    else if (url.rfind("https://", 0) == 0)
+        hostStart = 8;
+    else
+        return false;
+    if (url.size() <= hostStart || url[hostStart] == '/' || url.back() != '/') return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
+    return true;
+}
+
 void ZBInternetSend::firstSetting(MainControl* mc_) {
     mc = mc_;
     sendSiteURL = kDevelopmentURL;
@@ -63,6 +77,13 @@ void ZBInternetSend::addEvent_delegate_getToServerData(Delegate_getToServerData 
 void ZBInternetSend::sendToServer() {
     ++sendCalls;
     if (!mc || !mc->isInternetSend) return;
+    // Without a base address the post would go to the bare path "add/", which curl reads as a
+    // host named "add": the player's id and the markers would leave for wherever that resolves.
+    if (!isReportBaseAddress(sendSiteURL)) {
+        if (!saidNoAddress_) engineOf(*this).log().warn("no valid server address: reports are not sent");
+        saidNoAddress_ = true;
+        return;
+    }
     sendType = Enum_SendType::add;
     if (!ZbFunc::isInternet()) return;
     addStandarValues();
