@@ -5,6 +5,7 @@
 #include "core/MainControl.h"
 #include "core/ZbFunc.h"
 #include "core/ZbPrefs.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/loop/Completion.h"
 #include "services/ServiceSettings.h"
@@ -131,11 +132,13 @@ Task ZBInternetSend::post(std::vector<FormField> form, std::string address, std:
     mc->journalOutcome(journalIndex, result.outcome, result.status);
     // The table in these lines is the one the sender holds now, which a later report may have
     // replaced; the server sees the right one in the form.
+    // The server's words are cut: a megabyte of reply would otherwise make a megabyte of log line.
+    const std::string body = cutText(result.body, kMaxQuotedBodyBytes);
     if (result.outcome != HttpOutcome::Success) {
-        engine.log().warn(result.error);
-        engine.log().warn("Form upload errror!" + std::string(tableNameText(tableName)) + " , " + result.body);
+        engine.log().warn(cutText(result.error, kMaxQuotedBodyBytes));
+        engine.log().warn("Form upload errror!" + std::string(tableNameText(tableName)) + " , " + body);
     } else {
-        engine.log().info("Form upload complete! : " + std::string(tableNameText(tableName)) + " , " + result.body);
+        engine.log().info("Form upload complete! : " + std::string(tableNameText(tableName)) + " , " + body);
     }
     // A listener may register another or start a report; walk a copy.
     const std::vector<Delegate_getToServerData> listeners = delegate_getToServerData;

@@ -27,7 +27,10 @@ std::string cutText(std::string_view text, std::size_t maxBytes);
 // The game's diagnostic lines, kept in order for tests and the headless driver, and echoed to an
 // optional sink. Only the newest capacity() lines are kept so a long soak stays bounded. Texts are
 // stored byte for byte when they are valid UTF-8; invalid bytes become U+FFFD so the lines can
-// always be written out as JSON. Not thread-safe: write from the main thread.
+// always be written out as JSON. Every control character, none excepted (line breaks and tabs
+// too), is stored as a visible escape ("\n", "\r", "\t", "\x1b", "\u009b"): a line is always one
+// line, and text quoted from outside cannot move a terminal's cursor, retitle it or fake a line of
+// its own. Backslashes stay as they are. Not thread-safe: write from the main thread.
 class Log {
 public:
     static constexpr std::size_t kDefaultCapacity = 10000;
