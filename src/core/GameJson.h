@@ -37,8 +37,8 @@ struct GameJson {
     static constexpr int kMaxAdPercent = 100;
     static constexpr int kMinAdIntervalSeconds = 30;  // a shorter interval, other than 0 (off), reads as this
 
-    static int boundedAdPercent(int percent);            // 0..100
-    static int boundedAdIntervalSeconds(int seconds);    // 0 (off, also for anything below) or 30 and up
+    static int boundedAdPercent(int percent);          // 0..100
+    static int boundedAdIntervalSeconds(int seconds);  // 0 (off, also for anything below) or 30 and up
 
     // First-install values, with version and firstVersion 1 for the caller to replace by the
     // build's. userLocalID is left alone: making one needs the game's random source.

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
+#include "platform/store/KeepAside.h"
 #include "platform/store/NumberText.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
@@ -144,12 +145,17 @@ void LevelControl::appFirstOpenSetting() {
     if (!JsonLevelPuzzleSave::isSaveLevel(e.prefs())) {
         auto stored = JsonLevelPuzzleSave::getJson(e.prefs(), e.log());
         const std::string fault = stored ? stored->findFault(count) : std::string();
+        // A discarded level stays in the store under a key of its own, so nothing is lost.
+        const auto keptNote = [&e] {
+            const std::string kept = keepAside(e.prefs(), JsonLevelPuzzleSave::kKeyLastPuzzle, "unreadable");
+            return kept.empty() ? std::string() : "; its text is kept in the store as \"" + kept + "\"";
+        };
         if (!stored) {
-            e.log().warn("lastPuzzle okunamadı, yeni bölüm başlıyor");
+            e.log().warn("lastPuzzle okunamadı, yeni bölüm başlıyor" + keptNote());
             JsonLevelPuzzleSave::clearJSON(e.prefs());
         } else if (!fault.empty()) {
             // Not a record of this game: building it could exhaust memory or read past a table.
-            e.log().warn("lastPuzzle discarded, " + fault + "; a fresh level starts");
+            e.log().warn("lastPuzzle discarded, " + fault + "; a fresh level starts" + keptNote());
             JsonLevelPuzzleSave::clearJSON(e.prefs());
         } else {
             const int cells = stored->puzzleX * stored->puzzleY;

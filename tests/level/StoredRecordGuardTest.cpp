@@ -155,12 +155,19 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
         std::filesystem::create_directories(dir_.path());
         launch();
         storeSettings(c.settingsLevel);
+        std::string spoiltText;
         if (c.spoil) {
             JsonLevelPuzzleSave r = resumableLevel();
             c.spoil(r);
             JsonLevelPuzzleSave::saveJson(prefs(), r);
+            spoiltText = prefs().getText("lastPuzzle");
         }
         session_->start();
+        // A discarded level stays in the store, byte for byte, and the warning says where.
+        if (c.spoil && c.logPart) {
+            EXPECT_EQ(prefs().getText("lastPuzzle.unreadable-1"), spoiltText);
+            EXPECT_TRUE(logHas("kept in the store as \"lastPuzzle.unreadable-1\""));
+        }
 
         ASSERT_TRUE(lc().isPlay);
         const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
@@ -191,6 +198,45 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
         EXPECT_FALSE(logHas("discarded"));
         EXPECT_FALSE(logHas("negative"));
         EXPECT_FALSE(logHas("start-up did not finish"));
+        expectStoreClean();
+    }
+}
+
+// Records that cannot be read at all are kept aside on disk too, across the relaunch that replaces
+// them; the next launch reads the fresh records without a word.
+TEST_F(StoredRecordGuard, UnreadableTextIsKeptInTheStoreAcrossRelaunches) {
+    struct Case {
+        const char* name;
+        const char* key;
+        std::string text;
+        const char* logPart;
+    };
+    const Case cases[] = {
+        {"settings record with an invalid UTF-8 byte", "gameStr",
+         "{\"version\":1,\"userLocalID\":\"17\xFF\",\"gemCount\":45,\"level\":3}", "settings record unreadable"},
+        {"settings record of version \"str\"", "gameStr", "{\"version\":\"str\",\"gemCount\":45,\"level\":3}",
+         "settings record unreadable"},
+        {"saved level that is no JSON", "lastPuzzle", "{\"level\":4,\"puzzleX\":", "lastPuzzle okunamadı"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.reset();
+        std::filesystem::remove_all(dir_.path());
+        std::filesystem::create_directories(dir_.path());
+        launch();
+        storeSettings(4);
+        prefs().setText(c.key, c.text);
+        session_->start();
+        ASSERT_TRUE(lc().isPlay);
+        EXPECT_TRUE(logHas(c.logPart));
+        const std::string kept = std::string(c.key) + ".unreadable-1";
+        EXPECT_TRUE(logHas("kept in the store as \"" + kept + "\""));
+
+        launch();
+        session_->start();
+        EXPECT_EQ(prefs().getText(kept), c.text);
+        EXPECT_FALSE(logHas("unreadable"));
+        EXPECT_FALSE(prefs().hasKey(std::string(c.key) + ".unreadable-2"));
         expectStoreClean();
     }
 }

@@ -264,8 +264,8 @@ TEST(ReportsProcess, TheGameCommandPostsALevelsLifeInOrderAndNeverPrintsAMarker)
 // A server's error reply reaches the player's terminal only as plain, short lines: no escape
 // sequence can retitle or clear it, no line break can fake a line of the game's own.
 TEST(ReportsProcess, AHostileErrorReplyReachesStandardErrorCutAndEscaped) {
-    const std::string hostile = "\x1b]0;owned\x07\x1b[2J\r\npelmora: warn: the level is saved\r\n" +
-                                std::string(1000000, 'x');
+    const std::string hostile =
+        "\x1b]0;owned\x07\x1b[2J\r\npelmora: warn: the level is saved\r\n" + std::string(1000000, 'x');
     LoopbackServer server([&](const LoopbackServer::Received&, httplib::Response& res) {
         res.status = 500;
         res.set_content(hostile, "text/plain");
@@ -273,8 +273,7 @@ TEST(ReportsProcess, AHostileErrorReplyReachesStandardErrorCutAndEscaped) {
     TempDir dir;
     const std::filesystem::path errFile = dir / "stderr.txt";
     const std::string base = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
-    GameProcess game({"--headless", "--dev", "--internet-send", "--server", base, "--seed", "5"}, dir.path(),
-                     errFile);
+    GameProcess game({"--headless", "--dev", "--internet-send", "--server", base, "--seed", "5"}, dir.path(), errFile);
     ASSERT_TRUE(game.ask(R"({"cmd":"start"})").value_or(Json()).value("ok", false));
     bool answered = false;
     for (int i = 0; i < 2000 && !answered; ++i) {

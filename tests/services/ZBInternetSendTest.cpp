@@ -144,8 +144,8 @@ TEST(ZBInternetSend, WithoutAValidServerAddressNothingIsSentAndOneWarningSaysSo)
         options.serverURL = c.serverFlag;
         if (c.settingsURL) {
             options.settingsPath = dir / "settings.json";
-            std::ofstream(options.settingsPath) << R"({"serverURL":")" << c.settingsURL << R"(","markerValue1":")"
-                                                << kMarker1 << R"("})";
+            std::ofstream(options.settingsPath)
+                << R"({"serverURL":")" << c.settingsURL << R"(","markerValue1":")" << kMarker1 << R"("})";
         }
         RecordingHttpClient* http = nullptr;
         options.makeHttpClient = [&http] {

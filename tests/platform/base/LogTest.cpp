@@ -142,7 +142,7 @@ TEST(Log, EveryControlCharacterIsAVisibleEscape) {
         {"\x1b]0;owned\x07\x1b[2J", "\\x1b]0;owned\\x07\\x1b[2J"},
         {"tab\there", "tab\\there"},
         {"del\x7f", "del\\x7f"},
-        {"c1 \xC2\x9B" "31m and \xC2\x85", "c1 \\u009b31m and \\u0085"},
+        {std::string("c1 \xC2\x9B") + "31m and \xC2\x85", "c1 \\u009b31m and \\u0085"},
         {"nbsp\xC2\xA0 \xC3\xA7 stay", "nbsp\xC2\xA0 \xC3\xA7 stay"},
         {"back\\slash \\n", "back\\slash \\n"},  // backslashes stay as they are
         {"bad \xFF\x1b", "bad \xEF\xBF\xBD\\x1b"},
@@ -168,7 +168,7 @@ TEST(Log, CutTextKeepsShortTextAndCutsLongTextAtACharacter) {
     const Case cases[] = {
         {"short", 5, "short"},
         {"longer", 5, "longe...[cut, 6 bytes in all]"},
-        {"ab\xC3\xA7" "d", 3, "ab...[cut, 5 bytes in all]"},  // not inside the two bytes of a character
+        {std::string("ab\xC3\xA7") + "d", 3, "ab...[cut, 5 bytes in all]"},  // not inside the two bytes of a character
         {"a\xF0\x9F\x98\x80", 4, "a...[cut, 5 bytes in all]"},
         {mb, 300, std::string(300, 'x') + "...[cut, 1048576 bytes in all]"},
     };
