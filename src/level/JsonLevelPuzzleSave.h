@@ -35,6 +35,8 @@ public:
     static constexpr int kLastOrder = 9;         // EnumPiciesShortType::Random_All2
     static constexpr int kLastTableTexture = 8;  // the table has textures 0 to 8
     static constexpr int kLastWallPanel = 2;     // the room has three wall panels
+    // A picture is named by its file name without ".png", so no name this game plays is longer.
+    static constexpr std::size_t kMaxPictureNameBytes = 255;
 
     std::vector<float> levelListPercent;
     std::vector<int> puzzleCompletionPiciesIndexList;

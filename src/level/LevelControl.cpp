@@ -11,6 +11,7 @@
 #include "factory/PicieGold.h"
 #include "factory/WorkerPC.h"
 #include "level/LevelCreate.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
@@ -40,8 +41,9 @@ constexpr std::size_t kPaletteSize = 5;
 // Without the picture too (a resumed level whose picture is gone), a quiet neutral palette keeps the
 // level playable.
 void ensurePalette(PuzzlePicture& picture, Engine& e) {
-    const std::string& name = picture.pictureName;
-    const std::string path = "puzzle_img/" + name;
+    const std::string& fullName = picture.pictureName;
+    const std::string path = "puzzle_img/" + fullName;
+    const std::string name = cutText(fullName, kMaxQuotedTextBytes);  // for the log lines
     const Texture* texture = e.resources().loadTexture(path);
     const bool players = texture && e.resources().isPlayers(path);
     const bool hasRow = picture.colors.size() >= kPaletteSize;

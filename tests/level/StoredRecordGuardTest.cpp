@@ -147,6 +147,15 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
          "placed piece 784 is outside", 4, 5},
         {"piece listed twice", 4, [](JsonLevelPuzzleSave& r) { r.sv_completed_picies.push_back(7); },
          "placed piece 7 is listed twice", 4, 5},
+        {"picture name of a megabyte", 4, [](JsonLevelPuzzleSave& r) { r.puzzleName.assign(1 << 20, 'N'); },
+         "puzzleName of 1048576 bytes is not a picture's file name", 4, 5},
+        {"picture name with a folder", 4, [](JsonLevelPuzzleSave& r) { r.puzzleName = "../../etc/passwd"; },
+         "puzzleName of 16 bytes", 4, 5},
+        {"no picture name", 4, [](JsonLevelPuzzleSave& r) { r.puzzleName.clear(); }, "puzzleName of 0 bytes", 4, 5},
+        {"wall picture of a megabyte", 4, [](JsonLevelPuzzleSave& r) { r.otherImages = {"cadi", std::string(1 << 20, 'W')}; },
+         "a wall picture of 1048576 bytes", 4, 5},
+        {"four wall pictures", 4, [](JsonLevelPuzzleSave& r) { r.otherImages = {"cadi", "cadi", "cadi", "cadi"}; },
+         "otherImages lists 4 pictures for 3 wall panels", 4, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,6 +191,7 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
         if (c.logPart) {
             EXPECT_TRUE(logHas(c.logPart));
         }
+        for (const auto& line : session_->engine().log().lines()) EXPECT_LT(line.text.size(), 1000u);
         expectStoreClean();
 
         ASSERT_TRUE(playLevelToTheEnd());
@@ -238,6 +248,26 @@ TEST_F(StoredRecordGuard, UnreadableTextIsKeptInTheStoreAcrossRelaunches) {
         EXPECT_FALSE(logHas("unreadable"));
         EXPECT_FALSE(prefs().hasKey(std::string(c.key) + ".unreadable-2"));
         expectStoreClean();
+    }
+}
+
+// A resumed level whose picture is gone plays on the neutral palette; the name from the store is
+// quoted cut in the warning.
+TEST_F(StoredRecordGuard, AResumedLevelWhosePictureIsGoneQuotesItsNameCut) {
+    launch();
+    storeSettings(4);
+    JsonLevelPuzzleSave saved = resumableLevel();
+    saved.puzzleName.assign(JsonLevelPuzzleSave::kMaxPictureNameBytes, 'N');
+    JsonLevelPuzzleSave::saveJson(prefs(), saved);
+    session_->start();
+
+    ASSERT_TRUE(lc().isPlay);
+    EXPECT_TRUE(lc().currentJsonLevelPuzzle.isLevelKayittanmiAcildi);
+    EXPECT_TRUE(logHas("no picture for " + std::string(200, 'N') + "...[cut, 255 bytes in all] either"));
+    for (const auto& line : session_->engine().log().lines()) {
+        if (line.text.find("no p") == 0) {
+            EXPECT_LT(line.text.size(), 300u) << line.text;
+        }
     }
 }
 

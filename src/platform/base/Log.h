@@ -17,9 +17,9 @@ namespace pel {
 std::string sanitizedUtf8(std::string_view text);
 
 // Outside text quoted in a log line (a server's reply, a stored name) is cut to a few hundred bytes,
-// so a megabyte of it makes a short line. A reply body keeps more than a name.
+// so a megabyte of it makes a short line. A reply body keeps more than a name or other text.
 inline constexpr std::size_t kMaxQuotedBodyBytes = 300;
-inline constexpr std::size_t kMaxQuotedNameBytes = 200;
+inline constexpr std::size_t kMaxQuotedTextBytes = 200;
 // `text` whole when it has at most `maxBytes` bytes, else its first bytes up to there (never
 // splitting a character) and "...[cut, N bytes in all]".
 std::string cutText(std::string_view text, std::size_t maxBytes);
