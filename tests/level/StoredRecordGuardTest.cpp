@@ -152,9 +152,15 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
         {"picture name with a folder", 4, [](JsonLevelPuzzleSave& r) { r.puzzleName = "../../etc/passwd"; },
          "puzzleName of 16 bytes", 4, 5},
         {"no picture name", 4, [](JsonLevelPuzzleSave& r) { r.puzzleName.clear(); }, "puzzleName of 0 bytes", 4, 5},
-        {"wall picture of a megabyte", 4, [](JsonLevelPuzzleSave& r) { r.otherImages = {"cadi", std::string(1 << 20, 'W')}; },
+        {"wall picture of a megabyte", 4,
+         [](JsonLevelPuzzleSave& r) {
+             r.otherImages = {"cadi", std::string(1 << 20, 'W')};
+         },
          "a wall picture of 1048576 bytes", 4, 5},
-        {"four wall pictures", 4, [](JsonLevelPuzzleSave& r) { r.otherImages = {"cadi", "cadi", "cadi", "cadi"}; },
+        {"four wall pictures", 4,
+         [](JsonLevelPuzzleSave& r) {
+             r.otherImages = {"cadi", "cadi", "cadi", "cadi"};
+         },
          "otherImages lists 4 pictures for 3 wall panels", 4, 5},
     };
     for (const Case& c : cases) {
