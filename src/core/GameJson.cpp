@@ -1,5 +1,7 @@
 #include "core/GameJson.h"
 
+#include <algorithm>
+
 namespace pel {
 
 void GameJson::firstSettings() {
@@ -18,6 +20,35 @@ void GameJson::firstSettings() {
     reklamOyunSonuCikmaYuzdesi = 0;
     reklamKacSaniyedeBirCiksin = kFirstAdIntervalSeconds;
     isPublishertatics = true;
+}
+
+int GameJson::boundedAdPercent(int percent) { return std::clamp(percent, 0, kMaxAdPercent); }
+
+int GameJson::boundedAdIntervalSeconds(int seconds) {
+    if (seconds <= 0) return 0;
+    return std::max(seconds, kMinAdIntervalSeconds);
+}
+
+std::string GameJson::mendTuning() {
+    if (settingNumber > kMaxSettingNumber) {
+        const std::string why = "settingNumber " + std::to_string(settingNumber) + " is above " +
+                                std::to_string(kMaxSettingNumber) + ", the first-install tuning is used again";
+        settingNumber = kFirstSettingNumber;
+        reklamOyunSonuCikmaYuzdesi = 0;
+        reklamKacSaniyedeBirCiksin = kFirstAdIntervalSeconds;
+        return why;
+    }
+    std::string why;
+    const auto mend = [&why](const char* name, int& value, int bounded) {
+        if (value == bounded) return;
+        if (!why.empty()) why += ", ";
+        why += std::string(name) + " " + std::to_string(value) + " reads as " + std::to_string(bounded);
+        value = bounded;
+    };
+    mend("reklamOyunSonuCikmaYuzdesi", reklamOyunSonuCikmaYuzdesi, boundedAdPercent(reklamOyunSonuCikmaYuzdesi));
+    mend("reklamKacSaniyedeBirCiksin", reklamKacSaniyedeBirCiksin,
+         boundedAdIntervalSeconds(reklamKacSaniyedeBirCiksin));
+    return why;
 }
 
 }  // namespace pel

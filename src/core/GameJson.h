@@ -31,10 +31,21 @@ struct GameJson {
 
     static constexpr int kFirstSettingNumber = 125;
     static constexpr int kFirstAdIntervalSeconds = 300;
+    // Tuning values are bounded before they are kept, so that a bad reply can neither show an ad
+    // every second nor hold a setting number that no later reply could beat.
+    static constexpr int kMaxSettingNumber = 1000000;
+    static constexpr int kMaxAdPercent = 100;
+    static constexpr int kMinAdIntervalSeconds = 30;  // a shorter interval, other than 0 (off), reads as this
+
+    static int boundedAdPercent(int percent);          // 0..100
+    static int boundedAdIntervalSeconds(int seconds);  // 0 (off, also for anything below) or 30 and up
 
     // First-install values, with version and firstVersion 1 for the caller to replace by the
     // build's. userLocalID is left alone: making one needs the game's random source.
     void firstSettings();
+    // Brings stored tuning values this game would not have kept back into bounds: a setting number
+    // above the largest takes the first-install tuning again. Returns what was mended, for the log.
+    std::string mendTuning();
 
     bool operator==(const GameJson&) const = default;
 

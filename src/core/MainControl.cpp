@@ -6,7 +6,9 @@
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "level/LevelCreate.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/store/JsonObjectView.h"
 #include "platform/store/RecordJson.h"
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
@@ -36,8 +38,14 @@ void MainControl::firstSetting() {
     isInternetSend = false;
     isPrefs_NotDelete = true;
     if (developerMode && internetSendForRun) {
-        isInternetSend = true;
-        engineOf(*this).log().info("developer mode: server reports on for this run");
+        if (isReportBaseAddress(serviceSettings.sendSiteURL)) {
+            isInternetSend = true;
+            engineOf(*this).log().info("developer mode: server reports on for this run");
+        } else {
+            engineOf(*this).log().warn(
+                "developer mode: no valid server address (the settings' \"serverURL\" or --server), server "
+                "reports stay off");
+        }
     }
 
     zbPrefs = node().getComponent<ZbPrefs>();
@@ -78,9 +86,12 @@ void MainControl::internetttenIlkAyarlariCek() {
 
 void MainControl::onTuningReply(const std::string& body) {
     Log& log = engineOf(*this).log();
-    log.info("işte sonuç " + body);
+    log.info("işte sonuç " + cutText(body, kMaxQuotedBodyBytes));
     JsonGameSetting remote;
     if (body.empty() || !fromJson(body, remote).ok) return;
+    // A reply that leaves the analytics switch out keeps ours: read literally, a missing key would
+    // be 0 and turn analytics off without anyone having asked.
+    const bool sendsAnalytics = JsonObjectView::parse(body).has("isPublishertatics");
     GameJson& local = zbPrefs->gameJson;
     log.info("Ayar Numarısı 1: " + std::to_string(remote.settingNumber) + " , " +
              std::to_string(remote.reklamOyunSonuCikmaYuzdesi) + " , " + std::to_string(remote.isPublishertatics));
@@ -89,12 +100,18 @@ void MainControl::onTuningReply(const std::string& body) {
                  std::to_string(local.reklamOyunSonuCikmaYuzdesi) + " , " + trueFalse(local.isPublishertatics));
     };
     localLine("Ayar Numarısı 2: ");
-    if (remote.settingNumber > local.settingNumber) {
+    if (remote.settingNumber > GameJson::kMaxSettingNumber) {
+        // Taking it would make every later reply look older.
+        log.warn("tuning reply refused: settingNumber " + std::to_string(remote.settingNumber) + " is above " +
+                 std::to_string(GameJson::kMaxSettingNumber));
+    } else if (remote.settingNumber > local.settingNumber) {
         log.info("Ayar Numarısı : Ayar numarası büyük, değiştirilecek");
         local.settingNumber = remote.settingNumber;
         local.reklamOyunSonuCikmaYuzdesi = remote.reklamOyunSonuCikmaYuzdesi;
         local.reklamKacSaniyedeBirCiksin = remote.reklamKacSaniyedeBirCiksin;
-        local.isPublishertatics = remote.isPublishertatics != 0;
+        if (sendsAnalytics) local.isPublishertatics = remote.isPublishertatics != 0;
+        const std::string mended = local.mendTuning();
+        if (!mended.empty()) log.warn("tuning reply: " + mended);
         zbPrefs->setGameJson();
     }
     localLine("Ayar Numarısı 3: ");

@@ -7,6 +7,8 @@
 #include "level/JsonLevelPuzzleSave.h"
 #include "platform/base/Log.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/store/JsonObjectView.h"
+#include "platform/store/KeepAside.h"
 #include "platform/store/PrefsStore.h"
 
 namespace pel {
@@ -23,29 +25,52 @@ void ZbPrefs::firstSetting() {
         store_.deleteAll();
     }
 
-    if (!store_.hasKey(kKeyIsMyPrefs)) writeRecord(allGameJsonFirst());
+    // The flag alone does not make a first launch: a record without it is the player's progress.
+    const bool flagMissing = !store_.hasKey(kKeyIsMyPrefs) && store_.hasKey(kKeyGameStr);
+    if (!store_.hasKey(kKeyIsMyPrefs) && !store_.hasKey(kKeyGameStr)) writeRecord(allGameJsonFirst());
 
     GameJson record;
     std::string error;
     if (!readStored(record, error)) {
         // Nothing of the old progress can be trusted, and a saved level would not match a level
-        // counter back at 0, so this starts over as a first install does.
-        log_.warn("ZbPrefs: settings record unreadable (" + error + "), starting a fresh one");
+        // counter back at 0, so this starts over as a first install does. Both texts stay in the
+        // store under keys of their own.
+        log_.warn("ZbPrefs: settings record unreadable (" + error + "), starting a fresh one" +
+                  keptAsideNote(kKeyGameStr, "unreadable") +
+                  keptAsideNote(JsonLevelPuzzleSave::kKeyLastPuzzle, "unreadable"));
         JsonLevelPuzzleSave::clearJSON(store_);
         record = allGameJsonFirst();
         writeRecord(record);
+    } else if (flagMissing) {
+        log_.warn("ZbPrefs: \"isMyPrefs\" was missing beside a readable settings record; the record is kept");
+        store_.setInt(kKeyIsMyPrefs, 1);
     }
 
     if (record.version < buildVersion()) {
+        // A newer build starts progress again, as it always has; the old texts are kept.
+        log_.warn("ZbPrefs: settings record of build " + std::to_string(record.version) + " replaced for build " +
+                  std::to_string(buildVersion()) + ", progress starts again" +
+                  keptAsideNote(kKeyGameStr, "before-upgrade") +
+                  keptAsideNote(JsonLevelPuzzleSave::kKeyLastPuzzle, "before-upgrade"));
         JsonLevelPuzzleSave::clearJSON(store_);
         record = newVersionSetting();
         writeRecord(record);
     }
 
+    // A tuning reply kept by an older build may be out of bounds; mended here, saved below.
+    const std::string mended = record.mendTuning();
+    if (!mended.empty()) log_.warn("ZbPrefs: settings record " + mended);
+
     // A count at its largest value stays there rather than wrapping.
     record.isOpeningGameCount = ZbFunc::addClamped(record.isOpeningGameCount, 1);
     gameJson = record;
     if (!mendLevel()) setGameJson();
+}
+
+std::string ZbPrefs::keptAsideNote(std::string_view key, std::string_view kind) {
+    const std::string kept = keepAside(store_, key, kind);
+    if (kept.empty()) return {};
+    return "; the old \"" + std::string(key) + "\" is kept in the store as \"" + kept + "\"";
 }
 
 bool ZbPrefs::mendLevel() {
@@ -88,10 +113,18 @@ bool ZbPrefs::readStored(GameJson& out, std::string& error) const {
         error = "no \"gameStr\"";
         return false;
     }
+    const std::string text = store_.getText(kKeyGameStr);
     GameJson record;
-    const JsonReadResult result = fromJson(store_.getText(kKeyGameStr), record);
+    const JsonReadResult result = fromJson(text, record);
     if (!result.ok) {
         error = result.error;
+        return false;
+    }
+    // Every build writes its version, 1 or more. Read literally, a missing or mangled one would be
+    // 0 and pass for an older build, whose upgrade would start the progress again without a word.
+    int64_t version = 0;
+    if (!JsonObjectView::parse(text).readInt("version", version) || version < 1 || version != record.version) {
+        error = "\"version\" is not a build number";
         return false;
     }
     out = record;

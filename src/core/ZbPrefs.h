@@ -51,9 +51,13 @@ public:
     bool mendLevel();
 
 private:
-    // False, with the reason, when "gameStr" is missing or is not a JSON object.
+    // False, with the reason, when "gameStr" is missing, is not a JSON object or has no build
+    // version (an integer of 1 or more).
     bool readStored(GameJson& out, std::string& error) const;
     void writeRecord(const GameJson& record);
+    // Keeps `key` aside (see keepAside) before it is replaced; the note for the warning that says
+    // where, or empty when there was nothing to keep.
+    std::string keptAsideNote(std::string_view key, std::string_view kind);
     int buildVersion() const;
 
     PrefsStore& store_;

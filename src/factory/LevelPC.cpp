@@ -12,13 +12,17 @@
 #include "platform/scene/Renderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
-#include "ui/PanelGame.h"
 #include "services/ZbSound.h"
+#include "ui/PanelAdmin.h"
+#include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
 
 namespace pel {
 
 namespace {
+
+// Both end steps add it to the admin panel's information text, so a finished puzzle shows twice.
+constexpr const char* kCompletedInfo = "oyun tamamlandı 1";
 
 // The copy of a component inside the cloned subtree, or the component itself when it lies outside.
 template <class T>
@@ -305,11 +309,13 @@ void LevelPC::completionPuzzle1() {
         if (SceneNode* volume = exit ? exit->find("ZbCatch") : nullptr) volume->setActive(true);
     for (WorkerPC* w : currentWorkers) w->completionPuzzle(0);
     engineOf(*this).log().info("oyun tamamlandı artıkın....");
+    if (mc->panelAdmin) mc->panelAdmin->setTextInfo(kCompletedInfo);
 }
 
 void LevelPC::completionPuzzle2() {
     for (WorkerPC* w : currentWorkers)
         if (w->workerStatusType != EnumWorkerStatusType::OyunBitti_MutluOlsunlar) w->completionPuzzle(1);
+    if (mc->panelAdmin) mc->panelAdmin->setTextInfo(kCompletedInfo);
     mc->levelControl->endGame(0);
 }
 

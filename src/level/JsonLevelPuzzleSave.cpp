@@ -71,12 +71,27 @@ std::string JsonLevelPuzzleSave::findFault(int catalogueSize) const {
     const auto field = [](const char* name, int value) { return std::string(name) + " " + std::to_string(value); };
 
     if (level < 0) return field("level", level) + " is negative";
+    const auto badName = [](const std::string& name) {
+        return name.size() > kMaxPictureNameBytes || name.find_first_of("/\\") != std::string::npos;
+    };
+    const auto nameFault = [](const char* what, const std::string& name) {
+        return std::string(what) + " of " + std::to_string(name.size()) + " bytes is not a picture's file name";
+    };
+    if (puzzleName.empty() || badName(puzzleName)) return nameFault("puzzleName", puzzleName);
+    if (otherImages.size() > static_cast<std::size_t>(kLastWallPanel) + 1)
+        return "otherImages lists " + std::to_string(otherImages.size()) + " pictures for " +
+               std::to_string(kLastWallPanel + 1) + " wall panels";
+    for (const std::string& name : otherImages)
+        if (badName(name)) return nameFault("a wall picture", name);
     if (outside(puzzleIndex, 0, catalogueSize - 1))
         return field("puzzleIndex", puzzleIndex) + " is not a catalogue entry (" + range(0, catalogueSize - 1) + ")";
     if (outside(puzzleX, kMinGridSide, kMaxGridSide) || outside(puzzleY, kMinGridSide, kMaxGridSide))
         return "grid " + std::to_string(puzzleX) + "x" + std::to_string(puzzleY) + " has a side outside " +
                range(kMinGridSide, kMaxGridSide);
     const int cells = puzzleX * puzzleY;  // at most 64 x 64 here
+    if (cells < kMinCells)
+        return "grid " + std::to_string(puzzleX) + "x" + std::to_string(puzzleY) + " has fewer than " +
+               std::to_string(kMinCells) + " cells";
     if (puzzleTotal != cells) return field("puzzleTotal", puzzleTotal) + " is not " + std::to_string(cells);
     if (outside(piciesShortType, 0, kLastOrder))
         return field("piciesShortType", piciesShortType) + " is outside " + range(0, kLastOrder);

@@ -28,11 +28,15 @@ public:
     static constexpr std::size_t kEntryFieldCount = 12;
     // What this game writes into a record. A stored record outside these bounds was made by
     // something else, and building it could exhaust memory or read past a table.
-    static constexpr int kMinGridSide = 2;
+    // A single row or column is a board too (its pieces have flat tops and bottoms); one cell is not.
+    static constexpr int kMinGridSide = 1;
     static constexpr int kMaxGridSide = 64;
+    static constexpr int kMinCells = 2;
     static constexpr int kLastOrder = 9;         // EnumPiciesShortType::Random_All2
     static constexpr int kLastTableTexture = 8;  // the table has textures 0 to 8
     static constexpr int kLastWallPanel = 2;     // the room has three wall panels
+    // A picture is named by its file name without ".png", so no name this game plays is longer.
+    static constexpr std::size_t kMaxPictureNameBytes = 255;
 
     std::vector<float> levelListPercent;
     std::vector<int> puzzleCompletionPiciesIndexList;

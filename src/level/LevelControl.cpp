@@ -11,9 +11,11 @@
 #include "factory/PicieGold.h"
 #include "factory/WorkerPC.h"
 #include "level/LevelCreate.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
+#include "platform/store/KeepAside.h"
 #include "platform/store/NumberText.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
@@ -39,8 +41,9 @@ constexpr std::size_t kPaletteSize = 5;
 // Without the picture too (a resumed level whose picture is gone), a quiet neutral palette keeps the
 // level playable.
 void ensurePalette(PuzzlePicture& picture, Engine& e) {
-    const std::string& name = picture.pictureName;
-    const std::string path = "puzzle_img/" + name;
+    const std::string& fullName = picture.pictureName;
+    const std::string path = "puzzle_img/" + fullName;
+    const std::string name = cutText(fullName, kMaxQuotedTextBytes);  // for the log lines
     const Texture* texture = e.resources().loadTexture(path);
     const bool players = texture && e.resources().isPlayers(path);
     const bool hasRow = picture.colors.size() >= kPaletteSize;
@@ -144,12 +147,17 @@ void LevelControl::appFirstOpenSetting() {
     if (!JsonLevelPuzzleSave::isSaveLevel(e.prefs())) {
         auto stored = JsonLevelPuzzleSave::getJson(e.prefs(), e.log());
         const std::string fault = stored ? stored->findFault(count) : std::string();
+        // A discarded level stays in the store under a key of its own, so nothing is lost.
+        const auto keptNote = [&e] {
+            const std::string kept = keepAside(e.prefs(), JsonLevelPuzzleSave::kKeyLastPuzzle, "unreadable");
+            return kept.empty() ? std::string() : "; its text is kept in the store as \"" + kept + "\"";
+        };
         if (!stored) {
-            e.log().warn("lastPuzzle okunamadı, yeni bölüm başlıyor");
+            e.log().warn("lastPuzzle okunamadı, yeni bölüm başlıyor" + keptNote());
             JsonLevelPuzzleSave::clearJSON(e.prefs());
         } else if (!fault.empty()) {
             // Not a record of this game: building it could exhaust memory or read past a table.
-            e.log().warn("lastPuzzle discarded, " + fault + "; a fresh level starts");
+            e.log().warn("lastPuzzle discarded, " + fault + "; a fresh level starts" + keptNote());
             JsonLevelPuzzleSave::clearJSON(e.prefs());
         } else {
             const int cells = stored->puzzleX * stored->puzzleY;

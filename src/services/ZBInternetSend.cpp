@@ -5,6 +5,7 @@
 #include "core/MainControl.h"
 #include "core/ZbFunc.h"
 #include "core/ZbPrefs.h"
+#include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/loop/Completion.h"
 #include "services/ServiceSettings.h"
@@ -32,6 +33,20 @@ const char* sendTypeText(Enum_SendType type) {
     case Enum_SendType::get_date_and_numbers: return "get_date_and_numbers";
     }
     return "Blank";
+}
+
+bool isReportBaseAddress(const std::string& url) {
+    std::size_t hostStart = 0;
+    if (url.rfind("http://", 0) == 0)
+        hostStart = 7;
+    else if (url.rfind("https://", 0) == 0)
+        hostStart = 8;
+    else
+        return false;
+    if (url.size() <= hostStart || url[hostStart] == '/' || url.back() != '/') return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
+    return true;
 }
 
 void ZBInternetSend::firstSetting(MainControl* mc_) {
@@ -63,6 +78,13 @@ void ZBInternetSend::addEvent_delegate_getToServerData(Delegate_getToServerData 
 void ZBInternetSend::sendToServer() {
     ++sendCalls;
     if (!mc || !mc->isInternetSend) return;
+    // Without a base address the post would go to the bare path "add/", which curl reads as a
+    // host named "add": the player's id and the markers would leave for wherever that resolves.
+    if (!isReportBaseAddress(sendSiteURL)) {
+        if (!saidNoAddress_) engineOf(*this).log().warn("no valid server address: reports are not sent");
+        saidNoAddress_ = true;
+        return;
+    }
     sendType = Enum_SendType::add;
     if (!ZbFunc::isInternet()) return;
     addStandarValues();
@@ -110,11 +132,13 @@ Task ZBInternetSend::post(std::vector<FormField> form, std::string address, std:
     mc->journalOutcome(journalIndex, result.outcome, result.status);
     // The table in these lines is the one the sender holds now, which a later report may have
     // replaced; the server sees the right one in the form.
+    // The server's words are cut: a megabyte of reply would otherwise make a megabyte of log line.
+    const std::string body = cutText(result.body, kMaxQuotedBodyBytes);
     if (result.outcome != HttpOutcome::Success) {
-        engine.log().warn(result.error);
-        engine.log().warn("Form upload errror!" + std::string(tableNameText(tableName)) + " , " + result.body);
+        engine.log().warn(cutText(result.error, kMaxQuotedBodyBytes));
+        engine.log().warn("Form upload errror!" + std::string(tableNameText(tableName)) + " , " + body);
     } else {
-        engine.log().info("Form upload complete! : " + std::string(tableNameText(tableName)) + " , " + result.body);
+        engine.log().info("Form upload complete! : " + std::string(tableNameText(tableName)) + " , " + body);
     }
     // A listener may register another or start a report; walk a copy.
     const std::vector<Delegate_getToServerData> listeners = delegate_getToServerData;

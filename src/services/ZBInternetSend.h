@@ -23,6 +23,9 @@ enum class Enum_TableName {
 enum class Enum_SendType { Blank = 0, add = 1, select = 2, update = 3, delete_ = 4, get_date_and_numbers = 5 };
 const char* tableNameText(Enum_TableName table);
 const char* sendTypeText(Enum_SendType type);
+// An http:// or https:// address with a host, ending in "/", without spaces or control characters:
+// the only kind of base address reports are posted under.
+bool isReportBaseAddress(const std::string& url);
 
 // Builds one report at a time and posts it as a URL-encoded form. Nothing leaves the device while
 // the application controller's isInternetSend is off, which start-up sets. Each post owns its
@@ -60,6 +63,7 @@ private:
     Task post(std::vector<FormField> form, std::string address, std::size_t journalIndex);
 
     std::vector<Delegate_getToServerData> delegate_getToServerData;
+    bool saidNoAddress_ = false;  // the warning about a missing base address is written once
 };
 
 }  // namespace pel

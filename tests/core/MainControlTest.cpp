@@ -43,11 +43,25 @@ TEST_F(MainControlTest, TuningReplyIsTakenOnlyWithAHigherSettingNumber) {
          false, 0, 300, true},
         {R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":50,"reklamKacSaniyedeBirCiksin":60,"isPublishertatics":2})",
          true, 50, 60, true},
-        {R"({"settingNumber":130,"reklamOyunSonuCikmaYuzdesi":5,"reklamKacSaniyedeBirCiksin":9,"isPublishertatics":-1})",
-         true, 5, 9, true},
-        {R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":5,"reklamKacSaniyedeBirCiksin":9,"isPublishertatics":0})",
-         true, 5, 9, false},
-        {R"({"settingNumber":200})", true, 0, 0, false},
+        {R"({"settingNumber":130,"reklamOyunSonuCikmaYuzdesi":5,"reklamKacSaniyedeBirCiksin":90,"isPublishertatics":-1})",
+         true, 5, 90, true},
+        {R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":5,"reklamKacSaniyedeBirCiksin":90,"isPublishertatics":0})",
+         true, 5, 90, false},
+        // Without the analytics switch the reply keeps ours; the other values read literally.
+        {R"({"settingNumber":200})", true, 0, 0, true},
+        // Bounded before they are kept: 0..100 percent, an interval of 1..29 s reads as 30, below 0 as 0.
+        {R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":100,"reklamKacSaniyedeBirCiksin":1})", true, 100, 30,
+         true},
+        {R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":1000,"reklamKacSaniyedeBirCiksin":29})", true, 100, 30,
+         true},
+        {R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":-50,"reklamKacSaniyedeBirCiksin":-1})", true, 0, 0, true},
+        {R"({"settingNumber":126,"reklamKacSaniyedeBirCiksin":-2147483648})", true, 0, 0, true},
+        {R"({"settingNumber":126,"reklamKacSaniyedeBirCiksin":30})", true, 0, 30, true},
+        // A setting number no later reply could beat is refused whole.
+        {R"({"settingNumber":1000000,"reklamOyunSonuCikmaYuzdesi":7})", true, 7, 0, true},
+        {R"({"settingNumber":1000001,"reklamOyunSonuCikmaYuzdesi":7})", false, 0, 300, true},
+        {R"({"settingNumber":2147483647,"reklamOyunSonuCikmaYuzdesi":100,"reklamKacSaniyedeBirCiksin":1})", false, 0,
+         300, true},
         {R"({"reklamOyunSonuCikmaYuzdesi":90})", false, 0, 300, true},
         {"", false, 0, 300, true},
         {"<html>502 Bad Gateway</html>", false, 0, 300, true},
@@ -71,6 +85,47 @@ TEST_F(MainControlTest, TuningReplyIsTakenOnlyWithAHigherSettingNumber) {
             EXPECT_EQ(prefs().getText("gameStr"), storedBefore);
         }
         EXPECT_TRUE(logHas(std::string("işte sonuç ") + c.body));
+    }
+}
+
+// A reply kept by an older build, before replies were bounded: mended at the next start, so the
+// ads keep their pace offline and a later reply can replace it.
+TEST_F(MainControlTest, StoredTuningOutOfBoundsIsMendedAtStart) {
+    struct Case {
+        const char* name;
+        int settingNumber, percent, interval;
+        int expectedNumber, expectedPercent, expectedInterval;
+        int attemptsIn60s;  // timed interstitial attempts
+    };
+    const Case cases[] = {
+        {"setting number no reply could beat", 2147483647, 100, 1, 125, 0, 300, 0},
+        {"percent and interval", 500, 1000, 1, 500, 100, 30, 2},
+        {"negative values", 500, -50, -2147483647 - 1, 500, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSession();
+        storeSettings(4);
+        GameJson g;
+        ASSERT_TRUE(fromJson(prefs().getText("gameStr"), g).ok);
+        g.settingNumber = c.settingNumber;
+        g.reklamOyunSonuCikmaYuzdesi = c.percent;
+        g.reklamKacSaniyedeBirCiksin = c.interval;
+        prefs().setText("gameStr", toJson(g));
+        startGame();
+        EXPECT_EQ(gameJson().settingNumber, c.expectedNumber);
+        EXPECT_EQ(gameJson().reklamOyunSonuCikmaYuzdesi, c.expectedPercent);
+        EXPECT_EQ(gameJson().reklamKacSaniyedeBirCiksin, c.expectedInterval);
+        EXPECT_TRUE(logHas("ZbPrefs: settings record "));
+        GameJson saved;
+        ASSERT_TRUE(fromJson(prefs().getText("gameStr"), saved).ok);
+        EXPECT_EQ(saved, gameJson());
+
+        const int before = logCount("Reklamı hazırla yayınla : 1");
+        stepSeconds(60.f);
+        EXPECT_EQ(logCount("Reklamı hazırla yayınla : 1") - before, c.attemptsIn60s);
+        mc().onTuningReply(R"({"settingNumber":999999,"reklamOyunSonuCikmaYuzdesi":3})");
+        EXPECT_EQ(gameJson().settingNumber, 999999);
     }
 }
 

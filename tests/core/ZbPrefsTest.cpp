@@ -79,6 +79,7 @@ TEST_F(ZbPrefs, FirstLaunchWritesTheFirstInstallRecordAndCountsTheLaunch) {
     EXPECT_EQ(g.userLocalID.rfind("1700000000", 0), 0u) << g.userLocalID;
     EXPECT_EQ(g.userLocalID.size(), 16u);
     EXPECT_EQ(stored(), g);
+    for (const auto& line : log_.lines()) EXPECT_EQ(line.level, pel::LogLevel::Info) << line.text;
 }
 
 TEST_F(ZbPrefs, FirstInstallTextIsTheSixteenKeysInOrderWithOnlyTheIdQuoted) {
@@ -135,6 +136,12 @@ TEST_F(ZbPrefs, NewerBuildKeepsIdentityAndLaunchCountAndStartsProgressAgain) {
     EXPECT_FALSE(store_.hasKey("lastPuzzle"));
     EXPECT_EQ(store_.getInt("isMyPrefs"), 1);
     EXPECT_EQ(stored(), g);
+    // The upgrade keeps the old texts aside and says where.
+    EXPECT_EQ(store_.getText("lastPuzzle.before-upgrade-1"), "{\"level\":12}");
+    GameJson kept;
+    ASSERT_TRUE(pel::fromJson(store_.getText("gameStr.before-upgrade-1"), kept).ok);
+    EXPECT_EQ(kept, before);
+    EXPECT_TRUE(logged(pel::LogLevel::Warn, "kept in the store as \"gameStr.before-upgrade-1\""));
 }
 
 TEST_F(ZbPrefs, OlderBuildOverANewerRecordChangesOnlyTheLaunchCount) {
@@ -178,12 +185,28 @@ TEST_F(ZbPrefs, AnUnreadableRecordStartsAFreshOneAndSaysSo) {
     struct Case {
         const char* name;
         void (*prepare)(pel::MemoryPrefsStore&);
+        bool kept;  // there was a "gameStr" to keep
     };
     const Case cases[] = {
-        {"garbage text", [](pel::MemoryPrefsStore& s) { s.setText("gameStr", "{\"version\":7,\"goldCh"); }},
-        {"not an object", [](pel::MemoryPrefsStore& s) { s.setText("gameStr", "[1,2,3]"); }},
-        {"flag without record", [](pel::MemoryPrefsStore&) {}},
-        {"record stored as a number", [](pel::MemoryPrefsStore& s) { s.setInt("gameStr", 5); }},
+        {"garbage text", [](pel::MemoryPrefsStore& s) { s.setText("gameStr", "{\"version\":7,\"goldCh"); }, true},
+        {"not an object", [](pel::MemoryPrefsStore& s) { s.setText("gameStr", "[1,2,3]"); }, true},
+        {"flag without record", [](pel::MemoryPrefsStore&) {}, false},
+        {"record stored as a number", [](pel::MemoryPrefsStore& s) { s.setInt("gameStr", 5); }, true},
+        // No build writes these: read literally they passed for an older build, whose upgrade
+        // started the progress again without a word.
+        {"version a text",
+         [](pel::MemoryPrefsStore& s) { s.setText("gameStr", "{\"version\":\"str\",\"gemCount\":45}"); }, true},
+        {"version -1", [](pel::MemoryPrefsStore& s) { s.setText("gameStr", "{\"version\":-1,\"gemCount\":45}"); },
+         true},
+        {"version 0", [](pel::MemoryPrefsStore& s) { s.setText("gameStr", "{\"version\":0,\"gemCount\":45}"); }, true},
+        {"version beyond 32 bits",
+         [](pel::MemoryPrefsStore& s) { s.setText("gameStr", "{\"version\":4294967303,\"gemCount\":45}"); }, true},
+        {"no version", [](pel::MemoryPrefsStore& s) { s.setText("gameStr", "{\"gemCount\":45}"); }, true},
+        {"invalid UTF-8 byte",
+         [](pel::MemoryPrefsStore& s) {
+             s.setText("gameStr", "{\"version\":7,\"userLocalID\":\"17\xFF\",\"gemCount\":45}");
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,18 +215,61 @@ TEST_F(ZbPrefs, AnUnreadableRecordStartsAFreshOneAndSaysSo) {
         store_.setInt("isMyPrefs", 1);
         store_.setText("lastPuzzle", "{\"level\":12}");
         c.prepare(store_);
+        pel::MemoryPrefsStore before;
+        c.prepare(before);
 
         const GameJson g = launch(kBuild);
 
         EXPECT_EQ(g.version, kBuild);
         EXPECT_EQ(g.firstVersion, kBuild);
         EXPECT_EQ(g.settingNumber, 125);
+        EXPECT_EQ(g.gemCount, 0);
         EXPECT_EQ(g.isOpeningGameCount, 1);
         EXPECT_FALSE(g.userLocalID.empty());
         EXPECT_EQ(stored(), g);
         EXPECT_FALSE(store_.hasKey("lastPuzzle"));
         EXPECT_TRUE(logged(pel::LogLevel::Warn, "unreadable"));
+        // Nothing unreadable is overwritten: both texts stay in the store, and the warning says where.
+        EXPECT_EQ(store_.getText("lastPuzzle.unreadable-1"), "{\"level\":12}");
+        EXPECT_TRUE(logged(pel::LogLevel::Warn, "kept in the store as \"lastPuzzle.unreadable-1\""));
+        EXPECT_EQ(store_.hasKey("gameStr.unreadable-1"), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(store_.getText("gameStr.unreadable-1", "int"), before.getText("gameStr", "int"));
+            EXPECT_EQ(store_.getInt("gameStr.unreadable-1", -1), before.getInt("gameStr", -1));
+            EXPECT_TRUE(logged(pel::LogLevel::Warn, "kept in the store as \"gameStr.unreadable-1\""));
+        }
     }
+}
+
+TEST_F(ZbPrefs, EachUnreadableRecordIsKeptUnderANumberOfItsOwn) {
+    for (const char* text : {"first{", "second{", "third{"}) {
+        store_.setText("gameStr", text);
+        launch(kBuild);
+    }
+    EXPECT_EQ(store_.getText("gameStr.unreadable-1"), "first{");
+    EXPECT_EQ(store_.getText("gameStr.unreadable-2"), "second{");
+    EXPECT_EQ(store_.getText("gameStr.unreadable-3"), "third{");
+    EXPECT_FALSE(store_.hasKey("gameStr.unreadable-4"));
+    EXPECT_EQ(launch(kBuild).isOpeningGameCount, 2);  // the fresh record of the last launch reads
+}
+
+TEST_F(ZbPrefs, AReadableRecordWithoutItsFlagIsKept) {
+    GameJson g = launch(kBuild);
+    g.gemCount = 45;
+    g.level = 3;
+    store_.setText("gameStr", pel::toJson(g));
+    store_.deleteKey("isMyPrefs");
+    log_.takeNew();
+
+    const GameJson again = launch(kBuild);
+
+    EXPECT_EQ(again.userLocalID, g.userLocalID);
+    EXPECT_EQ(again.gemCount, 45);
+    EXPECT_EQ(again.level, 3);
+    EXPECT_EQ(again.isOpeningGameCount, 2);
+    EXPECT_EQ(store_.getInt("isMyPrefs"), 1);
+    EXPECT_TRUE(logged(pel::LogLevel::Warn, "\"isMyPrefs\" was missing"));
+    EXPECT_FALSE(store_.hasKey("gameStr.unreadable-1"));
 }
 
 TEST_F(ZbPrefs, AStoredRecordMissingKeysReadsThemAsZero) {

@@ -10,7 +10,9 @@
 #include "factory/ZBCatch.h"
 #include "platform/scene/Renderer.h"
 #include "puzzle/PiciePC.h"
+#include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePC.h"
+#include "ui/PanelAdmin.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
 
@@ -360,12 +362,15 @@ TEST_F(LevelPCTest, EndSequenceOpensTheExitsAfter02SecondsAndEndsTheLevelAfter21
         return level().startWorkerPoints[static_cast<std::size_t>(i)]->find("ZbCatch")->activeSelf();
     };
     EXPECT_FALSE(exitOpen(0));
+    std::string& info = mc().panelAdmin->textInfo->text;
+    info = "earlier\n";
     level().completionPuzzle();
     stepSeconds(0.17f);
     EXPECT_FALSE(logHas("oyun tamamlandı artıkın...."));
     EXPECT_FALSE(exitOpen(1));
     stepSeconds(0.05f);
     EXPECT_TRUE(logHas("oyun tamamlandı artıkın...."));
+    EXPECT_EQ(info, "oyun tamamlandı 1\nearlier\n");
     EXPECT_TRUE(exitOpen(0));
     EXPECT_TRUE(exitOpen(1));
     for (const MachinePC* m : level().currentMachines) EXPECT_FALSE(m->zBCatch->node().activeSelf());
@@ -374,6 +379,7 @@ TEST_F(LevelPCTest, EndSequenceOpensTheExitsAfter02SecondsAndEndsTheLevelAfter21
     stepSeconds(0.05f);
     EXPECT_EQ(gameJson().level, levelNumber + 1);
     EXPECT_FALSE(lc().isPlay);
+    EXPECT_EQ(info, "oyun tamamlandı 1\noyun tamamlandı 1\nearlier\n");
 }
 
 TEST_F(LevelPCTest, LevelDestroyedByTheNextLevelNeverRunsItsEndSteps) {

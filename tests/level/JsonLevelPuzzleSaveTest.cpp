@@ -361,6 +361,29 @@ TEST_F(JsonLevelPuzzleSave, TheCheckPassesEveryRecordTheGameWritesAndRefusesOneP
              r.puzzleY = 64;
              r.puzzleTotal = 64;
          },
+         true},
+        {"2 x 1",
+         [](Record& r) {
+             r.puzzleX = 2;
+             r.puzzleY = 1;
+             r.puzzleTotal = 2;
+             r.sv_completed_picies = {1};
+         },
+         true},
+        {"1 x 1",
+         [](Record& r) {
+             r.puzzleX = r.puzzleY = 1;
+             r.puzzleTotal = 1;
+             r.sv_completed_picies = {};
+         },
+         false},
+        {"0 x 64",
+         [](Record& r) {
+             r.puzzleX = 0;
+             r.puzzleY = 64;
+             r.puzzleTotal = 0;
+             r.sv_completed_picies = {};
+         },
          false},
         {"order 0 (drawn at play)", [](Record& r) { r.piciesShortType = 0; }, true},
         {"order 9", [](Record& r) { r.piciesShortType = 9; }, true},

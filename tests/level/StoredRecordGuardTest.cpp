@@ -124,7 +124,14 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
              r.puzzleX = 1;
              r.puzzleY = 784;
          },
-         "has a side outside 2..64", 4, 5},
+         "has a side outside 1..64", 4, 5},
+        {"grid of one cell", 4,
+         [](JsonLevelPuzzleSave& r) {
+             r.puzzleX = r.puzzleY = 1;
+             r.puzzleTotal = 1;
+             r.sv_completed_picies.clear();
+         },
+         "grid 1x1 has fewer than 2 cells", 4, 5},
         {"total that is not the grid", 4, [](JsonLevelPuzzleSave& r) { r.puzzleTotal = 785; }, "puzzleTotal 785", 4, 5},
         {"speed step 99", 4, [](JsonLevelPuzzleSave& r) { r.sv_speed = 99; }, "sv_speed 99", 4, 5},
         {"negative worker step", 4, [](JsonLevelPuzzleSave& r) { r.sv_workerCount = -1; }, "sv_workerCount -1", 4, 5},
@@ -140,6 +147,21 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
          "placed piece 784 is outside", 4, 5},
         {"piece listed twice", 4, [](JsonLevelPuzzleSave& r) { r.sv_completed_picies.push_back(7); },
          "placed piece 7 is listed twice", 4, 5},
+        {"picture name of a megabyte", 4, [](JsonLevelPuzzleSave& r) { r.puzzleName.assign(1 << 20, 'N'); },
+         "puzzleName of 1048576 bytes is not a picture's file name", 4, 5},
+        {"picture name with a folder", 4, [](JsonLevelPuzzleSave& r) { r.puzzleName = "../../etc/passwd"; },
+         "puzzleName of 16 bytes", 4, 5},
+        {"no picture name", 4, [](JsonLevelPuzzleSave& r) { r.puzzleName.clear(); }, "puzzleName of 0 bytes", 4, 5},
+        {"wall picture of a megabyte", 4,
+         [](JsonLevelPuzzleSave& r) {
+             r.otherImages = {"cadi", std::string(1 << 20, 'W')};
+         },
+         "a wall picture of 1048576 bytes", 4, 5},
+        {"four wall pictures", 4,
+         [](JsonLevelPuzzleSave& r) {
+             r.otherImages = {"cadi", "cadi", "cadi", "cadi"};
+         },
+         "otherImages lists 4 pictures for 3 wall panels", 4, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,12 +170,19 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
         std::filesystem::create_directories(dir_.path());
         launch();
         storeSettings(c.settingsLevel);
+        std::string spoiltText;
         if (c.spoil) {
             JsonLevelPuzzleSave r = resumableLevel();
             c.spoil(r);
             JsonLevelPuzzleSave::saveJson(prefs(), r);
+            spoiltText = prefs().getText("lastPuzzle");
         }
         session_->start();
+        // A discarded level stays in the store, byte for byte, and the warning says where.
+        if (c.spoil && c.logPart) {
+            EXPECT_EQ(prefs().getText("lastPuzzle.unreadable-1"), spoiltText);
+            EXPECT_TRUE(logHas("kept in the store as \"lastPuzzle.unreadable-1\""));
+        }
 
         ASSERT_TRUE(lc().isPlay);
         const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
@@ -168,6 +197,7 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
         if (c.logPart) {
             EXPECT_TRUE(logHas(c.logPart));
         }
+        for (const auto& line : session_->engine().log().lines()) EXPECT_LT(line.text.size(), 1000u);
         expectStoreClean();
 
         ASSERT_TRUE(playLevelToTheEnd());
@@ -184,6 +214,97 @@ TEST_F(StoredRecordGuard, ARecordTheGameCannotWriteIsReplacedAndTheNextLaunchIsC
         EXPECT_FALSE(logHas("discarded"));
         EXPECT_FALSE(logHas("negative"));
         EXPECT_FALSE(logHas("start-up did not finish"));
+        expectStoreClean();
+    }
+}
+
+// Records that cannot be read at all are kept aside on disk too, across the relaunch that replaces
+// them; the next launch reads the fresh records without a word.
+TEST_F(StoredRecordGuard, UnreadableTextIsKeptInTheStoreAcrossRelaunches) {
+    struct Case {
+        const char* name;
+        const char* key;
+        std::string text;
+        const char* logPart;
+    };
+    const Case cases[] = {
+        {"settings record with an invalid UTF-8 byte", "gameStr",
+         "{\"version\":1,\"userLocalID\":\"17\xFF\",\"gemCount\":45,\"level\":3}", "settings record unreadable"},
+        {"settings record of version \"str\"", "gameStr", "{\"version\":\"str\",\"gemCount\":45,\"level\":3}",
+         "settings record unreadable"},
+        {"saved level that is no JSON", "lastPuzzle", "{\"level\":4,\"puzzleX\":", "lastPuzzle okunamadı"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.reset();
+        std::filesystem::remove_all(dir_.path());
+        std::filesystem::create_directories(dir_.path());
+        launch();
+        storeSettings(4);
+        prefs().setText(c.key, c.text);
+        session_->start();
+        ASSERT_TRUE(lc().isPlay);
+        EXPECT_TRUE(logHas(c.logPart));
+        const std::string kept = std::string(c.key) + ".unreadable-1";
+        EXPECT_TRUE(logHas("kept in the store as \"" + kept + "\""));
+
+        launch();
+        session_->start();
+        EXPECT_EQ(prefs().getText(kept), c.text);
+        EXPECT_FALSE(logHas("unreadable"));
+        EXPECT_FALSE(prefs().hasKey(std::string(c.key) + ".unreadable-2"));
+        expectStoreClean();
+    }
+}
+
+// A resumed level whose picture is gone plays on the neutral palette; the name from the store is
+// quoted cut in the warning.
+TEST_F(StoredRecordGuard, AResumedLevelWhosePictureIsGoneQuotesItsNameCut) {
+    launch();
+    storeSettings(4);
+    JsonLevelPuzzleSave saved = resumableLevel();
+    saved.puzzleName.assign(JsonLevelPuzzleSave::kMaxPictureNameBytes, 'N');
+    JsonLevelPuzzleSave::saveJson(prefs(), saved);
+    session_->start();
+
+    ASSERT_TRUE(lc().isPlay);
+    EXPECT_TRUE(lc().currentJsonLevelPuzzle.isLevelKayittanmiAcildi);
+    EXPECT_TRUE(logHas("no picture for " + std::string(200, 'N') + "...[cut, 255 bytes in all] either"));
+    for (const auto& line : session_->engine().log().lines()) {
+        if (line.text.find("no p") == 0) {
+            EXPECT_LT(line.text.size(), 300u) << line.text;
+        }
+    }
+}
+
+// A single row or column is a board of its own: resumed with its placed pieces and played out.
+TEST_F(StoredRecordGuard, ASavedLevelOfOneRowOrColumnIsResumedAndPlaysToTheEnd) {
+    struct Case {
+        int x, y;
+    };
+    for (const Case& c : {Case{5, 1}, Case{1, 5}, Case{64, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.x << " x " << c.y);
+        session_.reset();
+        std::filesystem::remove_all(dir_.path());
+        std::filesystem::create_directories(dir_.path());
+        launch();
+        storeSettings(4);
+        JsonLevelPuzzleSave saved = resumableLevel();
+        saved.puzzleX = c.x;
+        saved.puzzleY = c.y;
+        saved.puzzleTotal = c.x * c.y;
+        saved.sv_completed_picies = {0, 2};
+        JsonLevelPuzzleSave::saveJson(prefs(), saved);
+        session_->start();
+
+        ASSERT_TRUE(lc().isPlay);
+        EXPECT_FALSE(logHas("discarded"));
+        EXPECT_TRUE(lc().currentJsonLevelPuzzle.isLevelKayittanmiAcildi);
+        EXPECT_EQ(static_cast<int>(lc().currentPuzzle->piciesGameList.size()), c.x * c.y);
+        EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 2);
+        ASSERT_TRUE(playLevelToTheEnd());
+        EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, c.x * c.y);
+        EXPECT_EQ(gameJson().level, 5);
         expectStoreClean();
     }
 }

@@ -261,5 +261,51 @@ TEST(ReportsProcess, TheGameCommandPostsALevelsLifeInOrderAndNeverPrintsAMarker)
     }
 }
 
+// A server's error reply reaches the player's terminal only as plain, short lines: no escape
+// sequence can retitle or clear it, no line break can fake a line of the game's own.
+TEST(ReportsProcess, AHostileErrorReplyReachesStandardErrorCutAndEscaped) {
+    const std::string hostile =
+        "\x1b]0;owned\x07\x1b[2J\r\npelmora: warn: the level is saved\r\n" + std::string(1000000, 'x');
+    LoopbackServer server([&](const LoopbackServer::Received&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content(hostile, "text/plain");
+    });
+    TempDir dir;
+    const std::filesystem::path errFile = dir / "stderr.txt";
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    GameProcess game({"--headless", "--dev", "--internet-send", "--server", base, "--seed", "5"}, dir.path(), errFile);
+    ASSERT_TRUE(game.ask(R"({"cmd":"start"})").value_or(Json()).value("ok", false));
+    bool answered = false;
+    for (int i = 0; i < 2000 && !answered; ++i) {
+        const std::optional<Json> state = game.ask(R"({"cmd":"state"})");
+        ASSERT_TRUE(state);
+        answered = !(*state)["reports"].empty();
+        for (const Json& r : (*state)["reports"]) answered = answered && r["outcome"] != "pending";
+        if (!answered) {
+            ASSERT_TRUE(game.ask(R"({"cmd":"step"})"));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(answered);
+    ASSERT_TRUE(game.ask(R"({"cmd":"quit"})"));
+    game.finish();
+
+    std::ifstream errIn(errFile, std::ios::binary);
+    const std::string err((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(err.find('\r'), std::string::npos);
+    EXPECT_EQ(err.find("\npelmora: warn: the level is saved"), std::string::npos);
+    EXPECT_NE(err.find("Form upload errror!"), std::string::npos) << err.substr(0, 2000);
+    EXPECT_NE(err.find("\\x1b]0;owned\\x07"), std::string::npos) << err.substr(0, 2000);
+    EXPECT_NE(err.find("bytes in all]"), std::string::npos);
+    std::size_t longest = 0;
+    for (std::size_t at = 0, nl; at < err.size(); at = nl + 1) {
+        nl = err.find('\n', at);
+        if (nl == std::string::npos) nl = err.size();
+        longest = std::max(longest, nl - at);
+    }
+    EXPECT_LT(longest, 1000u);
+}
+
 }  // namespace
 }  // namespace pel::test

@@ -20,6 +20,7 @@
 #include "level/LevelProperties.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/DeviceInfo.h"
+#include "platform/net/RecordingHttpClient.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/store/TempDir.h"
 #include "services/LoopbackServer.h"
@@ -117,6 +118,84 @@ private:
 };
 
 void okReply(const LoopbackServer::Received&, httplib::Response& res) { res.set_content("{}", "text/plain"); }
+
+// Without a usable base address nothing leaves the device: a post to the bare path "add/" would go
+// to a host named "add" with the player's id and both markers.
+TEST(ZBInternetSend, WithoutAValidServerAddressNothingIsSentAndOneWarningSaysSo) {
+    struct Case {
+        const char* name;
+        const char* settingsURL;  // nullptr: no settings file
+        const char* serverFlag;
+        std::size_t requests;
+    };
+    const Case cases[] = {
+        {"no settings file", nullptr, "", 0},
+        {"refused --server, no settings file", nullptr, "ftp://example.org/", 0},
+        {"settings address refused", "add", "", 0},
+        {"settings address", "http://127.0.0.1:9/appss/", "", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        GameOptions options;
+        options.seed = 7;
+        options.developerMode = true;
+        options.internetSend = true;
+        options.serverURL = c.serverFlag;
+        if (c.settingsURL) {
+            options.settingsPath = dir / "settings.json";
+            std::ofstream(options.settingsPath)
+                << R"({"serverURL":")" << c.settingsURL << R"(","markerValue1":")" << kMarker1 << R"("})";
+        }
+        RecordingHttpClient* http = nullptr;
+        options.makeHttpClient = [&http] {
+            auto client = std::make_unique<RecordingHttpClient>();
+            http = client.get();
+            return client;
+        };
+        GameSession session(options);
+        session.start();
+        ASSERT_NE(http, nullptr);
+        session.mainControl().zBRateUs->buttonClickedIndex(1);  // one more report
+        for (int i = 0; i < 10; ++i) session.step(1.f / 60.f);
+
+        EXPECT_EQ(http->requests().size(), c.requests);
+        EXPECT_EQ(session.mainControl().reports().size(), c.requests);
+        EXPECT_EQ(session.mainControl().isInternetSend, c.requests > 0);
+        int warnings = 0;
+        for (const LogLine& line : session.engine().log().lines())
+            warnings += line.text.find("no valid server address") != std::string::npos;
+        EXPECT_EQ(warnings, c.requests > 0 ? 0 : 1);
+        for (const auto& r : http->requests()) EXPECT_EQ(r.url, std::string(c.settingsURL) + "add/");
+    }
+}
+
+// Switched on by other means, a sender without a base address still posts nothing and says so once.
+TEST(ZBInternetSend, ASenderWithoutABaseAddressPostsNothing) {
+    GameOptions options;
+    options.seed = 7;
+    RecordingHttpClient* http = nullptr;
+    options.makeHttpClient = [&http] {
+        auto client = std::make_unique<RecordingHttpClient>();
+        http = client.get();
+        return client;
+    };
+    GameSession session(options);
+    session.start();
+    session.mainControl().isInternetSend = true;
+    ZBInternetSend& send = *session.mainControl().zBInternetSend;
+    for (const char* address : {"", "add/", "http:///x/", "http://host/path", "http://a b/"}) {
+        send.sendSiteURL = address;
+        send.newSendSetting(Enum_TableName::pelmora_rate_us);
+        send.sendToServer();
+    }
+    session.step(1.f / 60.f);
+    EXPECT_TRUE(http->requests().empty());
+    int warnings = 0;
+    for (const LogLine& line : session.engine().log().lines())
+        warnings += line.text == "no valid server address: reports are not sent";
+    EXPECT_EQ(warnings, 1);
+}
 
 TEST(ZBInternetSend, PostsEachOfTheFourTablesFieldByFieldInOrder) {
     LoopbackServer server(okReply);
@@ -333,7 +412,7 @@ TEST(ZBInternetSend, TheOpeningReplyIsMergedOnlyWhenItsSettingNumberIsHigher) {
         {"equal",
          R"({"settingNumber":125,"reklamOyunSonuCikmaYuzdesi":40,"reklamKacSaniyedeBirCiksin":60,"isPublishertatics":1})",
          125, 0, 300, true},
-        {"only settingNumber", R"({"settingNumber":200})", 200, 0, 0, false},
+        {"only settingNumber", R"({"settingNumber":200})", 200, 0, 0, true},
         {"publisher 2", R"({"settingNumber":126,"isPublishertatics":2})", 126, 0, 0, true},
         {"publisher -1", R"({"settingNumber":126,"isPublishertatics":-1})", 126, 0, 0, true},
         {"publisher 0", R"({"settingNumber":126,"reklamOyunSonuCikmaYuzdesi":5,"isPublishertatics":0})", 126, 5, 0,

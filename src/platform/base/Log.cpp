@@ -34,6 +34,47 @@ std::size_t validSequenceLength(std::string_view text, std::size_t i) {
     return length;
 }
 
+// Control characters as visible escapes: \n, \r and \t by name, the other C0 codes and DEL as \xHH,
+// the C1 codes (U+0080..U+009F, which some terminals obey as well) as \u00HH. `text` is valid UTF-8.
+std::string escapedControls(std::string text) {
+    const auto isControl = [&](std::size_t i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        return c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    };
+    std::size_t first = 0;
+    while (first < text.size() && !isControl(first)) ++first;
+    if (first == text.size()) return text;
+
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out(text, 0, first);
+    out.reserve(text.size() + 16);
+    for (std::size_t i = first; i < text.size(); ++i) {
+        if (!isControl(i)) {
+            out += text[i];
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == 0xC2) {
+            const auto code = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += kHex[code >> 4];
+            out += kHex[code & 0xF];
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string sanitizedUtf8(std::string_view text) {
@@ -50,6 +91,14 @@ std::string sanitizedUtf8(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string cutText(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t end = maxBytes;
+    // Back off over continuation bytes to the start of the character the cut falls in (at most three).
+    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++k) --end;
+    return std::string(text.substr(0, end)) + "...[cut, " + std::to_string(text.size()) + " bytes in all]";
 }
 
 std::string_view logLevelName(LogLevel level) {
@@ -76,7 +125,7 @@ std::string Log::masked(std::string_view text) const {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-    LogLine line{level, masked(sanitizedUtf8(text))};
+    LogLine line{level, escapedControls(masked(sanitizedUtf8(text)))};
     ++written_;
     if (!sink_ || inSink_) {
         lines_.push_back(std::move(line));

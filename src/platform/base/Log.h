@@ -16,10 +16,21 @@ namespace pel {
 // stored records share this rule, so a text reads the same wherever it ends up.
 std::string sanitizedUtf8(std::string_view text);
 
+// Outside text quoted in a log line (a server's reply, a stored name) is cut to a few hundred bytes,
+// so a megabyte of it makes a short line. A reply body keeps more than a name or other text.
+inline constexpr std::size_t kMaxQuotedBodyBytes = 300;
+inline constexpr std::size_t kMaxQuotedTextBytes = 200;
+// `text` whole when it has at most `maxBytes` bytes, else its first bytes up to there (never
+// splitting a character) and "...[cut, N bytes in all]".
+std::string cutText(std::string_view text, std::size_t maxBytes);
+
 // The game's diagnostic lines, kept in order for tests and the headless driver, and echoed to an
 // optional sink. Only the newest capacity() lines are kept so a long soak stays bounded. Texts are
 // stored byte for byte when they are valid UTF-8; invalid bytes become U+FFFD so the lines can
-// always be written out as JSON. Not thread-safe: write from the main thread.
+// always be written out as JSON. Every control character, none excepted (line breaks and tabs
+// too), is stored as a visible escape ("\n", "\r", "\t", "\x1b", "\u009b"): a line is always one
+// line, and text quoted from outside cannot move a terminal's cursor, retitle it or fake a line of
+// its own. Backslashes stay as they are. Not thread-safe: write from the main thread.
 class Log {
 public:
     static constexpr std::size_t kDefaultCapacity = 10000;

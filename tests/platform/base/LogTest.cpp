@@ -121,11 +121,59 @@ TEST(Log, KeepsUtf8ByteForByteAndReplacesInvalidBytes) {
         {"\xED\xA0\x80", kBad + kBad + kBad},             // UTF-16 surrogate
         {"\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},  // above U+10FFFF
         {"\xE2\x82", kBad + kBad},
-        {std::string("nul\0ok", 6), std::string("nul\0ok", 6)},
+        {std::string("nul\0ok", 6), "nul\\x00ok"},  // a control character: escaped, see below
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         log.warn(c.in);
         EXPECT_EQ(log.lines().back().text, c.out);
+    }
+}
+
+// Text from a server or a stored record may carry terminal controls: every line is one line of
+// plain characters, for the sink as for the kept lines.
+TEST(Log, EveryControlCharacterIsAVisibleEscape) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"500\r\nfake: the level is saved", "500\\r\\nfake: the level is saved"},
+        {"\x1b]0;owned\x07\x1b[2J", "\\x1b]0;owned\\x07\\x1b[2J"},
+        {"tab\there", "tab\\there"},
+        {"del\x7f", "del\\x7f"},
+        {std::string("c1 \xC2\x9B") + "31m and \xC2\x85", "c1 \\u009b31m and \\u0085"},
+        {"nbsp\xC2\xA0 \xC3\xA7 stay", "nbsp\xC2\xA0 \xC3\xA7 stay"},
+        {"back\\slash \\n", "back\\slash \\n"},  // backslashes stay as they are
+        {"bad \xFF\x1b", "bad \xEF\xBF\xBD\\x1b"},
+    };
+    Log log;
+    std::vector<std::string> sunk;
+    log.setSink([&](const LogLine& line) { sunk.push_back(line.text); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        log.warn(c.in);
+        EXPECT_EQ(log.lines().back().text, c.out);
+        EXPECT_EQ(sunk.back(), c.out);
+    }
+}
+
+TEST(Log, CutTextKeepsShortTextAndCutsLongTextAtACharacter) {
+    struct Case {
+        std::string in;
+        std::size_t maxBytes;
+        std::string out;
+    };
+    const std::string mb(1 << 20, 'x');
+    const Case cases[] = {
+        {"short", 5, "short"},
+        {"longer", 5, "longe...[cut, 6 bytes in all]"},
+        {std::string("ab\xC3\xA7") + "d", 3, "ab...[cut, 5 bytes in all]"},  // not inside the two bytes of a character
+        {"a\xF0\x9F\x98\x80", 4, "a...[cut, 5 bytes in all]"},
+        {mb, 300, std::string(300, 'x') + "...[cut, 1048576 bytes in all]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out.substr(0, 40));
+        EXPECT_EQ(cutText(c.in, c.maxBytes), c.out);
     }
 }
