@@ -194,7 +194,7 @@ TEST(PlayCommand, EveryRefusedCommandLineExitsWithTwoSayingWhyOnce) {
         {"a screenshot into no folder", "--screenshot '" + (dir / "no" / "such" / "s.png").string() + "'", "no folder"},
         {"a screenshot onto a folder", "--screenshot '" + (dir / "folder.png").string() + "'",
          "exists and is not a regular file"},
-        {"a picture that cannot be read", "--no-window --seconds 1 --picture bad", "not a readable image"},
+        {"a picture that cannot be read", "--no-window --seconds 1 --picture bad", "not a PNG or JPEG picture"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
