@@ -5,6 +5,7 @@
 #include "app/AssetRoot.h"
 #include "app/HostDeviceInfo.h"
 #include "app/ServiceSettingsFile.h"
+#include "services/ZBInternetSend.h"
 #include "content/GameScene.h"
 #include "content/ui/InterstitialCard.h"
 #include "camera/ZBCamera.h"
@@ -96,7 +97,7 @@ void GameSession::applyServiceSettings(ServiceSettingsRead& read) {
     for (const std::string& line : read.warnings) log.warn(line);
     ServiceSettings settings = std::move(read.settings);
     if (!options_.serverURL.empty()) {
-        if (isServerAddress(options_.serverURL))
+        if (isReportBaseAddress(options_.serverURL))
             settings.sendSiteURL = options_.serverURL;
         else
             log.warn("--server must be an http:// or https:// address ending in /; the settings' address stays");

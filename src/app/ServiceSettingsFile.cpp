@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/JsonDepth.h"
+#include "services/ZBInternetSend.h"
 
 namespace pel {
 
@@ -25,20 +26,6 @@ bool allDigits(const std::string& s, std::size_t count) {
 }
 
 }  // namespace
-
-bool isServerAddress(const std::string& url) {
-    std::size_t hostStart = 0;
-    if (url.rfind("http://", 0) == 0)
-        hostStart = 7;
-    else if (url.rfind("https://", 0) == 0)
-        hostStart = 8;
-    else
-        return false;
-    if (url.size() <= hostStart || url[hostStart] == '/' || url.back() != '/') return false;
-    for (const char c : url)
-        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
-    return true;
-}
 
 ServiceSettingsRead parseServiceSettings(const std::string& text) {
     ServiceSettingsRead out;
@@ -65,7 +52,7 @@ ServiceSettingsRead parseServiceSettings(const std::string& text) {
     };
     ServiceSettings& s = out.settings;
     const auto any = [](const std::string& v) { return !v.empty() && v.size() <= 200; };
-    text_("serverURL", s.sendSiteURL, isServerAddress, "an http:// or https:// address ending in /", false);
+    text_("serverURL", s.sendSiteURL, isReportBaseAddress, "an http:// or https:// address ending in /", false);
     text_(
         "markerValue1", s.markerValue1, [](const std::string& v) { return allDigits(v, 5); }, "five decimal digits",
         true);

@@ -17,8 +17,4 @@ struct ServiceSettingsRead {
 ServiceSettingsRead readServiceSettings(const std::filesystem::path& path);
 ServiceSettingsRead parseServiceSettings(const std::string& text);
 
-// http:// or https:// and a host; the base address must also end in "/" since the operation is
-// appended to it.
-bool isServerAddress(const std::string& url);
-
 }  // namespace pel

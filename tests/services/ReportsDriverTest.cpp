@@ -7,6 +7,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/ServiceSettingsFile.h"
+#include "services/ZBInternetSend.h"
 #include "platform/store/TempDir.h"
 
 namespace pel::test {
@@ -74,9 +75,9 @@ TEST(ServiceSettingsFile, TakesWellFormedValuesAndNeverQuotesAMarker) {
     for (const std::string& w : bad.warnings) EXPECT_EQ(w.find("98x76"), std::string::npos) << w;
 
     EXPECT_EQ(parseServiceSettings("not json").warnings.size(), 1u);
-    for (const char* url : {"http://h/", "https://h.example:8443/a/"}) EXPECT_TRUE(isServerAddress(url)) << url;
+    for (const char* url : {"http://h/", "https://h.example:8443/a/"}) EXPECT_TRUE(isReportBaseAddress(url)) << url;
     for (const char* url : {"ftp://h/", "http:///", "https://h/no-slash", "http://h /", ""})
-        EXPECT_FALSE(isServerAddress(url)) << url;
+        EXPECT_FALSE(isReportBaseAddress(url)) << url;
 }
 
 }  // namespace
