@@ -97,7 +97,12 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
         piece->node().setLocalScale(slot->node().localScale());
         piece->node().setLocalRotation(slot->node().localRotation());
         piece->piciesStatusType = EnumPiciesStatusType::PiciesEnd;
-        piece->setLyingFlat(true);
+        // The look play gives a placed piece, not only its state: a Double level lays its pieces
+        // out face down and a machine turns each face up before it is carried; every placed piece
+        // then shows its picture (a gem its patch of the picture).
+        if (puzzle.gameplayingFormat == EnumGameplayingFormat::Double)
+            piece->setPiciesView(EnumPiciesStatusType::PiciesReady);
+        piece->setPiciesView(EnumPiciesStatusType::PiciesSonNoktada);
         ++puzzle.completedPiciesCount;
         const int x = piece->x, y = piece->y;
         const int around[9][2] = {{x, y},         {x + 1, y},     {x - 1, y},     {x, y + 1},    {x, y - 1},
