@@ -10,6 +10,7 @@
 #include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
 #include "factory/MachinePC.h"
+#include "factory/WorkerPC.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/PiciePC.h"
@@ -93,9 +94,12 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
         PiciePC* piece = puzzle.piciesGameList[at];
         PiciePC* slot = puzzle.piciesGroundList[at];
         piece->node().setParent(slot->node().parent(), false);
-        piece->node().setLocalPosition(slot->node().localPosition());
+        // Where a worker's drop leaves it: a little above its slot, which it then hides (the slot's
+        // checker would otherwise show through the piece).
+        piece->node().setLocalPosition(slot->node().localPosition() + Vec3(0.f, WorkerPC::kPlacedLift, 0.f));
         piece->node().setLocalScale(slot->node().localScale());
         piece->node().setLocalRotation(slot->node().localRotation());
+        slot->node().setActive(false);
         piece->piciesStatusType = EnumPiciesStatusType::PiciesEnd;
         // The look play gives a placed piece, not only its state: a Double level lays its pieces
         // out face down and a machine turns each face up before it is carried; every placed piece

@@ -46,10 +46,20 @@ std::string lookOf(const PiciePC& p) {
     return out.str();
 }
 
+// A placed piece's look, with where it lies against its slot and whether the slot still shows under it.
 std::map<int, std::string> placedLooks(const PuzzlePC& puzzle) {
     std::map<int, std::string> looks;
-    for (const PiciePC* p : puzzle.piciesGameList)
-        if (p->piciesStatusType == EnumPiciesStatusType::PiciesEnd) looks[p->index] = lookOf(*p);
+    for (const PiciePC* p : puzzle.piciesGameList) {
+        if (p->piciesStatusType != EnumPiciesStatusType::PiciesEnd) continue;
+        const SceneNode& slot = puzzle.piciesGroundList[static_cast<std::size_t>(p->index)]->node();
+        std::ostringstream where;
+        const Vec3 d = p->node().localPosition() - slot.localPosition();
+        const Vec3 s = p->node().localScale() - slot.localScale();
+        where << (p->node().parent() == slot.parent() ? "on the frame" : "elsewhere") << " at " << d.x << ',' << d.y
+              << ',' << d.z << " scaled " << s.x << ',' << s.y << ',' << s.z
+              << (slot.activeSelf() ? " over its slot" : " in place of its slot");
+        looks[p->index] = where.str() + lookOf(*p);
+    }
     return looks;
 }
 
