@@ -193,6 +193,7 @@ void LevelPC::createAnimationWroker() {
 
 void LevelPC::addExtraWorker(const ExtraWorker& extraWorker) {
     createWorker(EnumWorkerType::Wroker_Extra1, extraWorker.capasity, extraWorker.speed, extraWorker.index);
+    mc->levelControl->recordExtraWorkers(true);  // kept with the level, so a relaunch keeps what was paid for
 }
 
 bool LevelPC::isMachineCountAtMax() const {

@@ -1,5 +1,6 @@
 #include "level/LevelControl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "camera/ZBCamera.h"
@@ -61,6 +62,9 @@ void ensurePalette(PuzzlePicture& picture, Engine& e) {
         picture.colors.push_back(ZbFunc::stringToColor(hex));
 }
 }  // namespace
+
+static_assert(JsonLevelPuzzleSave::kExtraWorkerKinds == PanelCustimization::kCatalogueSize);
+static_assert(JsonLevelPuzzleSave::kOfferCount == PanelGame::kOfferSlots);
 
 LevelControl::LevelControl() = default;
 LevelControl::~LevelControl() = default;
@@ -137,9 +141,8 @@ void LevelControl::appFirstOpenSetting() {
         if (!fields.empty() && !fields[0].empty()) puzzleNamesList.push_back(entry);
     }
     mc->zbPrefs->mendLevel();
-    const int level = mc->zbPrefs->gameJson.level;
+    int& levelNumber = mc->zbPrefs->gameJson.level;
     const int count = static_cast<int>(puzzleNamesList.size());
-    const int entryIndex = level < count ? level : e.random().range(0, count);
 
     if (!JsonLevelPuzzleSave::isSaveLevel(e.prefs())) {
         auto stored = JsonLevelPuzzleSave::getJson(e.prefs(), e.log());
@@ -151,16 +154,29 @@ void LevelControl::appFirstOpenSetting() {
             // Not a record of this game: building it could exhaust memory or read past a table.
             e.log().warn("lastPuzzle discarded, " + fault + "; a fresh level starts");
             JsonLevelPuzzleSave::clearJSON(e.prefs());
-        } else {
+        } else if (stored->level == levelNumber) {
             const int cells = stored->puzzleX * stored->puzzleY;
-            if (!stored->sv_completed_picies.empty() && stored->level == level &&
-                static_cast<int>(stored->sv_completed_picies.size()) != cells) {
+            if (static_cast<int>(stored->sv_completed_picies.size()) == cells) {
+                // Every piece was in when the game closed, before the level end could count it:
+                // the player goes on with the next level instead of playing this one again.
+                e.log().info("level " + std::to_string(levelNumber) +
+                             " was finished before the game closed; the next level starts");
+                levelNumber = ZbFunc::addClamped(levelNumber, 1);
+                mc->zbPrefs->setGameJson();
+            } else if (stored->hasProgress()) {
                 stored->isLevelKayittanmiAcildi = true;
+                JsonLevelPuzzleSave::saveJson(e.prefs(), *stored);
+                return;
+            } else if (chosenPicture_.empty()) {
+                // Dealt but not played yet: kept as it was dealt, the picture the player chose with it.
+                stored->isLevelKayittanmiAcildi = false;
                 JsonLevelPuzzleSave::saveJson(e.prefs(), *stored);
                 return;
             }
         }
     }
+    const int level = levelNumber;
+    const int entryIndex = level < count ? level : e.random().range(0, count);
     JsonLevelPuzzleSave fresh;
     fresh.setFirstSetting(e.log(), e.random(), puzzleNamesList[static_cast<std::size_t>(entryIndex)], entryIndex,
                           level);
@@ -398,9 +414,26 @@ bool LevelControl::placeByShortcut(int count, bool logEach) {
     return true;
 }
 
+void LevelControl::recordExtraWorkers(bool store) {
+    JsonLevelPuzzleSave& r = currentJsonLevelPuzzle;
+    r.sv_extraWorkers.clear();
+    r.sv_extraWorkerCapasity.clear();
+    if (currentLevel)
+        for (const WorkerPC* w : currentLevel->currentWorkers) {
+            if (!w || w->workerType != EnumWorkerType::Wroker_Extra1) continue;
+            if (r.sv_extraWorkers.size() >= static_cast<std::size_t>(JsonLevelPuzzleSave::kMaxExtraWorkers)) break;
+            r.sv_extraWorkers.push_back(w->workerTypeOtherIndex);
+            r.sv_extraWorkerCapasity.push_back(
+                std::clamp(w->workerCapasity, 1, JsonLevelPuzzleSave::kMaxExtraWorkerCapasity));
+        }
+    Engine& e = engine();
+    if (store && !JsonLevelPuzzleSave::isSaveLevel(e.prefs())) r.saveJSON(e.prefs());
+}
+
 void LevelControl::saveCurrentLevel() {
     Engine& e = engine();
     if (JsonLevelPuzzleSave::isSaveLevel(e.prefs()) || !currentLevelProperties || !currentPuzzle) return;
+    recordExtraWorkers(false);
     currentJsonLevelPuzzle.saveLevel(e.prefs(), e.log(), *currentLevelProperties, *currentPuzzle,
                                      mc->zbPrefs->gameJson.goldChain);
 }

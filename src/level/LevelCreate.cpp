@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
+#include "ui/PanelCustimization.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
 
@@ -148,11 +149,32 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
     for (int w = 0; w < r.sv_workerCount; ++w)
         level.createWorker(EnumWorkerType::Worker_Standart, r.sv_workerCapasity, 0, 0);
     props.cr_WorkerCountIndex = r.sv_workerCount;
+    restoreExtraWorkers();
     mc->zbPrefs->gameJson.goldChain = r.sv_gold;
     mc->pm->addGold(0, false);
     if (mc->pm->panelGame)
         mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount,
                                              static_cast<int>(puzzle.piciesGameList.size()));
+}
+
+// The extra workers bought for the level join again, each carrying what it carried, and their
+// offers read as taken, as they did before the relaunch.
+void LevelCreate::restoreExtraWorkers() {
+    LevelControl& lc = *mc->levelControl;
+    const JsonLevelPuzzleSave& r = lc.currentJsonLevelPuzzle;
+    PanelCustimization* catalogue = mc->pm ? mc->pm->panelCustimization : nullptr;
+    if (!catalogue || r.sv_extraWorkers.empty()) return;
+    for (std::size_t k = 0; k < r.sv_extraWorkers.size() && k < r.sv_extraWorkerCapasity.size(); ++k) {
+        const auto entry = std::find_if(catalogue->extraWrokerProperties.begin(), catalogue->extraWrokerProperties.end(),
+                                        [&](const ExtraWorkerProperty& p) { return p.index == r.sv_extraWorkers[k]; });
+        if (entry == catalogue->extraWrokerProperties.end()) continue;  // the level start checked the record
+        entry->isAdded = true;
+        lc.currentLevel->createWorker(EnumWorkerType::Wroker_Extra1, r.sv_extraWorkerCapasity[k], entry->speed,
+                                      entry->index);
+    }
+    // The offers were drawn before the crew was back: judge them again.
+    if (mc->pm->panelGame && mc->pm->workerExtraUI && mc->pm->workerExtraUI->activeSelf())
+        mc->pm->panelGame->extraWorkersPanelOpen(false);
 }
 
 }  // namespace pel
