@@ -383,6 +383,34 @@ TEST_F(JsonLevelPuzzleSave, TheCheckPassesEveryRecordTheGameWritesAndRefusesOneP
         {"last piece", [](Record& r) { r.sv_completed_picies = {r.puzzleTotal - 1}; }, true},
         {"level -1", [](Record& r) { r.level = -1; }, false},
         {"entry -1", [](Record& r) { r.puzzleIndex = -1; }, false},
+        {"extra workers 0 and 11 carrying 2 and 9",
+         [](Record& r) {
+             r.sv_extraWorkers = {0, 11};
+             r.sv_extraWorkerCapasity = {2, 9};
+         },
+         true},
+        {"extra worker 12",
+         [](Record& r) {
+             r.sv_extraWorkers = {12};
+             r.sv_extraWorkerCapasity = {2};
+         },
+         false},
+        {"extra worker carrying 10",
+         [](Record& r) {
+             r.sv_extraWorkers = {3};
+             r.sv_extraWorkerCapasity = {10};
+         },
+         false},
+        {"extra worker without its capacity", [](Record& r) { r.sv_extraWorkers = {3}; }, false},
+        {"65 extra workers",
+         [](Record& r) {
+             r.sv_extraWorkers.assign(65, 1);
+             r.sv_extraWorkerCapasity.assign(65, 2);
+         },
+         false},
+        {"offers 0, 0, 11", [](Record& r) { r.sv_offers = {0, 0, 11}; }, true},
+        {"two offers", [](Record& r) { r.sv_offers = {0, 1}; }, false},
+        {"offer -1", [](Record& r) { r.sv_offers = {0, -1, 2}; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

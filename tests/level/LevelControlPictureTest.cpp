@@ -119,6 +119,24 @@ TEST_F(LevelControlPictureTest, ChosenPictureTakesTheNextFreshLevelAndIsResumedA
     EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "kirmizi_cicek");
 }
 
+TEST_F(LevelControlPictureTest, ChosenPictureIsKeptByARelaunchBeforeAnyPieceLands) {
+    addPlayersPicture("my_photo", stripes());
+    makeSession(playerOptions(true));
+    ASSERT_TRUE(controller().choosePicture("my_photo"));
+    startGame();
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "my_photo");
+    ASSERT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
+    session().pause();
+    session().quit();
+
+    makeSession(playerOptions(true));
+    startGame();
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "my_photo");
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleIndex, 0);
+    EXPECT_EQ(shownPicture(), engine().resources().cached("puzzle_img/my_photo"));
+    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
+}
+
 TEST_F(LevelControlPictureTest, ChoiceWaitsWhileALevelInProgressIsResumed) {
     makeSession(playerOptions());
     storeSettings(4);
