@@ -15,6 +15,7 @@
 #include "platform/scene/Renderer.h"
 #include "platform/store/TempDir.h"
 #include "puzzle/PiciePC.h"
+#include "puzzle/PuzzleDiamond.h"
 #include "puzzle/PuzzlePC.h"
 #include "puzzle/PuzzlePicture.h"
 #include "ui/PanelMain.h"
@@ -135,6 +136,45 @@ TEST_F(LevelControlPictureTest, ChosenPictureIsKeptByARelaunchBeforeAnyPieceLand
     EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleIndex, 0);
     EXPECT_EQ(shownPicture(), engine().resources().cached("puzzle_img/my_photo"));
     EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
+}
+
+// A 1600 x 1000 photo (here 160 x 100) on a square board: the board is cut from its centre
+// square, not the whole photo squeezed into a square.
+TEST_F(LevelControlPictureTest, AWidePhotoIsCutToItsCentreSquareNotSqueezed) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const bool side = x < 30 || x >= 130;  // outside the centre square
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(side ? 220 : 30), 40,
+                                     static_cast<std::uint8_t>(side ? 30 : 200), 255});
+        }
+    addPlayersPicture("wide_cat", Texture("wide_cat", 160, 100, std::move(rgba)));
+    for (const int level : {0, 1}) {  // a jigsaw level and a gem level
+        SCOPED_TRACE(level);
+        makeSession(playerOptions());
+        storeSettings(level);
+        ASSERT_TRUE(controller().choosePicture("wide_cat"));
+        startGame();
+        const PuzzlePC& puzzle = *lc().currentPuzzle;
+        float left = 1.f, right = 0.f;
+        for (const PiciePC* p : puzzle.piciesGameList) {
+            const Material& m = *p->puzzlePicture;
+            const float centre = m.textureOffset.x + m.textureScale.x * 0.5f;
+            left = std::min(left, centre);
+            right = std::max(right, centre);
+            EXPECT_NEAR(m.textureScale.x / m.textureScale.y, 0.625f, 1e-4f) << "cells keep the photo's proportions";
+        }
+        EXPECT_GT(left, 0.1875f);
+        EXPECT_LT(right, 0.8125f);
+        EXPECT_LT(left, 0.1875f + 0.03f) << "the square is used to its edge";
+        EXPECT_GT(right, 0.8125f - 0.03f);
+        if (level == 1) {
+            // Every gem takes its colour from inside the square: none from the red sides.
+            for (int x = 0; x < puzzle.total_x; ++x)
+                for (int y = 0; y < puzzle.total_y; ++y)
+                    ASSERT_LT(puzzle.puzzleDiamond->imgColors(x, y).r, 0.5f) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(LevelControlPictureTest, ChoiceWaitsWhileALevelInProgressIsResumed) {
