@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Renderer.h"
 #include "puzzle/PiciePC.h"
+#include "puzzle/PictureWindow.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"
 #include "services/ZbSound.h"
@@ -135,6 +136,10 @@ void LevelPC::hangPicture(SceneNode* panel, const std::string& pictureName) {
     if (auto* renderer = panel->getComponent<Renderer>()) {
         Material material = renderer->material(0);
         material.mainTexture = texture;
+        // The square the finished puzzle showed of it (a player's photo may not be square).
+        const PictureWindow square = PictureWindow::of(texture, 1, 1);
+        material.textureScale = square.scale;
+        material.textureOffset = square.offset;
         material.color = Color::rgba(1.f, 1.f, 1.f, 1.f);
         renderer->material(0) = material;
     }

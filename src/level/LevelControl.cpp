@@ -13,9 +13,12 @@
 #include "factory/WorkerPC.h"
 #include "level/LevelCreate.h"
 #include "platform/engine/Engine.h"
+#include "platform/resource/Resources.h"
+#include "platform/resource/Texture.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
 #include "platform/store/NumberText.h"
+#include "platform/store/RecordJson.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "puzzle/PuzzlePicture.h"
@@ -61,6 +64,23 @@ void ensurePalette(PuzzlePicture& picture, Engine& e) {
     for (const char* hex : {"#8C8C8C", "#D9D9D9", "#595959", "#BFBFBF", "#404040"})
         picture.colors.push_back(ZbFunc::stringToColor(hex));
 }
+}  // namespace
+
+namespace {
+
+// What hangs on the panels of a room: the picture each of its levels was finished with, by panel,
+// empty where none was. Stored under "roomWall" + the room's index, a key older builds ignore.
+struct RoomWall {
+    std::vector<std::string> panels;
+    static constexpr auto jsonFields() { return pel::jsonFields(PEL_FIELD(RoomWall, panels)); }
+};
+
+std::string roomWallKey(int room) { return "roomWall" + std::to_string(room); }
+
+bool isPlainPictureName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
 }  // namespace
 
 static_assert(JsonLevelPuzzleSave::kExtraWorkerKinds == PanelCustimization::kCatalogueSize);
@@ -187,7 +207,44 @@ void LevelControl::appFirstOpenSetting() {
         fresh.puzzleName = std::move(chosenPicture_);
         chosenPicture_.clear();
     }
+    hangFinishedPictures(fresh);
     JsonLevelPuzzleSave::saveJson(e.prefs(), fresh);
+}
+
+// The panels before this level's show what their levels were finished with: the player's photo
+// where one was played, not the catalogue's picture it stood in for.
+void LevelControl::hangFinishedPictures(JsonLevelPuzzleSave& fresh) {
+    Engine& e = engine();
+    const std::string key = roomWallKey(fresh.room_index);
+    if (fresh.roomOrBackground != "Room" || !e.prefs().hasKey(key)) return;
+    RoomWall wall;
+    if (!fromJson(e.prefs().getText(key), wall).ok) {
+        e.log().warn(key + " unreadable, the room shows its own pictures");
+        return;
+    }
+    const std::size_t hung = std::min(fresh.otherImages.size(), static_cast<std::size_t>(std::max(fresh.imagesIndex, 0)));
+    for (std::size_t i = 0; i < hung && i < wall.panels.size(); ++i) {
+        const std::string& name = wall.panels[i];
+        if (name == fresh.otherImages[i] || !isPlainPictureName(name)) continue;
+        const Texture* texture = e.resources().loadTexture("puzzle_img/" + name);
+        if (!texture || texture->empty()) continue;  // gone since: the room's own picture hangs
+        fresh.otherImages[i] = name;
+    }
+}
+
+void LevelControl::rememberHungPicture() {
+    Engine& e = engine();
+    const JsonLevelPuzzleSave& r = currentJsonLevelPuzzle;
+    if (r.imagesIndex < 0 || r.imagesIndex > JsonLevelPuzzleSave::kLastWallPanel) return;
+    const std::string key = roomWallKey(r.room_index);
+    RoomWall wall;
+    if (e.prefs().hasKey(key) && !fromJson(e.prefs().getText(key), wall).ok) wall = RoomWall{};
+    if (wall.panels.size() > static_cast<std::size_t>(JsonLevelPuzzleSave::kLastWallPanel + 1))
+        wall.panels.resize(JsonLevelPuzzleSave::kLastWallPanel + 1);
+    if (wall.panels.size() <= static_cast<std::size_t>(r.imagesIndex))
+        wall.panels.resize(static_cast<std::size_t>(r.imagesIndex) + 1);
+    wall.panels[static_cast<std::size_t>(r.imagesIndex)] = r.puzzleName;
+    e.prefs().setText(key, toJson(wall));
 }
 
 bool LevelControl::choosePicture(const std::string& name, std::string* error) {
@@ -231,6 +288,7 @@ void LevelControl::endGame(int index) {
         mc->zbPrefs->setGameJson();
         SceneNode* timer = mc->emptyObject;
         if (currentJsonLevelPuzzle.roomOrBackground == "Room") {
+            rememberHungPicture();
             if (currentLevel) currentLevel->puzzleDuvaraTasi();
             e.animator().wait(timer, 2.f + 3.82f).onComplete([this] { endGame(1); });
         } else {

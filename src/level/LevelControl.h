@@ -110,6 +110,8 @@ private:
     void saveCurrentLevel();
     void cancelEndTimers();
     void keepShownTextures();
+    void hangFinishedPictures(JsonLevelPuzzleSave& fresh);
+    void rememberHungPicture();  // at a room level's end
 
     bool stopFrame_ = false;
     std::string chosenPicture_;

@@ -8,6 +8,7 @@
 #include "GameFixture.h"
 #include "core/ZbFunc.h"
 #include "data/LevelCatalogue.h"
+#include "factory/LevelPC.h"
 #include "platform/base/Color32.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -175,6 +176,46 @@ TEST_F(LevelControlPictureTest, AWidePhotoIsCutToItsCentreSquareNotSqueezed) {
                     ASSERT_LT(puzzle.puzzleDiamond->imgColors(x, y).r, 0.5f) << x << "," << y;
         }
     }
+}
+
+// The room's first level played on a photo: the next room level hangs the photo on the panel
+// the first one filled, a relaunch between them included, and its level-end panel keeps it.
+TEST_F(LevelControlPictureTest, TheNextRoomLevelHangsThePhotoJustFinished) {
+    addPlayersPicture("my_photo", stripes());
+    makeSession(playerOptions(true));
+    ASSERT_TRUE(controller().choosePicture("my_photo"));
+    startGame();
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.roomOrBackground, "Room");
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.imagesIndex, 0);
+    engine().input().pressKey(Key::Digit6);
+    stepFrames(30);
+    engine().input().releaseKey(Key::Digit6);
+    ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 600));
+    session().pause();
+    session().quit();
+
+    makeSession(playerOptions(true));
+    startGame();
+    const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
+    ASSERT_EQ(r.imagesIndex, 1);
+    ASSERT_GE(r.otherImages.size(), 2u);
+    EXPECT_EQ(r.otherImages[0], "my_photo");
+    EXPECT_EQ(r.otherImages[1], "kirmizi_cicek") << "the panels still to fill keep the room's pictures";
+    EXPECT_EQ(r.puzzleName, "kirmizi_cicek");
+    const SceneNode* panel = lc().currentLevel->roomTRF->find("DuvarPano0");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getComponent<Renderer>()->material(0).mainTexture,
+              engine().resources().cached("puzzle_img/my_photo"));
+    EXPECT_EQ(panel->getComponent<Renderer>()->material(0).textureScale, Vec2(1.f)) << "a square photo hangs whole";
+
+    // A photo the player took away since leaves the room's own picture.
+    std::filesystem::remove(playerRoot() / "puzzle_img" / "my_photo.png");
+    session().pause();
+    session().quit();
+    makeSession(playerOptions(true));
+    JsonLevelPuzzleSave::clearJSON(prefs());
+    startGame();
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.otherImages.at(0), "cadi");
 }
 
 TEST_F(LevelControlPictureTest, ChoiceWaitsWhileALevelInProgressIsResumed) {
