@@ -94,8 +94,6 @@ void PanelGame::extraWorkersPanelOpen(bool isNew) {
     if (panel) panel->setActive(!closedBefore);
 }
 
-
-
 void PanelGame::buttonClickedIndex_ExtraWorker(int index) {
     if (!mc || !mc->pm) return;
     if (index == 0) {
