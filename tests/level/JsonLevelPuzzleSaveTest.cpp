@@ -82,6 +82,27 @@ TEST_F(JsonLevelPuzzleSave, AFreshRecordWritesEveryKeyInOrderWithEmptyListsAndTe
               "\"piciesShapeType\":0,\"otherImages\":[],\"imagesIndex\":0}");
 }
 
+// The keys added for what a relaunch keeps come last and only once they hold something, so a
+// record that uses none keeps the bytes older builds write, and older builds skip them as unknown.
+TEST_F(JsonLevelPuzzleSave, KeysAddedLaterAreWrittenLastOnlyWhenUsedAndReadBack) {
+    Record r;
+    const std::string old = pel::toJson(r);
+    r.sv_extraWorkers = {4, 11};
+    r.sv_extraWorkerCapasity = {3, 6};
+    r.sv_offers = {4, 0, 11};
+    r.sv_offersClosed = true;
+    const std::string now = pel::toJson(r);
+    ASSERT_EQ(now.substr(0, old.size() - 1), old.substr(0, old.size() - 1));
+    EXPECT_EQ(now.substr(old.size() - 1), ",\"sv_extraWorkers\":[4,11],\"sv_extraWorkerCapasity\":[3,6],"
+                                          "\"sv_offers\":[4,0,11],\"sv_offersClosed\":true}");
+    Record back;
+    ASSERT_TRUE(pel::fromJson(now, back).ok);
+    EXPECT_EQ(back, r);
+    r.sv_offers.clear();
+    r.sv_offersClosed = false;
+    EXPECT_EQ(pel::toJson(r).find("sv_offers"), std::string::npos);
+}
+
 TEST_F(JsonLevelPuzzleSave, ACatalogueEntryFillsTheRecord) {
     struct Case {
         const char* entry;
