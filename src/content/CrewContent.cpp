@@ -1,7 +1,10 @@
 #include "content/CrewContent.h"
 
+#include <cstdint>
 #include <string>
 
+#include "content/ExtraCharacters.h"
+#include "content/meshes/ExtraWorkerMeshes.h"
 #include "content/meshes/SceneMeshes.h"
 #include "factory/MachinePC.h"
 #include "factory/WorkerPC.h"
@@ -24,7 +27,6 @@ constexpr float kWorkerRadius = 0.4f;
 const Vec3 kWorkerVolumeCenter(0.f, 0.5f, 0.f);
 const Vec3 kStationHalfExtents(0.9f, 1.f, 0.9f);
 const Vec3 kStationCenter(0.f, 0.5f, 0.f);
-constexpr int kExtraCharacterCount = 3;  // one per extra-worker catalogue entry
 
 const Material kPaint{Color::rgba(0.93f, 0.42f, 0.22f)};
 const Material kTwinPaint{Color::rgba(0.3f, 0.55f, 0.85f)};
@@ -32,10 +34,10 @@ const Material kSteel{Color::rgba(0.42f, 0.45f, 0.5f)};
 const Material kStripe{Color::rgba(0.98f, 0.82f, 0.2f)};
 const Material kSkin{Color::rgba(0.96f, 0.78f, 0.62f)};
 const Material kHair{Color::rgba(0.22f, 0.16f, 0.12f)};
-// The extra workers wear their own colours: a chef's white, a courier's red, a painter's green.
-const Material kCharacterClothes[kExtraCharacterCount] = {Material{Color::rgba(0.95f, 0.95f, 0.95f)},
-                                                          Material{Color::rgba(0.85f, 0.2f, 0.2f)},
-                                                          Material{Color::rgba(0.25f, 0.7f, 0.35f)}};
+
+Material paint(const std::uint8_t (&rgb)[3]) {
+    return Material{Color::rgba(rgb[0] / 255.f, rgb[1] / 255.f, rgb[2] / 255.f)};
+}
 
 SceneNode& point(Scene& scene, const char* name, SceneNode& parent, const Vec3& at) {
     SceneNode& n = scene.createNode(name, &parent);
@@ -107,16 +109,20 @@ WorkerPC& buildWorker(Scene& scene, SceneNode& pool, const char* name, bool isEx
     }
     w.workerType = EnumWorkerType::Wroker_Extra1;
     SceneNode& characters = point(scene, "Characters", root, Vec3(0.f));
+    // One model per kind of extra worker, each in its own colours and gear and at its own size; the
+    // rig grows with the figure, so pieces ride at its chest.
     for (int i = 0; i < kExtraCharacterCount; ++i) {
+        const ExtraCharacter& look = kExtraCharacters[static_cast<std::size_t>(i)];
         SceneNode& character = point(scene, ("Character" + std::to_string(i)).c_str(), characters, Vec3(0.f));
         auto& figure = character.addComponent<Renderer>();
-        figure.mesh = &SceneMeshes::shared().worker(SceneMeshes::Pose::Idle);
-        figure.materials = {kCharacterClothes[i], kSkin, kHair};
+        figure.mesh = &ExtraWorkerMeshes::shared().figure(i, SceneMeshes::Pose::Idle);
+        figure.materials = {paint(look.body), kSkin, kHair, paint(look.gearColour)};
+        const float s = look.size;
         SceneNode& rig = point(scene, "metarig", character, Vec3(0.f));
-        SceneNode& pelvis = point(scene, "pelvis", rig, Vec3(0.f, 0.9f, 0.f));
-        SceneNode& spine1 = point(scene, "spine.001", pelvis, Vec3(0.f, 0.15f, 0.f));
-        SceneNode& spine2 = point(scene, "spine.002", spine1, Vec3(0.f, 0.15f, 0.f));
-        SceneNode& carry = point(scene, "PicieParent", spine2, Vec3(0.f, 0.f, 0.5f));
+        SceneNode& pelvis = point(scene, "pelvis", rig, Vec3(0.f, 0.9f * s, 0.f));
+        SceneNode& spine1 = point(scene, "spine.001", pelvis, Vec3(0.f, 0.15f * s, 0.f));
+        SceneNode& spine2 = point(scene, "spine.002", spine1, Vec3(0.f, 0.15f * s, 0.f));
+        SceneNode& carry = point(scene, "PicieParent", spine2, Vec3(0.f, 0.f, 0.5f * s));
         character.setActive(i == 0);
         w.characters.push_back(&character);
         if (i == 0) w.parentPicieNode = &carry;

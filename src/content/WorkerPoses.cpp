@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "content/meshes/ExtraWorkerMeshes.h"
 #include "factory/LevelPC.h"
 #include "factory/WorkerPC.h"
 #include "level/LevelControl.h"
@@ -20,7 +21,7 @@ bool isFigureMesh(const Mesh* mesh) {
     const SceneMeshes& meshes = SceneMeshes::shared();
     for (int p = 0; p < SceneMeshes::kPoseCount; ++p)
         if (mesh == &meshes.worker(static_cast<SceneMeshes::Pose>(p))) return true;
-    return false;
+    return ExtraWorkerMeshes::shared().isFigure(mesh);
 }
 
 void setFigure(Renderer* figure, const Mesh& mesh) {
@@ -40,10 +41,13 @@ SceneMeshes::Pose workerPose(const WorkerAnimator& flags) {
 
 void showWorkerPose(WorkerPC& worker) {
     if (!worker.animator) return;
-    const Mesh& mesh = SceneMeshes::shared().worker(workerPose(*worker.animator));
-    setFigure(worker.materyelMesh, mesh);
-    for (SceneNode* character : worker.characters)
-        if (character) setFigure(character->getComponent<Renderer>(), mesh);
+    const SceneMeshes::Pose pose = workerPose(*worker.animator);
+    setFigure(worker.materyelMesh, SceneMeshes::shared().worker(pose));
+    // An extra worker's characters are its kinds in catalogue order, each with figures of its own.
+    const int kinds = static_cast<int>(worker.characters.size());
+    for (int kind = 0; kind < kinds && kind < kExtraCharacterCount; ++kind)
+        if (SceneNode* character = worker.characters[static_cast<std::size_t>(kind)])
+            setFigure(character->getComponent<Renderer>(), ExtraWorkerMeshes::shared().figure(kind, pose));
 }
 
 void addWorkerPoseStep(Engine& engine, LevelControl& lc) {

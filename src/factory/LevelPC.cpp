@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Renderer.h"
 #include "puzzle/PiciePC.h"
+#include "puzzle/PictureWindow.h"
 #include "puzzle/PuzzlePC.h"
 #include "services/ZbSound.h"
 #include "ui/PanelAdmin.h"
@@ -139,6 +140,10 @@ void LevelPC::hangPicture(SceneNode* panel, const std::string& pictureName) {
     if (auto* renderer = panel->getComponent<Renderer>()) {
         Material material = renderer->material(0);
         material.mainTexture = texture;
+        // The square the finished puzzle showed of it (a player's photo may not be square).
+        const PictureWindow square = PictureWindow::of(texture, 1, 1);
+        material.textureScale = square.scale;
+        material.textureOffset = square.offset;
         material.color = Color::rgba(1.f, 1.f, 1.f, 1.f);
         renderer->material(0) = material;
     }
@@ -197,6 +202,7 @@ void LevelPC::createAnimationWroker() {
 
 void LevelPC::addExtraWorker(const ExtraWorker& extraWorker) {
     createWorker(EnumWorkerType::Wroker_Extra1, extraWorker.capasity, extraWorker.speed, extraWorker.index);
+    mc->levelControl->recordExtraWorkers(true);  // kept with the level, so a relaunch keeps what was paid for
 }
 
 bool LevelPC::isMachineCountAtMax() const {

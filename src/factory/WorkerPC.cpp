@@ -404,7 +404,7 @@ void WorkerPC::gotoPicieGroundToplace(PiciePC* picieGround) {
             .join(anim.rotateLocalTo(n, Vec3(0.f), 0.3f))
             .append(anim.moveLocalTo(n, Vec3(p.x, y0 + 5.f, p.z), 0.3f))
             .append(
-                anim.moveLocalTo(n, Vec3(p.x, p.y + 0.1f, p.z), 0.5f).onComplete([&slot] { slot.setActive(false); }))
+                anim.moveLocalTo(n, Vec3(p.x, p.y + kPlacedLift, p.z), 0.5f).onComplete([&slot] { slot.setActive(false); }))
             .join(anim.scaleTo(n, slot.localScale(), 0.7f).onComplete([this, piece] { bookPlacement(piece); }))
             .setTarget(this);
 

@@ -74,6 +74,9 @@ public:
 
     bool walks() const;  // states in which the physics step moves the worker
 
+    // How far above its slot a dropped piece comes to rest (the slot is then hidden).
+    static constexpr float kPlacedLift = 0.1f;
+
     // The carry point of every extra worker's character.
     static constexpr const char* kCarryPointPath = "metarig/pelvis/spine.001/spine.002/PicieParent";
 

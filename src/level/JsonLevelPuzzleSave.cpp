@@ -121,6 +121,24 @@ std::string JsonLevelPuzzleSave::findFault(int catalogueSize) const {
     for (const auto& s : steps)
         if (!tables.isStepInTable(s.kind, s.step)) return field(s.name, s.step) + " is not a step of its table";
 
+    if (sv_extraWorkers.size() != sv_extraWorkerCapasity.size() ||
+        sv_extraWorkers.size() > static_cast<std::size_t>(kMaxExtraWorkers))
+        return std::to_string(sv_extraWorkers.size()) + " extra workers with " +
+               std::to_string(sv_extraWorkerCapasity.size()) + " capacities (at most " +
+               std::to_string(kMaxExtraWorkers) + ", one each)";
+    for (std::size_t k = 0; k < sv_extraWorkers.size(); ++k) {
+        if (outside(sv_extraWorkers[k], 0, kExtraWorkerKinds - 1))
+            return field("extra worker", sv_extraWorkers[k]) + " is outside " + range(0, kExtraWorkerKinds - 1);
+        if (outside(sv_extraWorkerCapasity[k], 1, kMaxExtraWorkerCapasity))
+            return field("extra worker capacity", sv_extraWorkerCapasity[k]) + " is outside " +
+                   range(1, kMaxExtraWorkerCapasity);
+    }
+    if (!sv_offers.empty() && sv_offers.size() != static_cast<std::size_t>(kOfferCount))
+        return std::to_string(sv_offers.size()) + " offers instead of " + std::to_string(kOfferCount);
+    for (const int offer : sv_offers)
+        if (outside(offer, 0, kExtraWorkerKinds - 1))
+            return field("offer", offer) + " is outside " + range(0, kExtraWorkerKinds - 1);
+
     // A save lists each placed piece once.
     std::vector<char> listed(static_cast<std::size_t>(cells), 0);
     for (const int i : sv_completed_picies) {
@@ -131,6 +149,10 @@ std::string JsonLevelPuzzleSave::findFault(int catalogueSize) const {
         seen = 1;
     }
     return {};
+}
+
+bool JsonLevelPuzzleSave::hasProgress() const {
+    return !sv_completed_picies.empty() || sv_machineCount > 0 || sv_workerCount > 0 || !sv_extraWorkers.empty();
 }
 
 void JsonLevelPuzzleSave::addPercent_LevelCompletion(float percent, float timeLevel_) {

@@ -37,6 +37,13 @@ public:
     static constexpr int kLastWallPanel = 2;     // the room has three wall panels
     // A picture is named by its file name without ".png", so no name this game plays is longer.
     static constexpr std::size_t kMaxPictureNameBytes = 255;
+    static constexpr int kExtraWorkerKinds = 12;  // entries of the extra-worker catalogue
+    static constexpr int kOfferCount = 3;         // offers of extra workers a level makes
+    // Extra workers a level keeps; a developer may add more, which live only until the relaunch.
+    static constexpr int kMaxExtraWorkers = 64;
+    // An extra worker carries its entry's 2 to 5 pieces plus one for every capacity step bought
+    // after it joined (at most 4).
+    static constexpr int kMaxExtraWorkerCapasity = 9;
 
     std::vector<float> levelListPercent;
     std::vector<int> puzzleCompletionPiciesIndexList;
@@ -68,6 +75,13 @@ public:
     EnumPiciesShapeType piciesShapeType = EnumPiciesShapeType::Blank;
     std::vector<std::string> otherImages;  // the room's wall pictures
     int imagesIndex = 0;                   // the wall panel showing this level's puzzle
+    // Added after the first release, so older builds ignore them and older records read them
+    // empty: the extra workers bought for this level (their catalogue entries and what each
+    // carries by now), the level's three offers and whether the player closed their panel.
+    std::vector<int> sv_extraWorkers;
+    std::vector<int> sv_extraWorkerCapasity;
+    std::vector<int> sv_offers;
+    bool sv_offersClosed = false;
 
     // Makes this a fresh record of catalogue entry `puzzleStr`; the range fields draw from
     // `random`. An entry short of fields reads the missing ones as empty, with a warning.
@@ -76,6 +90,9 @@ public:
     void saveLevel(PrefsStore& store, Log& log, const LevelProperties& levelProperties, const PuzzlePC& puzzle,
                    int gold_);
     void saveJSON(PrefsStore& store) const { saveJson(store, *this); }
+    // True once the level holds anything to restore: pieces in the frame, or a save (every save
+    // records at least one machine), or bought workers.
+    bool hasProgress() const;
     // A repeated percentage is ignored; the first one has no stage time.
     void addPercent_LevelCompletion(float percent, float timeLevel_);
 
@@ -105,7 +122,9 @@ public:
                                PEL_FIELD(R, sv_machineCount), PEL_FIELD(R, sv_machineCapasity), PEL_FIELD(R, sv_gold),
                                PEL_FIELD(R, sv_completed_picies), PEL_FIELD(R, roomOrBackground),
                                PEL_FIELD(R, room_index), PEL_FIELD(R, gameplayingFormat), PEL_FIELD(R, piciesShapeType),
-                               PEL_FIELD(R, otherImages), PEL_FIELD(R, imagesIndex));
+                               PEL_FIELD(R, otherImages), PEL_FIELD(R, imagesIndex),
+                               PEL_FIELD_ADDED(R, sv_extraWorkers), PEL_FIELD_ADDED(R, sv_extraWorkerCapasity),
+                               PEL_FIELD_ADDED(R, sv_offers), PEL_FIELD_ADDED(R, sv_offersClosed));
     }
 };
 

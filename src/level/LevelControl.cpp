@@ -1,5 +1,6 @@
 #include "level/LevelControl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "camera/ZBCamera.h"
@@ -13,10 +14,13 @@
 #include "level/LevelCreate.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/resource/Resources.h"
+#include "platform/resource/Texture.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
 #include "platform/store/KeepAside.h"
 #include "platform/store/NumberText.h"
+#include "platform/store/RecordJson.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "puzzle/PuzzlePicture.h"
@@ -64,6 +68,26 @@ void ensurePalette(PuzzlePicture& picture, Engine& e) {
         picture.colors.push_back(ZbFunc::stringToColor(hex));
 }
 }  // namespace
+
+namespace {
+
+// What hangs on the panels of a room: the picture each of its levels was finished with, by panel,
+// empty where none was. Stored under "roomWall" + the room's index, a key older builds ignore.
+struct RoomWall {
+    std::vector<std::string> panels;
+    static constexpr auto jsonFields() { return pel::jsonFields(PEL_FIELD(RoomWall, panels)); }
+};
+
+std::string roomWallKey(int room) { return "roomWall" + std::to_string(room); }
+
+bool isPlainPictureName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
+}  // namespace
+
+static_assert(JsonLevelPuzzleSave::kExtraWorkerKinds == PanelCustimization::kCatalogueSize);
+static_assert(JsonLevelPuzzleSave::kOfferCount == PanelGame::kOfferSlots);
 
 LevelControl::LevelControl() = default;
 LevelControl::~LevelControl() = default;
@@ -140,9 +164,8 @@ void LevelControl::appFirstOpenSetting() {
         if (!fields.empty() && !fields[0].empty()) puzzleNamesList.push_back(entry);
     }
     mc->zbPrefs->mendLevel();
-    const int level = mc->zbPrefs->gameJson.level;
+    int& levelNumber = mc->zbPrefs->gameJson.level;
     const int count = static_cast<int>(puzzleNamesList.size());
-    const int entryIndex = level < count ? level : e.random().range(0, count);
 
     if (!JsonLevelPuzzleSave::isSaveLevel(e.prefs())) {
         auto stored = JsonLevelPuzzleSave::getJson(e.prefs(), e.log());
@@ -159,16 +182,29 @@ void LevelControl::appFirstOpenSetting() {
             // Not a record of this game: building it could exhaust memory or read past a table.
             e.log().warn("lastPuzzle discarded, " + fault + "; a fresh level starts" + keptNote());
             JsonLevelPuzzleSave::clearJSON(e.prefs());
-        } else {
+        } else if (stored->level == levelNumber) {
             const int cells = stored->puzzleX * stored->puzzleY;
-            if (!stored->sv_completed_picies.empty() && stored->level == level &&
-                static_cast<int>(stored->sv_completed_picies.size()) != cells) {
+            if (static_cast<int>(stored->sv_completed_picies.size()) == cells) {
+                // Every piece was in when the game closed, before the level end could count it:
+                // the player goes on with the next level instead of playing this one again.
+                e.log().info("level " + std::to_string(levelNumber) +
+                             " was finished before the game closed; the next level starts");
+                levelNumber = ZbFunc::addClamped(levelNumber, 1);
+                mc->zbPrefs->setGameJson();
+            } else if (stored->hasProgress()) {
                 stored->isLevelKayittanmiAcildi = true;
+                JsonLevelPuzzleSave::saveJson(e.prefs(), *stored);
+                return;
+            } else if (chosenPicture_.empty()) {
+                // Dealt but not played yet: kept as it was dealt, the picture the player chose with it.
+                stored->isLevelKayittanmiAcildi = false;
                 JsonLevelPuzzleSave::saveJson(e.prefs(), *stored);
                 return;
             }
         }
     }
+    const int level = levelNumber;
+    const int entryIndex = level < count ? level : e.random().range(0, count);
     JsonLevelPuzzleSave fresh;
     fresh.setFirstSetting(e.log(), e.random(), puzzleNamesList[static_cast<std::size_t>(entryIndex)], entryIndex,
                           level);
@@ -179,7 +215,44 @@ void LevelControl::appFirstOpenSetting() {
         fresh.puzzleName = std::move(chosenPicture_);
         chosenPicture_.clear();
     }
+    hangFinishedPictures(fresh);
     JsonLevelPuzzleSave::saveJson(e.prefs(), fresh);
+}
+
+// The panels before this level's show what their levels were finished with: the player's photo
+// where one was played, not the catalogue's picture it stood in for.
+void LevelControl::hangFinishedPictures(JsonLevelPuzzleSave& fresh) {
+    Engine& e = engine();
+    const std::string key = roomWallKey(fresh.room_index);
+    if (fresh.roomOrBackground != "Room" || !e.prefs().hasKey(key)) return;
+    RoomWall wall;
+    if (!fromJson(e.prefs().getText(key), wall).ok) {
+        e.log().warn(key + " unreadable, the room shows its own pictures");
+        return;
+    }
+    const std::size_t hung = std::min(fresh.otherImages.size(), static_cast<std::size_t>(std::max(fresh.imagesIndex, 0)));
+    for (std::size_t i = 0; i < hung && i < wall.panels.size(); ++i) {
+        const std::string& name = wall.panels[i];
+        if (name == fresh.otherImages[i] || !isPlainPictureName(name)) continue;
+        const Texture* texture = e.resources().loadTexture("puzzle_img/" + name);
+        if (!texture || texture->empty()) continue;  // gone since: the room's own picture hangs
+        fresh.otherImages[i] = name;
+    }
+}
+
+void LevelControl::rememberHungPicture() {
+    Engine& e = engine();
+    const JsonLevelPuzzleSave& r = currentJsonLevelPuzzle;
+    if (r.imagesIndex < 0 || r.imagesIndex > JsonLevelPuzzleSave::kLastWallPanel) return;
+    const std::string key = roomWallKey(r.room_index);
+    RoomWall wall;
+    if (e.prefs().hasKey(key) && !fromJson(e.prefs().getText(key), wall).ok) wall = RoomWall{};
+    if (wall.panels.size() > static_cast<std::size_t>(JsonLevelPuzzleSave::kLastWallPanel + 1))
+        wall.panels.resize(JsonLevelPuzzleSave::kLastWallPanel + 1);
+    if (wall.panels.size() <= static_cast<std::size_t>(r.imagesIndex))
+        wall.panels.resize(static_cast<std::size_t>(r.imagesIndex) + 1);
+    wall.panels[static_cast<std::size_t>(r.imagesIndex)] = r.puzzleName;
+    e.prefs().setText(key, toJson(wall));
 }
 
 bool LevelControl::choosePicture(const std::string& name, std::string* error) {
@@ -223,6 +296,7 @@ void LevelControl::endGame(int index) {
         mc->zbPrefs->setGameJson();
         SceneNode* timer = mc->emptyObject;
         if (currentJsonLevelPuzzle.roomOrBackground == "Room") {
+            rememberHungPicture();
             if (currentLevel) currentLevel->puzzleDuvaraTasi();
             e.animator().wait(timer, 2.f + 3.82f).onComplete([this] { endGame(1); });
         } else {
@@ -406,9 +480,26 @@ bool LevelControl::placeByShortcut(int count, bool logEach) {
     return true;
 }
 
+void LevelControl::recordExtraWorkers(bool store) {
+    JsonLevelPuzzleSave& r = currentJsonLevelPuzzle;
+    r.sv_extraWorkers.clear();
+    r.sv_extraWorkerCapasity.clear();
+    if (currentLevel)
+        for (const WorkerPC* w : currentLevel->currentWorkers) {
+            if (!w || w->workerType != EnumWorkerType::Wroker_Extra1) continue;
+            if (r.sv_extraWorkers.size() >= static_cast<std::size_t>(JsonLevelPuzzleSave::kMaxExtraWorkers)) break;
+            r.sv_extraWorkers.push_back(w->workerTypeOtherIndex);
+            r.sv_extraWorkerCapasity.push_back(
+                std::clamp(w->workerCapasity, 1, JsonLevelPuzzleSave::kMaxExtraWorkerCapasity));
+        }
+    Engine& e = engine();
+    if (store && !JsonLevelPuzzleSave::isSaveLevel(e.prefs())) r.saveJSON(e.prefs());
+}
+
 void LevelControl::saveCurrentLevel() {
     Engine& e = engine();
     if (JsonLevelPuzzleSave::isSaveLevel(e.prefs()) || !currentLevelProperties || !currentPuzzle) return;
+    recordExtraWorkers(false);
     currentJsonLevelPuzzle.saveLevel(e.prefs(), e.log(), *currentLevelProperties, *currentPuzzle,
                                      mc->zbPrefs->gameJson.goldChain);
 }

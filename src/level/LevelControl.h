@@ -82,6 +82,9 @@ public:
     // level, in place of its catalogue entry's. Refused, with the reason, when it cannot be read.
     bool choosePicture(const std::string& name, std::string* error = nullptr);
     const std::string& chosenPicture() const { return chosenPicture_; }  // empty once a level took it
+    // Writes the level's extra workers into its record, and with `store` the record into the store
+    // at once (a purchase must outlive a crash).
+    void recordExtraWorkers(bool store);
 
     // The view. A motion step tilts or turns the level's camera pivot; a zoom step ("buyult
     // kucult": enlarge, shrink) changes the field of view by a degree within 40 to 60; the
@@ -107,6 +110,8 @@ private:
     void saveCurrentLevel();
     void cancelEndTimers();
     void keepShownTextures();
+    void hangFinishedPictures(JsonLevelPuzzleSave& fresh);
+    void rememberHungPicture();  // at a room level's end
 
     bool stopFrame_ = false;
     std::string chosenPicture_;

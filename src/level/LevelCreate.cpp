@@ -10,10 +10,12 @@
 #include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
 #include "factory/MachinePC.h"
+#include "factory/WorkerPC.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
+#include "ui/PanelCustimization.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
 
@@ -93,11 +95,19 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
         PiciePC* piece = puzzle.piciesGameList[at];
         PiciePC* slot = puzzle.piciesGroundList[at];
         piece->node().setParent(slot->node().parent(), false);
-        piece->node().setLocalPosition(slot->node().localPosition());
+        // Where a worker's drop leaves it: a little above its slot, which it then hides (the slot's
+        // checker would otherwise show through the piece).
+        piece->node().setLocalPosition(slot->node().localPosition() + Vec3(0.f, WorkerPC::kPlacedLift, 0.f));
         piece->node().setLocalScale(slot->node().localScale());
         piece->node().setLocalRotation(slot->node().localRotation());
+        slot->node().setActive(false);
         piece->piciesStatusType = EnumPiciesStatusType::PiciesEnd;
-        piece->setLyingFlat(true);
+        // The look play gives a placed piece, not only its state: a Double level lays its pieces
+        // out face down and a machine turns each face up before it is carried; every placed piece
+        // then shows its picture (a gem its patch of the picture).
+        if (puzzle.gameplayingFormat == EnumGameplayingFormat::Double)
+            piece->setPiciesView(EnumPiciesStatusType::PiciesReady);
+        piece->setPiciesView(EnumPiciesStatusType::PiciesSonNoktada);
         ++puzzle.completedPiciesCount;
         const int x = piece->x, y = piece->y;
         const int around[9][2] = {{x, y},         {x + 1, y},     {x - 1, y},     {x, y + 1},    {x, y - 1},
@@ -139,11 +149,32 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
     for (int w = 0; w < r.sv_workerCount; ++w)
         level.createWorker(EnumWorkerType::Worker_Standart, r.sv_workerCapasity, 0, 0);
     props.cr_WorkerCountIndex = r.sv_workerCount;
+    restoreExtraWorkers();
     mc->zbPrefs->gameJson.goldChain = r.sv_gold;
     mc->pm->addGold(0, false);
     if (mc->pm->panelGame)
         mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount,
                                              static_cast<int>(puzzle.piciesGameList.size()));
+}
+
+// The extra workers bought for the level join again, each carrying what it carried, and their
+// offers read as taken, as they did before the relaunch.
+void LevelCreate::restoreExtraWorkers() {
+    LevelControl& lc = *mc->levelControl;
+    const JsonLevelPuzzleSave& r = lc.currentJsonLevelPuzzle;
+    PanelCustimization* catalogue = mc->pm ? mc->pm->panelCustimization : nullptr;
+    if (!catalogue || r.sv_extraWorkers.empty()) return;
+    for (std::size_t k = 0; k < r.sv_extraWorkers.size() && k < r.sv_extraWorkerCapasity.size(); ++k) {
+        const auto entry = std::find_if(catalogue->extraWrokerProperties.begin(), catalogue->extraWrokerProperties.end(),
+                                        [&](const ExtraWorkerProperty& p) { return p.index == r.sv_extraWorkers[k]; });
+        if (entry == catalogue->extraWrokerProperties.end()) continue;  // the level start checked the record
+        entry->isAdded = true;
+        lc.currentLevel->createWorker(EnumWorkerType::Wroker_Extra1, r.sv_extraWorkerCapasity[k], entry->speed,
+                                      entry->index);
+    }
+    // The offers were drawn before the crew was back: judge them again.
+    if (mc->pm->panelGame && mc->pm->workerExtraUI && mc->pm->workerExtraUI->activeSelf())
+        mc->pm->panelGame->extraWorkersPanelOpen(false);
 }
 
 }  // namespace pel

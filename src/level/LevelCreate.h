@@ -17,6 +17,9 @@ public:
     void createLevel2_Puzzle();
     void createLevel3_PropertiesveButonlariAyarla();              // the upgrade state
     void createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur();  // restores a resumed level
+
+private:
+    void restoreExtraWorkers();
 };
 
 }  // namespace pel

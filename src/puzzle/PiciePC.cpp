@@ -8,6 +8,7 @@
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "puzzle/PictureWindow.h"
 #include "puzzle/PuzzleDiamond.h"
 #include "puzzle/PuzzlePC.h"
 
@@ -213,8 +214,9 @@ void PiciePC::textureSetting() {
         pictureInstance_ = *puzzlePC->puzzlePicture;
     else if (puzzleMesh && !puzzleMesh->materials.empty())
         pictureInstance_ = puzzleMesh->materials[0];
-    pictureInstance_.textureScale = s;
-    pictureInstance_.textureOffset = o;
+    const PictureWindow square = PictureWindow::of(pictureInstance_.mainTexture, total_x, total_y);
+    pictureInstance_.textureScale = square.windowScale(s);
+    pictureInstance_.textureOffset = square.windowOffset(o);
     puzzlePicture = &pictureInstance_;
     if (puzzleMesh) firstSlot(*puzzleMesh) = pictureInstance_;
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/resource/Texture.h"
 #include "platform/scene/Renderer.h"
+#include "puzzle/PictureWindow.h"
 #include "puzzle/PuzzlePC.h"
 
 namespace pel {
@@ -36,14 +37,15 @@ void PuzzleDiamond::create2_renklerineAyir() {
     // Without a picture every cell samples as transparent black.
     Material none;
     Material& picture = mainPicture ? *mainPicture : none;
+    const PictureWindow square = PictureWindow::of(picture.mainTexture, totalX, totalY);  // the part the cells cover
     const float e = 1.f / static_cast<float>(totalX);
     const float f = 1.f / static_cast<float>(totalY);
     for (int x = 0; x < totalX; ++x) {
         for (int y = 0; y < totalY; ++y) {
             // The centre of the cell, row 0 at the top of the picture.
-            picture.textureScale = Vec2(e, f);
-            picture.textureOffset =
-                Vec2(e * static_cast<float>(x) + e * 0.5f, f * static_cast<float>(totalY - (y + 1)) + f * 0.5f);
+            picture.textureScale = square.windowScale(Vec2(e, f));
+            picture.textureOffset = square.windowOffset(
+                Vec2(e * static_cast<float>(x) + e * 0.5f, f * static_cast<float>(totalY - (y + 1)) + f * 0.5f));
             const Color c = rengiBul(picture);
             imgColors(x, y) = c;
             int group = -1;

@@ -25,6 +25,13 @@ UiElement* elementAt(SceneNode* panel, const std::string& path) {
 
 std::string slotPath(int slot, const char* child) { return "Panel/Center/Worker" + std::to_string(slot) + "/" + child; }
 
+// Writes the level record with what the offers changed in it; only over a stored record of this
+// level, never one of its own before the level is chosen.
+void storeRecord(MainControl& mc, Engine& e) {
+    if (mc.levelControl && !JsonLevelPuzzleSave::isSaveLevel(e.prefs()))
+        mc.levelControl->currentJsonLevelPuzzle.saveJSON(e.prefs());
+}
+
 }  // namespace
 
 bool PanelGame::isExtraWorkerBuyable(const ExtraWorkerProperty& entry) const {
@@ -39,13 +46,36 @@ void PanelGame::extraWorkersPanelOpen(bool isNew) {
     if (!catalogue || catalogue->extraWrokerProperties.empty()) return;
     std::vector<ExtraWorkerProperty>& entries = catalogue->extraWrokerProperties;
 
+    JsonLevelPuzzleSave* record = mc->levelControl ? &mc->levelControl->currentJsonLevelPuzzle : nullptr;
+    bool closedBefore = false;
     if (isNew) {
         extraWorkers.clear();
-        Random& random = engineOf(*this).random();
-        // Independent draws: one entry may fill two or three slots.
-        for (int n = 0; n < kOfferSlots; ++n)
-            extraWorkers.push_back(
-                &entries[static_cast<std::size_t>(random.range(0, static_cast<int>(entries.size())))]);
+        // A level makes its offers once: a relaunch shows the same three, and not at all once the
+        // player has closed them.
+        if (record && record->sv_offers.size() == static_cast<std::size_t>(kOfferSlots)) {
+            for (const int kind : record->sv_offers)
+                for (ExtraWorkerProperty& entry : entries)
+                    if (entry.index == kind) {
+                        extraWorkers.push_back(&entry);
+                        break;
+                    }
+            closedBefore = record->sv_offersClosed;
+        }
+        if (extraWorkers.size() != static_cast<std::size_t>(kOfferSlots)) {
+            extraWorkers.clear();
+            Random& random = engineOf(*this).random();
+            // Independent draws: one entry may fill two or three slots.
+            for (int n = 0; n < kOfferSlots; ++n)
+                extraWorkers.push_back(
+                    &entries[static_cast<std::size_t>(random.range(0, static_cast<int>(entries.size())))]);
+            closedBefore = false;
+            if (record) {
+                record->sv_offers.clear();
+                for (const ExtraWorkerProperty* entry : extraWorkers) record->sv_offers.push_back(entry->index);
+                record->sv_offersClosed = false;
+                storeRecord(*mc, engineOf(*this));
+            }
+        }
     }
     if (extraWorkers.size() != static_cast<std::size_t>(kOfferSlots)) return;  // nothing drawn yet
 
@@ -61,13 +91,17 @@ void PanelGame::extraWorkersPanelOpen(bool isNew) {
         if (UiElement* button = elementAt(panel, slotPath(n, "Button"))) button->interactable = buyable;
         if (UiElement* mark = elementAt(panel, slotPath(n, "Button/Close"))) mark->setShown(!buyable);
     }
-    if (panel) panel->setActive(true);
+    if (panel) panel->setActive(!closedBefore);
 }
 
 void PanelGame::buttonClickedIndex_ExtraWorker(int index) {
     if (!mc || !mc->pm) return;
     if (index == 0) {
         if (mc->pm->workerExtraUI) mc->pm->workerExtraUI->setActive(false);
+        if (mc->levelControl && !mc->levelControl->currentJsonLevelPuzzle.sv_offersClosed) {
+            mc->levelControl->currentJsonLevelPuzzle.sv_offersClosed = true;
+            storeRecord(*mc, engineOf(*this));
+        }
         return;
     }
     if (index < 1 || index > static_cast<int>(extraWorkers.size())) return;

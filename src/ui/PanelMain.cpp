@@ -23,6 +23,7 @@
 #include "puzzle/PuzzlePicture.h"
 #include "ui/PanelCustimization.h"
 #include "ui/PanelGame.h"
+#include "ui/ReadableInk.h"
 
 namespace pel {
 
@@ -161,10 +162,13 @@ void PanelMain::puzzleRengineGoreUIElemanlarininRenkleriniAyarla() {
     if (tableMaterial && !tableTextures.empty())
         tableMaterial->mainTexture = tableTextureFor(lc->currentJsonLevelPuzzle.backgroundTexture);
     tint(gameEndUI, "Top", c[4]);
-    tint(gameEndUI, "Top/Text1", c[3]);
-    tint(gameEndUI, "Top/Text2", c[3]);
+    // The palette's ink only where it reads on the palette's paper: two colours of one picture are
+    // often close in lightness.
+    const Color ink = readable::ink(c[3], c[4]);
+    tint(gameEndUI, "Top/Text1", ink);
+    tint(gameEndUI, "Top/Text2", ink);
     tint(gameEndUI, "NextButton", c[4]);
-    tint(gameEndUI, "NextButton/Text", c[3]);
+    tint(gameEndUI, "NextButton/Text", ink);
 }
 
 const Texture* PanelMain::tableTextureFor(int backgroundTexture) const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/WorkerPoses.h"
+#include "content/meshes/ExtraWorkerMeshes.h"
 #include "content/meshes/SceneMeshes.h"
 #include "factory/CrewFixture.h"
 #include "platform/scene/Renderer.h"
@@ -66,8 +67,10 @@ TEST_F(WorkerPoseTest, ExtraWorkerCharactersFollowTheirFlags) {
         SCOPED_TRACE(c.name);
         *w.animator = c.flags;
         stepFrames(1);
-        for (SceneNode* character : w.characters)
-            EXPECT_EQ(character->getComponent<Renderer>()->mesh, poseMesh(c.pose)) << character->name();
+        for (std::size_t kind = 0; kind < w.characters.size(); ++kind)
+            EXPECT_EQ(w.characters[kind]->getComponent<Renderer>()->mesh,
+                      &ExtraWorkerMeshes::shared().figure(static_cast<int>(kind), c.pose))
+                << w.characters[kind]->name();
     }
 }
 

@@ -153,9 +153,10 @@ TEST_F(MainControlTest, KeySavesTheLevelInDeveloperModeAndTRunsTheRateUsCheckTwi
     stepFrames(1);
     engine().input().releaseKey(Key::T);
     EXPECT_EQ(logCount("oyy"), checks + 2);
-    // T starts the level number afresh: it was not finished, and nothing was placed to resume.
+    // T starts the level number again: it was not finished, and K saved it, so it is resumed.
     EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "cadi");
-    EXPECT_EQ(gameJson().goldChain, 0);
+    EXPECT_TRUE(lc().currentJsonLevelPuzzle.isLevelKayittanmiAcildi);
+    EXPECT_EQ(gameJson().goldChain, 77);
 }
 
 TEST_F(MainControlTest, WithoutDeveloperModeTDoesNothing) {

@@ -68,8 +68,8 @@ TEST_F(WorkerPCTest, WalksOnlyInWalkingStatesAndStopsExactlyOnItsTarget) {
 
 TEST_F(WorkerPCTest, ExtraWorkerShowsItsOwnCharacterAndCarriesOnItsRig) {
     WorkerPC& extra = addWorker(Vec3(0.f), 3, true, 20, 2);
-    ASSERT_EQ(extra.characters.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(extra.characters.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
         EXPECT_TRUE(extra.characters[static_cast<std::size_t>(i)]->isChildOf(&extra.node()));
         EXPECT_EQ(extra.characters[static_cast<std::size_t>(i)]->activeSelf(), i == 2);
     }

@@ -82,6 +82,27 @@ TEST_F(JsonLevelPuzzleSave, AFreshRecordWritesEveryKeyInOrderWithEmptyListsAndTe
               "\"piciesShapeType\":0,\"otherImages\":[],\"imagesIndex\":0}");
 }
 
+// The keys added for what a relaunch keeps come last and only once they hold something, so a
+// record that uses none keeps the bytes older builds write, and older builds skip them as unknown.
+TEST_F(JsonLevelPuzzleSave, KeysAddedLaterAreWrittenLastOnlyWhenUsedAndReadBack) {
+    Record r;
+    const std::string old = pel::toJson(r);
+    r.sv_extraWorkers = {4, 11};
+    r.sv_extraWorkerCapasity = {3, 6};
+    r.sv_offers = {4, 0, 11};
+    r.sv_offersClosed = true;
+    const std::string now = pel::toJson(r);
+    ASSERT_EQ(now.substr(0, old.size() - 1), old.substr(0, old.size() - 1));
+    EXPECT_EQ(now.substr(old.size() - 1), ",\"sv_extraWorkers\":[4,11],\"sv_extraWorkerCapasity\":[3,6],"
+                                          "\"sv_offers\":[4,0,11],\"sv_offersClosed\":true}");
+    Record back;
+    ASSERT_TRUE(pel::fromJson(now, back).ok);
+    EXPECT_EQ(back, r);
+    r.sv_offers.clear();
+    r.sv_offersClosed = false;
+    EXPECT_EQ(pel::toJson(r).find("sv_offers"), std::string::npos);
+}
+
 TEST_F(JsonLevelPuzzleSave, ACatalogueEntryFillsTheRecord) {
     struct Case {
         const char* entry;
@@ -406,6 +427,34 @@ TEST_F(JsonLevelPuzzleSave, TheCheckPassesEveryRecordTheGameWritesAndRefusesOneP
         {"last piece", [](Record& r) { r.sv_completed_picies = {r.puzzleTotal - 1}; }, true},
         {"level -1", [](Record& r) { r.level = -1; }, false},
         {"entry -1", [](Record& r) { r.puzzleIndex = -1; }, false},
+        {"extra workers 0 and 11 carrying 2 and 9",
+         [](Record& r) {
+             r.sv_extraWorkers = {0, 11};
+             r.sv_extraWorkerCapasity = {2, 9};
+         },
+         true},
+        {"extra worker 12",
+         [](Record& r) {
+             r.sv_extraWorkers = {12};
+             r.sv_extraWorkerCapasity = {2};
+         },
+         false},
+        {"extra worker carrying 10",
+         [](Record& r) {
+             r.sv_extraWorkers = {3};
+             r.sv_extraWorkerCapasity = {10};
+         },
+         false},
+        {"extra worker without its capacity", [](Record& r) { r.sv_extraWorkers = {3}; }, false},
+        {"65 extra workers",
+         [](Record& r) {
+             r.sv_extraWorkers.assign(65, 1);
+             r.sv_extraWorkerCapasity.assign(65, 2);
+         },
+         false},
+        {"offers 0, 0, 11", [](Record& r) { r.sv_offers = {0, 0, 11}; }, true},
+        {"two offers", [](Record& r) { r.sv_offers = {0, 1}; }, false},
+        {"offer -1", [](Record& r) { r.sv_offers = {0, -1, 2}; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "GameFixture.h"
 #include "core/ZbFunc.h"
 #include "data/LevelCatalogue.h"
+#include "factory/LevelPC.h"
 #include "platform/base/Color32.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -15,6 +16,7 @@
 #include "platform/scene/Renderer.h"
 #include "platform/store/TempDir.h"
 #include "puzzle/PiciePC.h"
+#include "puzzle/PuzzleDiamond.h"
 #include "puzzle/PuzzlePC.h"
 #include "puzzle/PuzzlePicture.h"
 #include "ui/PanelMain.h"
@@ -117,6 +119,103 @@ TEST_F(LevelControlPictureTest, ChosenPictureTakesTheNextFreshLevelAndIsResumedA
     gameJson().level = 1;
     lc().nextGame(0);
     EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "kirmizi_cicek");
+}
+
+TEST_F(LevelControlPictureTest, ChosenPictureIsKeptByARelaunchBeforeAnyPieceLands) {
+    addPlayersPicture("my_photo", stripes());
+    makeSession(playerOptions(true));
+    ASSERT_TRUE(controller().choosePicture("my_photo"));
+    startGame();
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "my_photo");
+    ASSERT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
+    session().pause();
+    session().quit();
+
+    makeSession(playerOptions(true));
+    startGame();
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleName, "my_photo");
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.puzzleIndex, 0);
+    EXPECT_EQ(shownPicture(), engine().resources().cached("puzzle_img/my_photo"));
+    EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
+}
+
+// A 1600 x 1000 photo (here 160 x 100) on a square board: the board is cut from its centre
+// square, not the whole photo squeezed into a square.
+TEST_F(LevelControlPictureTest, AWidePhotoIsCutToItsCentreSquareNotSqueezed) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const bool side = x < 30 || x >= 130;  // outside the centre square
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(side ? 220 : 30), 40,
+                                     static_cast<std::uint8_t>(side ? 30 : 200), 255});
+        }
+    addPlayersPicture("wide_cat", Texture("wide_cat", 160, 100, std::move(rgba)));
+    for (const int level : {0, 1}) {  // a jigsaw level and a gem level
+        SCOPED_TRACE(level);
+        makeSession(playerOptions());
+        storeSettings(level);
+        ASSERT_TRUE(controller().choosePicture("wide_cat"));
+        startGame();
+        const PuzzlePC& puzzle = *lc().currentPuzzle;
+        float left = 1.f, right = 0.f;
+        for (const PiciePC* p : puzzle.piciesGameList) {
+            const Material& m = *p->puzzlePicture;
+            const float centre = m.textureOffset.x + m.textureScale.x * 0.5f;
+            left = std::min(left, centre);
+            right = std::max(right, centre);
+            EXPECT_NEAR(m.textureScale.x / m.textureScale.y, 0.625f, 1e-4f) << "cells keep the photo's proportions";
+        }
+        EXPECT_GT(left, 0.1875f);
+        EXPECT_LT(right, 0.8125f);
+        EXPECT_LT(left, 0.1875f + 0.03f) << "the square is used to its edge";
+        EXPECT_GT(right, 0.8125f - 0.03f);
+        if (level == 1) {
+            // Every gem takes its colour from inside the square: none from the red sides.
+            for (int x = 0; x < puzzle.total_x; ++x)
+                for (int y = 0; y < puzzle.total_y; ++y)
+                    ASSERT_LT(puzzle.puzzleDiamond->imgColors(x, y).r, 0.5f) << x << "," << y;
+        }
+    }
+}
+
+// The room's first level played on a photo: the next room level hangs the photo on the panel
+// the first one filled, a relaunch between them included, and its level-end panel keeps it.
+TEST_F(LevelControlPictureTest, TheNextRoomLevelHangsThePhotoJustFinished) {
+    addPlayersPicture("my_photo", stripes());
+    makeSession(playerOptions(true));
+    ASSERT_TRUE(controller().choosePicture("my_photo"));
+    startGame();
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.roomOrBackground, "Room");
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.imagesIndex, 0);
+    engine().input().pressKey(Key::Digit6);
+    stepFrames(30);
+    engine().input().releaseKey(Key::Digit6);
+    ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 600));
+    session().pause();
+    session().quit();
+
+    makeSession(playerOptions(true));
+    startGame();
+    const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
+    ASSERT_EQ(r.imagesIndex, 1);
+    ASSERT_GE(r.otherImages.size(), 2u);
+    EXPECT_EQ(r.otherImages[0], "my_photo");
+    EXPECT_EQ(r.otherImages[1], "kirmizi_cicek") << "the panels still to fill keep the room's pictures";
+    EXPECT_EQ(r.puzzleName, "kirmizi_cicek");
+    const SceneNode* panel = lc().currentLevel->roomTRF->find("DuvarPano0");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getComponent<Renderer>()->material(0).mainTexture,
+              engine().resources().cached("puzzle_img/my_photo"));
+    EXPECT_EQ(panel->getComponent<Renderer>()->material(0).textureScale, Vec2(1.f)) << "a square photo hangs whole";
+
+    // A photo the player took away since leaves the room's own picture.
+    std::filesystem::remove(playerRoot() / "puzzle_img" / "my_photo.png");
+    session().pause();
+    session().quit();
+    makeSession(playerOptions(true));
+    JsonLevelPuzzleSave::clearJSON(prefs());
+    startGame();
+    EXPECT_EQ(lc().currentJsonLevelPuzzle.otherImages.at(0), "cadi");
 }
 
 TEST_F(LevelControlPictureTest, ChoiceWaitsWhileALevelInProgressIsResumed) {

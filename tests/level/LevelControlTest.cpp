@@ -89,11 +89,15 @@ TEST_F(LevelControlTest, SavedLevelIsResumedOnlyUnderItsRules) {
         int savedLevel;
         int completed;
         bool resumed;
+        int levelPlayed;  // the settings' level once the level has started
     };
     // Entry 4 is pa_selale2, 28 x 28 = 784 pieces.
-    for (const Case& c :
-         {Case{"same level, part done", 4, 4, 300, true}, Case{"level already finished", 5, 4, 300, false},
-          Case{"nothing placed yet", 4, 4, 0, false}, Case{"all pieces placed", 4, 4, 784, false}}) {
+    for (const Case& c : {Case{"same level, part done", 4, 4, 300, true, 4},
+                          Case{"level already finished", 5, 4, 300, false, 5},
+                          // The workers hired are kept though no piece has landed yet.
+                          Case{"nothing placed yet", 4, 4, 0, true, 4},
+                          // Closed between the last piece and the level end: counted as done.
+                          Case{"all pieces placed", 4, 4, 784, false, 5}}) {
         SCOPED_TRACE(c.name);
         makeSession();
         storeSettings(c.settingsLevel);
@@ -101,16 +105,17 @@ TEST_F(LevelControlTest, SavedLevelIsResumedOnlyUnderItsRules) {
         startGame();
         const JsonLevelPuzzleSave& r = lc().currentJsonLevelPuzzle;
         EXPECT_EQ(r.isLevelKayittanmiAcildi, c.resumed);
+        EXPECT_EQ(gameJson().level, c.levelPlayed);
         if (c.resumed) {
             EXPECT_EQ(r.puzzleName, "pa_selale2");
-            EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 300);
-            EXPECT_EQ(lc().currentPuzzle->piciesGameRandomList.size(), 784u - 300u);
+            EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, c.completed);
+            EXPECT_EQ(lc().currentPuzzle->piciesGameRandomList.size(), 784u - static_cast<std::size_t>(c.completed));
             EXPECT_EQ(lc().currentLevelProperties->cr_WorkerCountIndex, 3);
             EXPECT_EQ(gameJson().goldChain, 640);
             ASSERT_TRUE(stored());
             EXPECT_TRUE(stored()->isLevelKayittanmiAcildi);
         } else {
-            EXPECT_EQ(r.puzzleIndex, c.settingsLevel);
+            EXPECT_EQ(r.puzzleIndex, c.levelPlayed);
             EXPECT_EQ(gameJson().goldChain, 0);
             EXPECT_EQ(lc().currentPuzzle->completedPiciesCount, 0);
         }

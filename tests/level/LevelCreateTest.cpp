@@ -1,4 +1,7 @@
+#include <map>
 #include <numeric>
+#include <sstream>
+#include <string>
 
 #include "GameFixture.h"
 #include "core/ZbFunc.h"
@@ -8,7 +11,10 @@
 #include "factory/WorkerPC.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/resource/Texture.h"
+#include "platform/scene/Renderer.h"
 #include "platform/store/RecordJson.h"
+#include "platform/store/TempDir.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"
@@ -16,6 +22,46 @@
 
 namespace pel::test {
 namespace {
+
+
+// What a player sees of a piece: which of its parts show, and every material they show it in.
+std::string lookOf(const PiciePC& p) {
+    std::ostringstream out;
+    const auto materials = [&](const Renderer* r) {
+        if (!r) return;
+        out << (r->lyingFlat ? " flat" : " raised");
+        for (const Material& m : r->materials)
+            out << " [" << m.color.r << ',' << m.color.g << ',' << m.color.b << ',' << m.color.a << ' '
+                << (m.mainTexture ? m.mainTexture->name() : "-") << ' ' << m.textureScale.x << ',' << m.textureScale.y
+                << ' ' << m.textureOffset.x << ',' << m.textureOffset.y << ']';
+    };
+    const auto part = [&](const char* name, const SceneNode* n) {
+        out << ' ' << name << (n && n->activeSelf() ? "+" : "-");
+        if (n) materials(n->getComponent<Renderer>());
+    };
+    part("shape", p.puzzleObj);
+    materials(p.puzzleMesh);
+    part("quad", p.puzzleObjOptimize);
+    part("back", p.picieDiamondBack);
+    return out.str();
+}
+
+// A placed piece's look, with where it lies against its slot and whether the slot still shows under it.
+std::map<int, std::string> placedLooks(const PuzzlePC& puzzle) {
+    std::map<int, std::string> looks;
+    for (const PiciePC* p : puzzle.piciesGameList) {
+        if (p->piciesStatusType != EnumPiciesStatusType::PiciesEnd) continue;
+        const SceneNode& slot = puzzle.piciesGroundList[static_cast<std::size_t>(p->index)]->node();
+        std::ostringstream where;
+        const Vec3 d = p->node().localPosition() - slot.localPosition();
+        const Vec3 s = p->node().localScale() - slot.localScale();
+        where << (p->node().parent() == slot.parent() ? "on the frame" : "elsewhere") << " at " << d.x << ',' << d.y
+              << ',' << d.z << " scaled " << s.x << ',' << s.y << ',' << s.z
+              << (slot.activeSelf() ? " over its slot" : " in place of its slot");
+        looks[p->index] = where.str() + lookOf(*p);
+    }
+    return looks;
+}
 
 class LevelCreateTest : public GameFixture {
 protected:
@@ -81,6 +127,53 @@ TEST_F(LevelCreateTest, ResumedLevelIsRestoredAsItWasPlayed) {
         for (const PiciePC* p : lc().currentPuzzle->piciesGameList) flat += p->puzzleMesh && p->puzzleMesh->lyingFlat;
         EXPECT_EQ(flat, 120) << "resumed pieces lie flat on the frame";
         EXPECT_EQ(gameJson().goldChain, 640);
+    }
+}
+
+// Placed pieces come back as play left them, in every format: a Double level's pieces face up (its
+// pile lies face down), a gem level's showing their patch of the picture, not a bare gem.
+TEST_F(LevelCreateTest, ResumedPiecesShowTheLookPlayGaveThem) {
+    struct Case {
+        const char* name;
+        int level;
+        EnumGameplayingFormat format;
+        EnumPiciesShapeType shape;
+    };
+    // The shortcut turns each piece face up as a Double level's machine does, so the two levels
+    // whose placed look differs from the pile's are compared.
+    for (const Case& c : {Case{"gems", 1, EnumGameplayingFormat::Normal, EnumPiciesShapeType::Diamond},
+                          Case{"Double", 3, EnumGameplayingFormat::Double, EnumPiciesShapeType::Jigsaw}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        GameOptions o = options();
+        o.prefsPath = dir.path() / "prefs.db";
+        makeSession(o);
+        storeSettings(c.level);
+        startGame();
+        ASSERT_EQ(lc().currentJsonLevelPuzzle.gameplayingFormat, c.format);
+        ASSERT_EQ(lc().currentJsonLevelPuzzle.piciesShapeType, c.shape);
+        engine().input().pressKey(Key::Digit8);  // places pieces as the gold piece's burst does
+        stepFrames(12);
+        engine().input().releaseKey(Key::Digit8);
+        settlePlacements();
+        const std::map<int, std::string> played = placedLooks(*lc().currentPuzzle);
+        ASSERT_GT(played.size(), 10u);
+        session().pause();
+        session().quit();
+
+        makeSession(o);
+        startGame();
+        ASSERT_TRUE(lc().currentJsonLevelPuzzle.isLevelKayittanmiAcildi);
+        const std::map<int, std::string> resumed = placedLooks(*lc().currentPuzzle);
+        ASSERT_EQ(resumed.size(), played.size());
+        int differing = 0;
+        for (const auto& [index, look] : played) {
+            const auto at = resumed.find(index);
+            ASSERT_NE(at, resumed.end()) << "piece " << index;
+            if (at->second != look && ++differing <= 3)
+                ADD_FAILURE() << "piece " << index << "\n played: " << look << "\n resumed:" << at->second;
+        }
+        EXPECT_EQ(differing, 0);
     }
 }
 

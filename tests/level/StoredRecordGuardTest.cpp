@@ -314,6 +314,7 @@ TEST_F(StoredRecordGuard, AValidSavedLevelIsResumedWithItsBytesUntouched) {
     storeSettings(4);
     JsonLevelPuzzleSave saved = resumableLevel();
     saved.isLevelKayittanmiAcildi = true;  // resumed once already, so resuming writes nothing new
+    saved.sv_offers = {0, 5, 11};          // and its offers made
     const std::string text = toJson(saved);
     prefs().setText("lastPuzzle", text);
     session_->start();

@@ -174,7 +174,9 @@ TEST_F(PiciePCTest, GamePieceShowsItsOwnWindowOfThePicture) {
         {"2x2 cell (1,1)", false, 2, 2, 1, 1, {0.83333f, 0.83333f}, {0.5f - 0.166666f, 0.f - 0.166666f}},
         // Top-left: starts left of the picture, ends a third of a cell above its top.
         {"2x2 top-left", false, 2, 2, 0, 0, {0.83333f, 0.83333f}, {-0.166666f, 0.5f - 0.166666f}},
-        {"4x2 bottom-right", false, 4, 2, 3, 1, {0.416665f, 0.83333f}, {0.75f - 0.083333f, -0.166666f}},
+        // A square picture on a board twice as wide as tall: the board takes the picture's middle
+        // half, so its cells stay square.
+        {"4x2 bottom-right", false, 4, 2, 3, 1, {0.416665f, 0.416665f}, {0.75f - 0.083333f, 0.25f - 0.083333f}},
         {"diamond 2x2 (1,0)", true, 2, 2, 1, 0, {0.5f, 0.5f}, {0.5f, 0.5f}},
         {"diamond 3x3 (0,2)", true, 3, 3, 0, 2, {1.f / 3.f, 1.f / 3.f}, {0.f, 0.f}},
     };

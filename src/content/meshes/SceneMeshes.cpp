@@ -64,6 +64,37 @@ void prism(MeshBuilder& b, int slot, const Vec3& centre, float radius, float hei
     }
 }
 
+WorkerLimbs workerLimbs(SceneMeshes::Pose pose) {
+    using P = SceneMeshes::Pose;
+    const bool running = pose == P::Run || pose == P::LoadRun;
+    const bool loaded = pose == P::LoadIdle || pose == P::LoadRun;
+    WorkerLimbs l;
+    l.stride = running ? 30.f : 0.f;
+    l.leftArm = pose == P::Happy ? 160.f : loaded ? 80.f : -l.stride;
+    l.rightArm = pose == P::Happy ? 160.f : loaded ? 80.f : l.stride;
+    l.headLift = pose == P::Happy ? 0.08f : 0.f;
+    return l;
+}
+
+// A figure facing +z, about 1.6 tall: legs, a body in the clothes colour, arms, a head with hair.
+// Arms and legs swing about their shoulder and hip.
+void workerFigure(MeshBuilder& b, SceneMeshes::Pose pose) {
+    const WorkerLimbs l = workerLimbs(pose);
+    const int clothes = SceneMeshes::kClothesSlot, skin = SceneMeshes::kSkinSlot, dark = SceneMeshes::kDarkSlot;
+    const Vec3 hip(0.f, 0.6f, 0.f);
+    swungBox(b, dark, Vec3(-0.22f, 0.f, -0.1f), Vec3(-0.04f, 0.6f, 0.1f), hip, l.stride);
+    swungBox(b, dark, Vec3(0.04f, 0.f, -0.1f), Vec3(0.22f, 0.6f, 0.1f), hip, -l.stride);
+    box(b, clothes, Vec3(-0.27f, 0.55f, -0.15f), Vec3(0.27f, 1.15f, 0.15f));
+    const Vec3& shoulder = kWorkerShoulder;
+    swungBox(b, clothes, Vec3(-0.42f, 0.62f, -0.08f), Vec3(-0.28f, 1.12f, 0.08f), shoulder, l.leftArm);
+    swungBox(b, clothes, Vec3(0.28f, 0.62f, -0.08f), Vec3(0.42f, 1.12f, 0.08f), shoulder, l.rightArm);
+    swungBox(b, skin, Vec3(-0.42f, 0.5f, -0.08f), Vec3(-0.28f, 0.62f, 0.08f), shoulder, l.leftArm);
+    swungBox(b, skin, Vec3(0.28f, 0.5f, -0.08f), Vec3(0.42f, 0.62f, 0.08f), shoulder, l.rightArm);
+    const float lift = l.headLift;
+    box(b, skin, Vec3(-0.17f, 1.18f + lift, -0.16f), Vec3(0.17f, 1.52f + lift, 0.16f));
+    box(b, dark, Vec3(-0.18f, 1.46f + lift, -0.18f), Vec3(0.18f, 1.6f + lift, 0.15f));
+}
+
 }  // namespace shapes
 
 namespace {
@@ -191,31 +222,11 @@ Mesh buildMachinePress(bool twin) {
     return b.finish();
 }
 
-// A figure facing +z, about 1.6 tall: legs, a body in the clothes colour, arms, a head with hair.
-// Arms and legs swing about their shoulder and hip.
 Mesh buildWorker(SceneMeshes::Pose pose) {
-    using P = SceneMeshes::Pose;
     static constexpr const char* kNames[SceneMeshes::kPoseCount] = {"WorkerIdle", "WorkerRun", "WorkerLoadIdle",
                                                                     "WorkerLoadRun", "WorkerHappy"};
     MeshBuilder b(kNames[static_cast<int>(pose)], 3);
-    const bool running = pose == P::Run || pose == P::LoadRun;
-    const bool loaded = pose == P::LoadIdle || pose == P::LoadRun;
-    const float stride = running ? 30.f : 0.f;
-    const float leftArm = pose == P::Happy ? 160.f : loaded ? 80.f : -stride;
-    const float rightArm = pose == P::Happy ? 160.f : loaded ? 80.f : stride;
-    const int clothes = SceneMeshes::kClothesSlot, skin = SceneMeshes::kSkinSlot, dark = SceneMeshes::kDarkSlot;
-    const Vec3 hip(0.f, 0.6f, 0.f);
-    swungBox(b, dark, Vec3(-0.22f, 0.f, -0.1f), Vec3(-0.04f, 0.6f, 0.1f), hip, stride);
-    swungBox(b, dark, Vec3(0.04f, 0.f, -0.1f), Vec3(0.22f, 0.6f, 0.1f), hip, -stride);
-    box(b, clothes, Vec3(-0.27f, 0.55f, -0.15f), Vec3(0.27f, 1.15f, 0.15f));
-    const Vec3 shoulder(0.f, 1.1f, 0.f);
-    swungBox(b, clothes, Vec3(-0.42f, 0.62f, -0.08f), Vec3(-0.28f, 1.12f, 0.08f), shoulder, leftArm);
-    swungBox(b, clothes, Vec3(0.28f, 0.62f, -0.08f), Vec3(0.42f, 1.12f, 0.08f), shoulder, rightArm);
-    swungBox(b, skin, Vec3(-0.42f, 0.5f, -0.08f), Vec3(-0.28f, 0.62f, 0.08f), shoulder, leftArm);
-    swungBox(b, skin, Vec3(0.28f, 0.5f, -0.08f), Vec3(0.42f, 0.62f, 0.08f), shoulder, rightArm);
-    const float lift = pose == P::Happy ? 0.08f : 0.f;
-    box(b, skin, Vec3(-0.17f, 1.18f + lift, -0.16f), Vec3(0.17f, 1.52f + lift, 0.16f));
-    box(b, dark, Vec3(-0.18f, 1.46f + lift, -0.18f), Vec3(0.18f, 1.6f + lift, 0.15f));
+    shapes::workerFigure(b, pose);
     return b.finish();
 }
 

@@ -66,4 +66,16 @@ private:
     std::array<Mesh, kPoseCount> workers_;
 };
 
+namespace shapes {
+// How a pose swings a worker's limbs: degrees about the hip and the shoulder, and how far the head
+// rises (a cheer).
+struct WorkerLimbs {
+    float stride = 0.f, leftArm = 0.f, rightArm = 0.f, headLift = 0.f;
+};
+inline const Vec3 kWorkerShoulder{0.f, 1.1f, 0.f};
+WorkerLimbs workerLimbs(SceneMeshes::Pose pose);
+// The worker's figure in `pose`, into the clothes, skin and dark slots of `b`.
+void workerFigure(MeshBuilder& b, SceneMeshes::Pose pose);
+}  // namespace shapes
+
 }  // namespace pel

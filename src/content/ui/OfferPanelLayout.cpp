@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "content/ExtraCharacters.h"
 #include "core/MainControl.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiBuild.h"
@@ -30,12 +31,6 @@ constexpr float kSlotWidth = 290.f;
 constexpr float kSlotHeight = 720.f;
 constexpr float kSlotSpacing = 310.f;
 const Color kSkin = Color::rgba(0.98f, 0.84f, 0.7f);
-
-// Body colours of the twelve kinds of extra worker, as their models wear them.
-constexpr std::uint8_t kKindColours[PanelCustimization::kCatalogueSize][3] = {
-    {230, 90, 70},  {240, 150, 50}, {230, 200, 60}, {140, 200, 70}, {60, 170, 110}, {50, 180, 190},
-    {60, 120, 220}, {110, 90, 210}, {170, 80, 200}, {220, 80, 160}, {150, 110, 80}, {90, 90, 100},
-};
 
 void addSlot(Scene& scene, SceneNode& center, int slot, MainControl& mc) {
     UiElement& group = ui::addImage(scene, center, "Worker" + std::to_string(slot), kSlot, false);
@@ -77,8 +72,10 @@ void addSlot(Scene& scene, SceneNode& center, int slot, MainControl& mc) {
 
 SceneNode& buildOfferPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc) {
     auto& catalogue = canvasNode.addComponent<PanelCustimization>();
-    for (const auto& c : kKindColours)
-        catalogue.workerExtra1_img.push_back(Color::rgba(c[0] / 255.f, c[1] / 255.f, c[2] / 255.f));
+    static_assert(kExtraCharacterCount == PanelCustimization::kCatalogueSize, "one model per catalogue entry");
+    // The portraits wear the body colours of the models.
+    for (const ExtraCharacter& look : kExtraCharacters)
+        catalogue.workerExtra1_img.push_back(Color::rgba(look.body[0] / 255.f, look.body[1] / 255.f, look.body[2] / 255.f));
 
     // The backdrop takes every tap, so nothing below is touched while the offers are open.
     UiElement& root = ui::addImage(scene, canvasNode, "WorkerExtraUI", kDim, true);

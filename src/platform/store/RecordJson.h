@@ -39,6 +39,11 @@
 
 #define PEL_FIELD(Record, member) \
     ::pel::JsonField<Record, decltype(Record::member)> { #member, &Record::member }
+// A field added to a record after builds that do not know it: written only when it holds
+// something (not its zero value), so a record that uses nothing new keeps the very bytes the older
+// builds wrote, and reads as before.
+#define PEL_FIELD_ADDED(Record, member) \
+    ::pel::JsonField<Record, decltype(Record::member)> { #member, &Record::member, true }
 
 namespace pel {
 
@@ -46,6 +51,7 @@ template <class Record, class Member>
 struct JsonField {
     std::string_view name;
     Member Record::*member;
+    bool onlyWhenSet = false;
 };
 
 template <class... Fields>
@@ -135,8 +141,12 @@ void readJsonField(const JsonObjectView& view, std::string_view key, T& value) {
 template <class Record>
 std::string toJson(const Record& record) {
     JsonWriter w;
-    std::apply([&](const auto&... field) { (detail::writeJsonField(w, field.name, record.*(field.member)), ...); },
-               Record::jsonFields());
+    const auto write = [&](const auto& field) {
+        const auto& value = record.*(field.member);
+        using T = std::remove_cvref_t<decltype(value)>;
+        if (!field.onlyWhenSet || !(value == T{})) detail::writeJsonField(w, field.name, value);
+    };
+    std::apply([&](const auto&... field) { (write(field), ...); }, Record::jsonFields());
     return w.finish();
 }
 
