@@ -14,6 +14,7 @@
 
 #include "backend/SqlitePrefsStore.h"
 #include "platform/store/ChildProcess.h"
+#include "platform/store/StoreFixture.h"
 #include "platform/store/TempDir.h"
 
 using Store = pel::SqlitePrefsStore;
@@ -60,26 +61,7 @@ void exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-class SqliteStoreSharing : public ::testing::Test {
-protected:
-    Store::LogFn logger() {
-        return [this](std::string_view line) { logLines_.emplace_back(line); };
-    }
-    bool logMentions(const std::string& text) const {
-        for (const auto& line : logLines_)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string log() const {
-        std::string all;
-        for (const auto& line : logLines_) all += line + "\n";
-        return all;
-    }
-
-    pel::test::TempDir dir_;
-    fs::path dbPath_ = dir_ / "prefs.db";
-    std::vector<std::string> logLines_;
-};
+class SqliteStoreSharing : public pel::test::StoreFixture {};
 
 TEST_F(SqliteStoreSharing, ASecondGameReadsTheSaveAndWritesNothingWhileTheFirstRuns) {
     Store first(dbPath_, {}, kAtOnce);

@@ -15,6 +15,7 @@
 
 #include "backend/SqlitePrefsStore.h"
 #include "platform/store/ChildProcess.h"
+#include "platform/store/StoreFixture.h"
 #include "platform/store/TempDir.h"
 
 // The fixture carries the class's name, so the class itself goes by Store here.
@@ -52,26 +53,7 @@ void execSql(const fs::path& path, const std::string& sql) {
 
 }  // namespace
 
-class SqlitePrefsStore : public ::testing::Test {
-protected:
-    Store::LogFn logger() {
-        return [this](std::string_view line) { logLines_.emplace_back(line); };
-    }
-    bool logMentions(const std::string& text) const {
-        for (const auto& line : logLines_)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string log() const {
-        std::string all;
-        for (const auto& line : logLines_) all += line + "\n";
-        return all;
-    }
-
-    pel::test::TempDir dir_;
-    fs::path dbPath_ = dir_ / "prefs.db";
-    std::vector<std::string> logLines_;
-};
+class SqlitePrefsStore : public pel::test::StoreFixture {};
 
 TEST_F(SqlitePrefsStore, CommitWritesAFrameOfChangesInOneTransaction) {
     Store store(dbPath_, logger());
