@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/LevelContent.h"
@@ -39,6 +40,12 @@
 namespace pel {
 
 namespace {
+
+// The start pose of the main camera: degrees below the horizon, distance to the point it looks at,
+// and that point's z on the level's centre line.
+constexpr float kCameraPitch = 40.f;
+constexpr float kCameraDistance = 57.4f;
+constexpr float kCameraAim = 0.4f;
 
 void buildInterface(Scene& scene, MainControl& mc) {
     const InterfaceRoot root = buildInterfaceRoot(scene);
@@ -155,8 +162,11 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     mc.zbSound = &buildSound(engine, root);
 
     SceneNode& cameraNode = scene.createNode("Main Camera", &root);
-    cameraNode.setLocalPosition(Vec3(0.f, 44.f, -36.5f));
-    cameraNode.setLocalEulerAngles(Vec3(50.f, 0.f, 0.f));
+    // The first view looks at the frame's centre from the front, low enough that the standing
+    // workers read on a phone and far enough that the machines either side stay in the picture.
+    const float pitch = kCameraPitch * 0.017453292519943295f;
+    cameraNode.setLocalPosition(Vec3(0.f, kCameraDistance * std::sin(pitch), kCameraAim - kCameraDistance * std::cos(pitch)));
+    cameraNode.setLocalEulerAngles(Vec3(kCameraPitch, 0.f, 0.f));
     cameraNode.addComponent<Camera>();
     mc.zBCamera = &cameraNode.addComponent<ZBCamera>();
 
