@@ -9,6 +9,7 @@
 #include "content/meshes/SceneMeshes.h"
 #include "content/ui/AdminPanelLayout.h"
 #include "content/ui/InterfaceRoot.h"
+#include "content/ui/PlayGuideLayout.h"
 #include "content/ui/PictureChooserLayout.h"
 #include "content/ui/PanelGameLayout.h"
 #include "content/ui/OfferPanelLayout.h"
@@ -177,6 +178,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     lc.puzzleMaterial = &pictureHolder.material(0);
 
     buildInterface(scene, mc);
+    buildPlayGuide(engine, mc, *mc.pm->gameUI);
     buildStage(engine, *mc.pm);
     buildTemplates(scene, lc);
     linkLevelSurfaces(*lc.sampleLevel, *mc.pm);
