@@ -25,9 +25,9 @@ using namespace pel;
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr double kTapEvery = 10.0;   // seconds between two looks at the buttons
-constexpr double kFirstTap = 1.0;    // the player reads the screen for a second first
-constexpr double kGiveUp = 3600.0;   // a level that takes longer is reported as not finished
+constexpr double kTapEvery = 10.0;  // seconds between two looks at the buttons
+constexpr double kFirstTap = 1.0;   // the player reads the screen for a second first
+constexpr double kGiveUp = 3600.0;  // a level that takes longer is reported as not finished
 constexpr EnumPropertiesType kButtonKinds[] = {EnumPropertiesType::WorkerCount, EnumPropertiesType::WorkerCapasity,
                                                EnumPropertiesType::Speed, EnumPropertiesType::MachineCount};
 
@@ -92,8 +92,7 @@ Opening play(std::uint64_t seed, bool hold) {
         }
         const int gold = mc.zbPrefs->gameJson.goldChain;
         if (o.firstCoin < 0 && gold > 0) o.firstCoin = t;
-        if (lc.currentLevelProperties && o.firstAffordable < 0 &&
-            lc.currentLevelProperties->cr_WorkerCountIndex > 0) {
+        if (lc.currentLevelProperties && o.firstAffordable < 0 && lc.currentLevelProperties->cr_WorkerCountIndex > 0) {
             const int cheapest = cheapestUpgrade(*lc.currentLevelProperties);
             if (cheapest >= 0 && cheapest <= gold) o.firstAffordable = t;
         }
@@ -139,8 +138,8 @@ int main(int argc, char** argv) {
         }
         seeds = static_cast<int>(n);
     }
-    std::printf("Level 0 for a player who taps every buyable button every %.0f s (first look at %.0f s)\n",
-                kTapEvery, kFirstTap);
+    std::printf("Level 0 for a player who taps every buyable button every %.0f s (first look at %.0f s)\n", kTapEvery,
+                kFirstTap);
     std::printf("%-6s %-6s %12s %18s %12s %10s\n", "seed", "hold", "first coin", "first upgrade ok", "level 0",
                 "upgrades");
     for (const bool hold : {false, true}) {

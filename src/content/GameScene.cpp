@@ -166,7 +166,8 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     // The first view looks at the frame's centre from the front, low enough that the standing
     // workers read on a phone and far enough that the machines either side stay in the picture.
     const float pitch = kCameraPitch * 0.017453292519943295f;
-    cameraNode.setLocalPosition(Vec3(0.f, kCameraDistance * std::sin(pitch), kCameraAim - kCameraDistance * std::cos(pitch)));
+    cameraNode.setLocalPosition(
+        Vec3(0.f, kCameraDistance * std::sin(pitch), kCameraAim - kCameraDistance * std::cos(pitch)));
     cameraNode.setLocalEulerAngles(Vec3(kCameraPitch, 0.f, 0.f));
     cameraNode.addComponent<Camera>();
     mc.zBCamera = &cameraNode.addComponent<ZBCamera>();

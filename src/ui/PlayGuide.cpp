@@ -21,8 +21,8 @@
 namespace pel {
 
 namespace {
-constexpr float kBobHeight = 18.f;   // reference units the hand moves up and down
-constexpr float kBobSpeed = 6.f;     // radians a second
+constexpr float kBobHeight = 18.f;      // reference units the hand moves up and down
+constexpr float kBobSpeed = 6.f;        // radians a second
 const Vec2 kHandOnButton(30.f, -30.f);  // the fingertip on the icon, the hand off to the right
 
 void show(UiElement* e, bool shown) {

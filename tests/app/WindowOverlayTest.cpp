@@ -48,15 +48,15 @@ TEST(WindowOverlay, TheStickShowsOnlyWhileHeldWithItsRingAtTheCentreAndTheKnobWh
 // above it, and no ring that would cover the buttons beside it; the ring comes once it moves.
 TEST(WindowOverlay, AFingerAtRestShowsTheSpeedBadgeAboveItAndNoRing) {
     struct Case {
-        float moved;    // pixels to the right since the finger came down
-        float speedUp;  // the crew's speed factor
-        const char* badge;  // nullptr: no badge
+        float moved;        // pixels to the right since the finger came down
+        float speedUp;      // the crew's speed factor
+        const char* badge;  // after the multiplication sign; nullptr: no badge
         bool ring;
     };
     const Case cases[] = {
-        {0.f, 3.92f, "\xC3\x97" "4", false},  // to the half: it eases off between two steps
-        {5.f, 2.5f, "\xC3\x97" "2.5", false},  // inside the dead zone still rests
-        {0.f, 1.f, nullptr, false},                // nothing sped up (a level end): nothing
+        {0.f, 3.92f, "4", false},    // to the half: it eases off between two steps
+        {5.f, 2.5f, "2.5", false},   // inside the dead zone still rests
+        {0.f, 1.f, nullptr, false},  // nothing sped up (a level end): nothing
         {60.f, 4.f, nullptr, true},
     };
     for (const Case& c : cases) {
@@ -67,8 +67,8 @@ TEST(WindowOverlay, AFingerAtRestShowsTheSpeedBadgeAboveItAndNoRing) {
         input.setMouse(Vec2(200.f + c.moved, 300.f), true);
         std::vector<UiDrawItem> items;
         overlay.appendStick(input, c.speedUp, items);
-        const bool ring = std::any_of(items.begin(), items.end(),
-                                      [](const UiDrawItem& i) { return i.shape == pel::UiShape::Ring; });
+        const bool ring =
+            std::any_of(items.begin(), items.end(), [](const UiDrawItem& i) { return i.shape == pel::UiShape::Ring; });
         EXPECT_EQ(ring, c.ring);
         const UiDrawItem* text = nullptr;
         for (const UiDrawItem& i : items)
@@ -79,7 +79,7 @@ TEST(WindowOverlay, AFingerAtRestShowsTheSpeedBadgeAboveItAndNoRing) {
         }
         ASSERT_NE(text, nullptr);
         ASSERT_NE(text->text, nullptr);
-        EXPECT_EQ(*text->text, c.badge);
+        EXPECT_EQ(*text->text, std::string("\xC3\x97") + c.badge);
         EXPECT_GT(text->rect.min.y, 300.f) << "above the finger, where it does not hide it";
         EXPECT_LE(text->rect.size.x, 100.f) << "small";
     }

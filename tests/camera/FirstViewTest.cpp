@@ -90,22 +90,28 @@ TEST_F(FirstViewTest, AFirstWorkerStandsAtLeast24PixelsTallOnA540By960Screen) {
 
 TEST_F(FirstViewTest, BothMachinesOfALevelStandInsideTheViewFrom9By21To3By4) {
     const Vec2 screens[] = {Vec2(540.f, 1260.f), Vec2(540.f, 960.f), Vec2(720.f, 960.f)};
-    for (const Vec2 screen : screens) {
-        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
-        makeSession();
-        startGame();
-        ASSERT_TRUE(session().setScreenSize(screen));
-        LevelPC& level = *lc().currentLevel;
-        while (level.currentMachines.size() < 2) level.createMachine(2);
-        stepFrames(2);
-        // The vertical angle is the scene's at 9:16 and wider; a taller screen sees wider instead.
-        if (screen.y / screen.x > 16.f / 9.f + 1e-3f)
-            EXPECT_GT(camera().viewFieldOfView(), camera().fieldOfView + 5.f);
-        else
-            EXPECT_FLOAT_EQ(camera().viewFieldOfView(), camera().fieldOfView);
-        for (const MachinePC* m : level.currentMachines) {
-            const ScreenBox box = boxOf(m->node());
-            EXPECT_TRUE(inside(box));
+    // Level 0 has its machines either side of the frame; level 3, a Double level, in front of it.
+    for (const int levelIndex : {0, 3}) {
+        for (const Vec2 screen : screens) {
+            SCOPED_TRACE(testing::Message() << "level " << levelIndex << ", " << screen.x << " x " << screen.y);
+            makeSession();
+            if (levelIndex > 0) storeSettings(levelIndex);
+            startGame();
+            ASSERT_TRUE(session().setScreenSize(screen));
+            LevelPC& level = *lc().currentLevel;
+            ASSERT_EQ(level.gameplayingFormat,
+                      levelIndex == 3 ? EnumGameplayingFormat::Double : EnumGameplayingFormat::Normal);
+            while (level.currentMachines.size() < 2) level.createMachine(2);
+            stepFrames(2);
+            // The vertical angle is the scene's at 9:16 and wider; a taller screen sees wider instead.
+            if (screen.y / screen.x > 16.f / 9.f + 1e-3f)
+                EXPECT_GT(camera().viewFieldOfView(), camera().fieldOfView + 5.f);
+            else
+                EXPECT_FLOAT_EQ(camera().viewFieldOfView(), camera().fieldOfView);
+            for (const MachinePC* m : level.currentMachines) {
+                const ScreenBox box = boxOf(m->node());
+                EXPECT_TRUE(inside(box));
+            }
         }
     }
 }

@@ -56,7 +56,9 @@ pel::UiRect rectAt(pel::GameSession& session, const std::string& path) {
     return rect;
 }
 
-pel::UiRect around(pel::Vec2 centre, float half) { return pel::UiRect{centre - pel::Vec2(half), pel::Vec2(2.f * half)}; }
+pel::UiRect around(pel::Vec2 centre, float half) {
+    return pel::UiRect{centre - pel::Vec2(half), pel::Vec2(2.f * half)};
+}
 
 bool white(const Rgb& c) { return std::min({c.r, c.g, c.b}) > 225; }
 bool dark(const Rgb& c) { return std::max({c.r, c.g, c.b}) < 90; }
@@ -111,8 +113,8 @@ TEST(WindowFirstMinute, A9By21ScreenShowsTheMachineWholeWhereTheGameProjectsIt) 
     ASSERT_GT(at.x, 20.f) << "the machine's centre lies inside the screen";
 
     pel::test::TempDir dir;
-    const pel::test::Run run =
-        pel::test::runWindow(Display::Offscreen, dir, "tall", "--seed " + std::to_string(kSeed) + " --after 2 --size 540x1260");
+    const pel::test::Run run = pel::test::runWindow(Display::Offscreen, dir, "tall",
+                                                    "--seed " + std::to_string(kSeed) + " --after 2 --size 540x1260");
     if (run.output.find("without a GL context") != std::string::npos) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_TRUE(run.shot) << run.readError;
