@@ -74,10 +74,10 @@ UiElement& buildHoldHint(Scene& scene, SceneNode& gameUI) {
 UiElement& buildLevelNumber(Scene& scene, SceneNode& gameUI) {
     // In the gap between the gold and the gem counters, level with them.
     UiElement& back = ui::addImage(scene, gameUI, "LevelNumber", kShade, false);
-    back.place(Vec2(0.5f, 1.f), Vec2(0.f, -130.f), Vec2(200.f, 76.f));
+    back.place(Vec2(0.5f, 1.f), Vec2(0.f, -130.f), Vec2(180.f, 72.f));
     back.shape = UiShape::RoundedRect;
-    back.cornerRadius = 38.f;
-    UiElement& text = ui::addText(scene, back.node(), "Text", "", 40.f, kWhite);
+    back.cornerRadius = 36.f;
+    UiElement& text = ui::addText(scene, back.node(), "Text", "", 38.f, kWhite);
     text.fillParent();
     return text;
 }
