@@ -37,10 +37,12 @@ constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 constexpr double kNoVsyncFrameSeconds = 0.004;
 constexpr int kVsyncProbeFrames = 30;
 
-void drawFrame(GameSession& session, SessionView& view, const WindowOverlay& overlay) {
+void drawFrame(GameSession& session, SessionView& view, WindowOverlay& overlay) {
     const Vec2 size = view.window().drawableSize();
+    const LevelControl* lc = session.mainControl().levelControl;
+    const float speedUp = lc && lc->globalSpeedOrijinal > 0.f ? lc->globalSpeed / lc->globalSpeedOrijinal : 1.f;
     view.draw(session, [&](std::vector<UiDrawItem>& items) {
-        WindowOverlay::appendStick(session.engine().input(), items);
+        overlay.appendStick(session.engine().input(), speedUp, items);
         overlay.appendBanner(size, items);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/base/Input.h"
 
@@ -34,6 +35,7 @@ UiDrawItem image(UiRect rect, Color color, UiShape shape, int depth) {
 }  // namespace
 
 const Color WindowOverlay::kStickColor = Color::rgba(1.f, 1.f, 1.f, 0.45f);
+const Color WindowOverlay::kBadgeColor = Color::rgba(0.12f, 0.12f, 0.14f, 0.75f);
 
 WindowOverlay::WindowOverlay(Measure measure) : measure_(std::move(measure)) {
     if (!measure_) measure_ = roughWidth;
@@ -56,14 +58,46 @@ void WindowOverlay::advance(float dtSeconds) {
     if (std::isfinite(dtSeconds) && dtSeconds > 0.f) bannerLeft_ = std::max(0.f, bannerLeft_ - dtSeconds);
 }
 
-void WindowOverlay::appendStick(const Input& input, std::vector<UiDrawItem>& out) {
+void WindowOverlay::appendStick(const Input& input, float speedUp, std::vector<UiDrawItem>& out) {
     const float r = input.stickRadius();
     if (!input.stickHeld() || !(r > 0.f)) return;
     const Vec2 centre = input.stickCentre();
-    const Vec2 knob = centre + input.stickDirection() * r;
+    const Vec2 direction = input.stickDirection();
+    if (direction.x == 0.f && direction.y == 0.f) {
+        if (!(speedUp > 1.f + 1e-3f)) return;
+        badgeText_ = speedText(speedUp);
+        const UiRect box{centre + Vec2(0.f, kBadgeAbove) - kBadgeSize * 0.5f, kBadgeSize};
+        UiDrawItem back = image(box, kBadgeColor, UiShape::RoundedRect, 1);
+        back.cornerRadius = kBadgeSize.y * 0.5f;
+        out.push_back(back);
+        UiDrawItem text;
+        text.kind = UiKind::Text;
+        text.rect = box;
+        text.pivot = box.centre();
+        text.color = Color::rgba(1.f, 1.f, 1.f, 1.f);
+        text.text = &badgeText_;
+        text.fontSize = kBadgeFontPixels;
+        text.textAlign = UiTextAlign::Centre;
+        text.depth = 2;
+        out.push_back(text);
+        return;
+    }
+    const Vec2 knob = centre + direction * r;
     const float k = r * kKnobShare;
     out.push_back(image(UiRect{centre - Vec2(r), Vec2(2.f * r)}, kStickColor, UiShape::Ring, 1));
     out.push_back(image(UiRect{knob - Vec2(k), Vec2(2.f * k)}, kStickColor, UiShape::Ellipse, 1));
+}
+
+std::string WindowOverlay::speedText(float speedUp) {
+    // To the half: the factor eases off by a hair between two physics steps of a resting finger.
+    const int tenths = 5 * static_cast<int>(std::lround(speedUp * 2.f));
+    std::string text = "\xC3\x97";  // the multiplication sign
+    text += std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += std::to_string(tenths % 10);
+    }
+    return text;
 }
 
 void WindowOverlay::appendBanner(Vec2 screen, std::vector<UiDrawItem>& out) const {

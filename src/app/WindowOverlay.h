@@ -20,6 +20,10 @@ public:
     static constexpr float kBannerFontPixels = 20.f;
     static constexpr int kBannerMaxLines = 4;
     static const Color kStickColor;
+    static const Color kBadgeColor;
+    static constexpr float kBadgeFontPixels = 28.f;
+    static constexpr Vec2 kBadgeSize{84.f, 44.f};
+    static constexpr float kBadgeAbove = 90.f;  // from the finger to the badge's centre
 
     // Text width in pixels at a font size; none measures by a rough average glyph width.
     using Measure = std::function<float(std::string_view text, float fontPixels)>;
@@ -30,10 +34,13 @@ public:
     bool bannerShown() const { return bannerLeft_ > 0.f; }
     void advance(float dtSeconds);
 
-    // The stick while a finger or the pointer holds it: a ring at its centre with its radius and
-    // a filled knob where it points. The window never injects a stick override, so a held stick
-    // is always the one under the finger.
-    static void appendStick(const Input& input, std::vector<UiDrawItem>& out);
+    // The stick while a finger or the pointer holds it. A finger at rest speeds the crew up, so it
+    // shows a small badge above it with the factor (`speedUp`, "×4"; none at 1 or less); once it
+    // leaves the dead zone the ring shows at the stick's centre with its radius and a filled knob
+    // where it points. The window never injects a stick override, so a held stick is always the
+    // one under the finger. The badge's text lives in this overlay until the next call.
+    void appendStick(const Input& input, float speedUp, std::vector<UiDrawItem>& out);
+    static std::string speedText(float speedUp);  // "×4", "×2.5": to the nearest half
     // The banner along the top of a screen of `screen` pixels.
     void appendBanner(Vec2 screen, std::vector<UiDrawItem>& out) const;
 
@@ -43,6 +50,7 @@ public:
 private:
     Measure measure_;
     std::vector<std::string> bannerLines_;  // the draw items point into these
+    std::string badgeText_;
     float bannerLeft_ = 0.f;
 };
 

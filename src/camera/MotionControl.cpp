@@ -6,6 +6,8 @@
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
 #include "camera/CameraTypes.h"
+#include "camera/ZBCamera.h"
+#include "platform/scene/Camera.h"
 #include "platform/base/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneNode.h"
@@ -69,6 +71,7 @@ void MotionControl::physicsStep(float) {
     const int n = input.touchCount();
     Log& log = engineOf(*this).log();
     if (n == 1) log.info(pointText(input.touch(0).position));
+    followFinger(input);
 
     if (stick.x * stick.x + stick.y * stick.y < kIdleStickSquared || n != 1) {
         if (n == 1) lc.oyunuHizlandir();
@@ -79,8 +82,17 @@ void MotionControl::physicsStep(float) {
             direction = stick.x > 0.f ? EnumDirection::Right : EnumDirection::Left;
         else
             direction = stick.y > 0.f ? EnumDirection::Up : EnumDirection::Down;
-        lc.setMotion(direction);
-        log.info("heyyo");
+        const bool horizontal = direction == EnumDirection::Left || direction == EnumDirection::Right;
+        // A yaw step turns 0.9 of the motion value; a pitch step books the whole of it.
+        const float degrees = horizontal ? 0.9f * lc.motionValue : lc.motionValue;
+        if (input.stickInjected() || fingerAllows(horizontal, degrees)) {
+            if (horizontal)
+                turned_.x += degrees;
+            else
+                turned_.y += degrees;
+            lc.setMotion(direction);
+            log.info("heyyo");
+        }
     } else {
         lc.oyunuHizlandir();
     }
@@ -101,6 +113,33 @@ void MotionControl::physicsStep(float) {
         lc.motionValue = kKeyMotionValue;
         lc.setBuyultKucult(true, Vec3(0.f), Vec3(-1.f), true);
     }
+}
+
+void MotionControl::followFinger(const Input& input) {
+    if (input.touchCount() != 1) {
+        fingerId_ = -1;
+        return;
+    }
+    const Touch& t = input.touch(0);
+    if (t.id != fingerId_) {
+        fingerId_ = t.id;
+        fingerAt_ = t.position;
+        travel_ = Vec2(0.f);
+        turned_ = Vec2(0.f);
+        return;
+    }
+    travel_ += glm::abs(t.position - fingerAt_);
+    fingerAt_ = t.position;
+}
+
+bool MotionControl::fingerAllows(bool horizontal, float degrees) const {
+    const Camera* cam = mc && mc->zBCamera ? mc->zBCamera->cam : nullptr;
+    const float width = cam ? cam->screenSize.x : 0.f;
+    if (!(width > 0.f)) return false;
+    const float perPixel = kMostDegreesPerHalfScreen / (0.5f * width);
+    const float travelled = horizontal ? travel_.x : travel_.y;
+    const float turned = horizontal ? turned_.x : turned_.y;
+    return turned + degrees <= travelled * perPixel + 1e-4f;
 }
 
 }  // namespace pel

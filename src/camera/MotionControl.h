@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -14,6 +15,9 @@ public:
     static constexpr int kFrameOrder = 5;          // between the application and the level controller
     static constexpr int kPhysicsOrder = 0;        // before the camera rig follows anything
     static constexpr float kStickDeadBand = 0.3f;  // per axis; a smaller push is a resting finger
+    // A finger that drags across half the screen's width turns the view this far at most, however
+    // long it then rests off-centre: the stick turns only while the finger travels.
+    static constexpr float kMostDegreesPerHalfScreen = 90.f;
 
     MainControl* mc = nullptr;
     Input* moveStick = nullptr;  // the floating thumb stick is part of the input
@@ -24,6 +28,16 @@ public:
     void firstSetting();
     void update(float dtSeconds);
     void physicsStep(float fixedDtSeconds);
+
+private:
+    // The finger on the stick: how far it has travelled along each axis since it came down, in
+    // pixels, and how many degrees its motion steps have turned on each axis since then.
+    void followFinger(const Input& input);
+    bool fingerAllows(bool horizontal, float degrees) const;
+    int fingerId_ = -1;
+    Vec2 fingerAt_{0.f};
+    Vec2 travel_{0.f};
+    Vec2 turned_{0.f};
 };
 
 }  // namespace pel

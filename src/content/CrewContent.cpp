@@ -24,6 +24,9 @@ namespace {
 // (3.2 units between a Double machine's input and output) that a worker standing at one is
 // never inside the other.
 constexpr float kWorkerRadius = 0.4f;
+// The figures are drawn this much larger than their meshes, so a worker reads on a phone beside
+// its machine; where it walks and what it touches stay as they are.
+constexpr float kFigureScale = 1.4f;
 const Vec3 kWorkerVolumeCenter(0.f, 0.5f, 0.f);
 const Vec3 kStationHalfExtents(0.9f, 1.f, 0.9f);
 const Vec3 kStationCenter(0.f, 0.5f, 0.f);
@@ -101,14 +104,17 @@ WorkerPC& buildWorker(Scene& scene, SceneNode& pool, const char* name, bool isEx
     w.zBCatch = &volume(scene, "ZbCatch", root, Vec3(0.f), EnumCatchType::Worker, &w, true);
     if (!isExtra) {
         w.workerType = EnumWorkerType::Worker_Standart;
-        w.materyelMesh = &point(scene, "Body", root, Vec3(0.f)).addComponent<Renderer>();
+        SceneNode& body = point(scene, "Body", root, Vec3(0.f));
+        body.setLocalScale(Vec3(kFigureScale));
+        w.materyelMesh = &body.addComponent<Renderer>();
         w.materyelMesh->mesh = &SceneMeshes::shared().worker(SceneMeshes::Pose::Idle);
         w.materyelMesh->materials = {Material{}, kSkin, kHair};
-        w.parentPicieNode = &point(scene, "PicieParent", root, Vec3(0.f, 1.1f, 0.5f));
+        w.parentPicieNode = &point(scene, "PicieParent", root, Vec3(0.f, 1.1f, 0.5f) * kFigureScale);
         return w;
     }
     w.workerType = EnumWorkerType::Wroker_Extra1;
     SceneNode& characters = point(scene, "Characters", root, Vec3(0.f));
+    characters.setLocalScale(Vec3(kFigureScale));
     // One model per kind of extra worker, each in its own colours and gear and at its own size; the
     // rig grows with the figure, so pieces ride at its chest.
     for (int i = 0; i < kExtraCharacterCount; ++i) {
@@ -123,6 +129,7 @@ WorkerPC& buildWorker(Scene& scene, SceneNode& pool, const char* name, bool isEx
         SceneNode& spine1 = point(scene, "spine.001", pelvis, Vec3(0.f, 0.15f * s, 0.f));
         SceneNode& spine2 = point(scene, "spine.002", spine1, Vec3(0.f, 0.15f * s, 0.f));
         SceneNode& carry = point(scene, "PicieParent", spine2, Vec3(0.f, 0.f, 0.5f * s));
+        carry.setLocalScale(Vec3(1.f / kFigureScale));  // the pieces ride at their own size
         character.setActive(i == 0);
         w.characters.push_back(&character);
         if (i == 0) w.parentPicieNode = &carry;

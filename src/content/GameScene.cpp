@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "content/LevelContent.h"
@@ -8,6 +9,7 @@
 #include "content/meshes/SceneMeshes.h"
 #include "content/ui/AdminPanelLayout.h"
 #include "content/ui/InterfaceRoot.h"
+#include "content/ui/PlayGuideLayout.h"
 #include "content/ui/PictureChooserLayout.h"
 #include "content/ui/PanelGameLayout.h"
 #include "content/ui/OfferPanelLayout.h"
@@ -39,6 +41,12 @@
 namespace pel {
 
 namespace {
+
+// The start pose of the main camera: degrees below the horizon, distance to the point it looks at,
+// and that point's z on the level's centre line.
+constexpr float kCameraPitch = 40.f;
+constexpr float kCameraDistance = 57.4f;
+constexpr float kCameraAim = 0.4f;
 
 void buildInterface(Scene& scene, MainControl& mc) {
     const InterfaceRoot root = buildInterfaceRoot(scene);
@@ -155,8 +163,12 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     mc.zbSound = &buildSound(engine, root);
 
     SceneNode& cameraNode = scene.createNode("Main Camera", &root);
-    cameraNode.setLocalPosition(Vec3(0.f, 44.f, -36.5f));
-    cameraNode.setLocalEulerAngles(Vec3(50.f, 0.f, 0.f));
+    // The first view looks at the frame's centre from the front, low enough that the standing
+    // workers read on a phone and far enough that the machines either side stay in the picture.
+    const float pitch = kCameraPitch * 0.017453292519943295f;
+    cameraNode.setLocalPosition(
+        Vec3(0.f, kCameraDistance * std::sin(pitch), kCameraAim - kCameraDistance * std::cos(pitch)));
+    cameraNode.setLocalEulerAngles(Vec3(kCameraPitch, 0.f, 0.f));
     cameraNode.addComponent<Camera>();
     mc.zBCamera = &cameraNode.addComponent<ZBCamera>();
 
@@ -167,6 +179,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     lc.puzzleMaterial = &pictureHolder.material(0);
 
     buildInterface(scene, mc);
+    buildPlayGuide(engine, mc, *mc.pm->gameUI);
     buildStage(engine, *mc.pm);
     buildTemplates(scene, lc);
     linkLevelSurfaces(*lc.sampleLevel, *mc.pm);

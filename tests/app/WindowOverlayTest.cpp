@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,14 @@ using pel::WindowOverlay;
 
 TEST(WindowOverlay, TheStickShowsOnlyWhileHeldWithItsRingAtTheCentreAndTheKnobWhereItPoints) {
     pel::Input input;
+    WindowOverlay overlay;
     std::vector<UiDrawItem> items;
-    WindowOverlay::appendStick(input, items);
+    overlay.appendStick(input, 4.f, items);
     EXPECT_TRUE(items.empty());
 
     input.setMouse(Vec2(200.f, 300.f), true);
     input.setMouse(Vec2(275.f, 300.f), true);  // half the radius to the right
-    WindowOverlay::appendStick(input, items);
+    overlay.appendStick(input, 4.f, items);
     ASSERT_EQ(items.size(), 2u);
     const float r = input.stickRadius();
     EXPECT_EQ(items[0].shape, pel::UiShape::Ring);
@@ -38,8 +40,49 @@ TEST(WindowOverlay, TheStickShowsOnlyWhileHeldWithItsRingAtTheCentreAndTheKnobWh
 
     input.setMouse(Vec2(275.f, 300.f), false);
     items.clear();
-    WindowOverlay::appendStick(input, items);
+    overlay.appendStick(input, 4.f, items);
     EXPECT_TRUE(items.empty());
+}
+
+// A finger at rest is the crew's speed-up, not a stick: it shows the factor in a small badge
+// above it, and no ring that would cover the buttons beside it; the ring comes once it moves.
+TEST(WindowOverlay, AFingerAtRestShowsTheSpeedBadgeAboveItAndNoRing) {
+    struct Case {
+        float moved;        // pixels to the right since the finger came down
+        float speedUp;      // the crew's speed factor
+        const char* badge;  // after the multiplication sign; nullptr: no badge
+        bool ring;
+    };
+    const Case cases[] = {
+        {0.f, 3.92f, "4", false},    // to the half: it eases off between two steps
+        {5.f, 2.5f, "2.5", false},   // inside the dead zone still rests
+        {0.f, 1.f, nullptr, false},  // nothing sped up (a level end): nothing
+        {60.f, 4.f, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moved << " px, x" << c.speedUp);
+        pel::Input input;
+        WindowOverlay overlay;
+        input.setMouse(Vec2(200.f, 300.f), true);
+        input.setMouse(Vec2(200.f + c.moved, 300.f), true);
+        std::vector<UiDrawItem> items;
+        overlay.appendStick(input, c.speedUp, items);
+        const bool ring =
+            std::any_of(items.begin(), items.end(), [](const UiDrawItem& i) { return i.shape == pel::UiShape::Ring; });
+        EXPECT_EQ(ring, c.ring);
+        const UiDrawItem* text = nullptr;
+        for (const UiDrawItem& i : items)
+            if (i.kind == pel::UiKind::Text) text = &i;
+        if (!c.badge) {
+            EXPECT_EQ(text, nullptr);
+            continue;
+        }
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->text, nullptr);
+        EXPECT_EQ(*text->text, std::string("\xC3\x97") + c.badge);
+        EXPECT_GT(text->rect.min.y, 300.f) << "above the finger, where it does not hide it";
+        EXPECT_LE(text->rect.size.x, 100.f) << "small";
+    }
 }
 
 TEST(WindowOverlay, TheBannerWrapsItsLinesAtTheTopAndGoesAfterItsTime) {

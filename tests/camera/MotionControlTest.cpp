@@ -69,6 +69,39 @@ TEST_F(MotionControlTest, StickPushedPastTheDeadBandMakesOneMotionStepPerPhysics
     }
 }
 
+// A finger on the stick turns the view only while it travels: a swipe across half the screen
+// turns at most 90 degrees, and a short drag that then rests off-centre stops turning (it used to
+// turn on at over 100 degrees a second, half a turn in under two seconds).
+TEST_F(MotionControlTest, AFingerDragTurnsTheViewAtMost90DegreesPerHalfScreenHoweverLongItRests) {
+    struct Case {
+        float drag;     // pixels to the right, over 30 physics steps
+        int rest;       // physics steps resting at the end
+        float atLeast;  // degrees of yaw
+        float atMost;
+    };
+    const Case cases[] = {
+        {270.f, 150, 60.f, 90.f},  // half of a 540-pixel screen
+        {60.f, 150, 2.f, 20.f},    // a small drag held for three seconds
+        {540.f, 150, 170.f, 180.f},  // the whole width: the rest catches up, no further
+    };
+    ASSERT_TRUE(session().setScreenSize(Vec2(540.f, 960.f)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drag << " px, resting " << c.rest << " steps");
+        lc().restartGame();
+        const Vec2 from(20.f, 480.f);
+        for (int i = 0; i <= 30; ++i) {
+            engine().input().setTouches({from + Vec2(c.drag * static_cast<float>(i) / 30.f, 0.f)});
+            physicsSteps(1);
+        }
+        physicsSteps(c.rest);
+        EXPECT_GE(yaw(), c.atLeast);
+        EXPECT_LE(yaw(), c.atMost + 1e-3f);
+        EXPECT_FLOAT_EQ(lc().camereParentRotationX, 60.f) << "a level drag does not tilt";
+        release();
+        physicsSteps(1);
+    }
+}
+
 TEST_F(MotionControlTest, APushedStickWithoutExactlyOneTouchDoesNothing) {
     engine().input().setStick(Vec2(0.f, 1.f));
     physicsSteps(3);

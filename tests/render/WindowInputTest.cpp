@@ -169,17 +169,23 @@ TEST(WindowInputTap, AClickOrATouchOnTheWorkerButtonBuysAWorker) {
     }
 }
 
-// Held still beside the level, the pointer shows the thumb stick: the ring at its radius and the
-// knob at the centre (inside the dead zone), both a veil of white over what the plain run shows,
+// Held still beside the level, the pointer is the crew's speed-up: a dark badge with the factor
+// shows above it and no ring. Moved a little, it shows the thumb stick: the ring at its radius around where
+// it came down and the knob where it points, both a veil of white over what the plain run shows,
 // with the scene untouched between them.
-TEST(WindowInputStick, AHeldPointerShowsTheStickRingAndKnob) {
+TEST(WindowInputStick, AStillPointerShowsTheSpeedBadgeAndAMovedOneTheRingAndKnob) {
     const pel::Vec2 centre(20.f, 480.f);  // pixels from the bottom left, over the background
+    // Out of the stick's dead zone, short of a motion step, so the view stays where it was.
+    const pel::Vec2 moved = centre + pel::Vec2(30.f, 0.f);
     const std::string args = " --seed " + std::to_string(kSeed) + " --after 2";
     pel::test::TempDir dir;
     const pel::test::Run plain = pel::test::runWindow(Display::Offscreen, dir, "plain", args);
     PEL_REQUIRE_SHOT(plain);
+    const std::string hold = " --tap " + windowPoint(centre) + "@1-5";
+    const pel::test::Run still = pel::test::runWindow(Display::Offscreen, dir, "still", args + hold);
+    PEL_REQUIRE_SHOT(still);
     const pel::test::Run held =
-        pel::test::runWindow(Display::Offscreen, dir, "held", args + " --tap " + windowPoint(centre) + "@1-5");
+        pel::test::runWindow(Display::Offscreen, dir, "held", args + hold + " --move " + windowPoint(moved) + "@1.9");
     PEL_REQUIRE_SHOT(held);
 
     const float r = pel::Input::kDefaultStickRadiusPixels;
@@ -194,7 +200,7 @@ TEST(WindowInputStick, AHeldPointerShowsTheStickRingAndKnob) {
         bool covered;
     };
     const Point points[] = {
-        {"knob centre", centre, true},
+        {"knob centre", moved, true},
         {"ring above", centre + pel::Vec2(0.f, r - 8.f), true},
         {"ring below", centre - pel::Vec2(0.f, r - 8.f), true},
         {"between knob and ring", centre + pel::Vec2(0.f, 0.6f * r), false},
@@ -207,7 +213,19 @@ TEST(WindowInputStick, AHeldPointerShowsTheStickRingAndKnob) {
         EXPECT_TRUE(pel::test::near(got, p.covered ? veiled(under) : under, 6))
             << "got " << got.r << "," << got.g << "," << got.b << " over " << under.r << "," << under.g << ","
             << under.b;
+        if (p.covered) {
+            EXPECT_TRUE(pel::test::near(rgbOf(still.shot->getPixel(x, y)), under, 6)) << "a still finger shows no ring";
+        }
     }
+    // The badge: a dark plate with light text, its left half on screen at the window's edge.
+    const pel::Vec2 badge = centre + pel::Vec2(0.f, pel::WindowOverlay::kBadgeAbove);
+    const pel::UiRect plate{badge + pel::Vec2(0.f, -15.f), pel::Vec2(36.f, 30.f)};
+    const auto dark = [](const Rgb& c) { return std::max({c.r, c.g, c.b}) < 90; };
+    const auto light = [](const Rgb& c) { return std::min({c.r, c.g, c.b}) > 200; };
+    EXPECT_GE(pel::test::shareWhere(*still.shot, plate, dark), 0.4);
+    EXPECT_GE(pel::test::shareWhere(*still.shot, plate, light), 0.05) << "the factor's text";
+    EXPECT_LT(pel::test::shareWhere(*plain.shot, plate, dark), 0.1);
+    EXPECT_LT(pel::test::shareWhere(*held.shot, plate, dark), 0.1) << "a moved finger shows no badge";
 }
 
 // A store that cannot be used (here a folder) is told to the player in a dark banner across the

@@ -118,8 +118,8 @@ TEST_P(WindowScreenshot, ShowsTheBackgroundTheUpgradeButtonAndTheCounterWhereThe
     // The screen's edges beside and in front of the level, clear of the interface: the picture's
     // palette background around the floor. (Behind the frame a room level raises its back wall
     // with the panels, so the far edge shows the room.)
-    const pel::UiRect edges[] = {{pel::Vec2(0.f, 300.f), pel::Vec2(3.f, 360.f)},
-                                 {pel::Vec2(537.f, 300.f), pel::Vec2(3.f, 360.f)},
+    const pel::UiRect edges[] = {{pel::Vec2(0.f, 420.f), pel::Vec2(3.f, 220.f)},
+                                 {pel::Vec2(537.f, 420.f), pel::Vec2(3.f, 220.f)},
                                  {pel::Vec2(220.f, 0.f), pel::Vec2(100.f, 3.f)}};
     for (const pel::UiRect& edge : edges) {
         SCOPED_TRACE(testing::Message() << "edge at " << edge.min.x << ", " << edge.min.y);

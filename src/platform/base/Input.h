@@ -43,6 +43,8 @@ public:
     // lifts. An injected direction (setStick) takes precedence until clearStick().
     Vec2 stickDirection() const;
     bool stickHeld() const { return stickSource_ != StickSource::None; }
+    // A direction given by setStick rather than by a finger.
+    bool stickInjected() const { return stickOverride_.has_value(); }
     Vec2 stickCentre() const { return stickCentre_; }  // pixels; meaningful while stickHeld()
     // Values that are not positive and finite are ignored.
     void setStickRadius(float pixels);

@@ -20,7 +20,14 @@ public:
     Color backgroundColor = Color::rgba(0.19f, 0.3f, 0.47f);
     Vec2 screenSize{1080.f, 1920.f};  // pixels
 
+    // fieldOfView is the vertical angle on screens this wide or wider (width over height); a
+    // narrower screen keeps the horizontal angle this aspect gives, so what stands at the sides
+    // stays in view on a tall phone. Not positive: always the vertical angle.
+    float narrowestAspect = 9.f / 16.f;
+
     float aspect() const { return screenSize.y > 0 ? screenSize.x / screenSize.y : 1.f; }
+    // The vertical angle the picture is drawn with on this screen (degrees).
+    float viewFieldOfView() const;
     // x, y in pixels; z is the depth along the view direction (negative: behind the camera).
     Vec3 worldToScreenPoint(const Vec3& world) const;
     Ray screenPointToRay(const Vec2& screen) const;
