@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "server/DashboardPage.h"
 
@@ -52,15 +53,18 @@ ReportServer::ReportServer(const ServerSettings& settings, ReportStore& store, S
       sessions_(std::chrono::hours(settings.sessionHours)) {
     const int threads = settings_.threads;
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    http_.set_payload_max_length(kMaxBody);
+    // The library refuses a body of exactly its limit, so the limit it is given is one more.
+    http_.set_payload_max_length(kMaxBody + 1);
     http_.set_read_timeout(settings_.readTimeoutMs / 1000, (settings_.readTimeoutMs % 1000) * 1000);
     http_.set_write_timeout(settings_.writeTimeoutMs / 1000, (settings_.writeTimeoutMs % 1000) * 1000);
     http_.set_keep_alive_timeout(settings_.keepAliveSeconds);
-    // Every answer passes here, including the ones the library gives itself (413).
-    http_.set_logger([this](const httplib::Request&, const httplib::Response& res) {
-        metrics_.request();
+    http_.set_logger([this](const httplib::Request&, const httplib::Response&) { metrics_.request(); });
+    // Error answers pass here before they are sent, including the ones the library gives itself.
+    const httplib::Server::HandlerWithResponse onError = [this](const httplib::Request&, httplib::Response& res) {
         if (res.status == 413) metrics_.rejected(ServerMetrics::TooLarge);
-    });
+        return httplib::Server::HandlerResponse::Unhandled;
+    };
+    http_.set_error_handler(onError);
     routes();
 }
 
@@ -74,7 +78,27 @@ void ReportServer::run() { http_.listen_after_bind(); }
 void ReportServer::routes() {
     using Req = const httplib::Request&;
     using Res = httplib::Response&;
-    http_.Post(settings_.basePath + "add/", [this](Req req, Res res) { report(req, res); });
+    // The body is read here, not by the library, which would refuse any form over 8 KB itself.
+    http_.Post(settings_.basePath + "add/", [this](Req req, Res res, const httplib::ContentReader& read) {
+        std::string body;
+        // A declared length over the limit is refused before a byte of the body is read.
+        bool tooLarge = false;
+        if (req.has_header("Content-Length")) {
+            const std::string declared = req.get_header_value("Content-Length");
+            tooLarge = declared.size() > 9 || std::strtoull(declared.c_str(), nullptr, 10) > kMaxBody;
+        }
+        const bool whole = tooLarge || read([&](const char* data, std::size_t size) {
+            if (body.size() + size > kMaxBody) return !(tooLarge = true);
+            body.append(data, size);
+            return true;
+        });
+        if (tooLarge) {  // counted by the error handler
+            res.set_header("Connection", "close");
+            return plain(res, 413, "a report is at most 64 KB");
+        }
+        if (!whole) return plain(res, 400, "the body did not arrive whole");
+        report(req, res, body);
+    });
     http_.Get("/healthz", [](Req, Res res) { plain(res, 200, "ok"); });
     http_.Get("/metrics", [this](Req, Res res) { res.set_content(metrics_.text(), "text/plain; version=0.0.4"); });
     http_.Get("/", [this](Req req, Res res) { page(req, res); });
@@ -91,9 +115,9 @@ bool ReportServer::limited(const httplib::Request& req, httplib::Response& res) 
     return true;
 }
 
-void ReportServer::report(const httplib::Request& req, httplib::Response& res) {
+void ReportServer::report(const httplib::Request& req, httplib::Response& res, const std::string& body) {
     if (limited(req, res)) return;
-    const std::optional<FormFields> form = parseForm(req.body);
+    const std::optional<FormFields> form = parseForm(body);
     if (!form) {
         metrics_.rejected(ServerMetrics::BadForm);
         return plain(res, 400, "not a form");

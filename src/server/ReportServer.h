@@ -25,7 +25,7 @@ public:
 
 private:
     void routes();
-    void report(const httplib::Request& req, httplib::Response& res);
+    void report(const httplib::Request& req, httplib::Response& res, const std::string& body);
     void page(const httplib::Request& req, httplib::Response& res);
     void login(const httplib::Request& req, httplib::Response& res);
     void logout(const httplib::Request& req, httplib::Response& res);
