@@ -58,6 +58,8 @@ ReportServer::ReportServer(const ServerSettings& settings, ReportStore& store, S
     http_.set_read_timeout(settings_.readTimeoutMs / 1000, (settings_.readTimeoutMs % 1000) * 1000);
     http_.set_write_timeout(settings_.writeTimeoutMs / 1000, (settings_.writeTimeoutMs % 1000) * 1000);
     http_.set_keep_alive_timeout(settings_.keepAliveSeconds);
+    http_.set_keep_alive_max_count(1000);  // the library closes after 5 requests otherwise
+    http_.set_tcp_nodelay(true);           // a small answer goes out at once, not after a delayed ACK
     http_.set_logger([this](const httplib::Request&, const httplib::Response&) { metrics_.request(); });
     // Error answers pass here before they are sent, including the ones the library gives itself.
     const httplib::Server::HandlerWithResponse onError = [this](const httplib::Request&, httplib::Response& res) {

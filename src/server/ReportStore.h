@@ -45,6 +45,7 @@ public:
 };
 
 // Opens (creating and migrating) the store the settings name; throws std::runtime_error.
-std::unique_ptr<ReportStore> openReportStore(const std::string& database, int batchMax, ServerMetrics& metrics);
+std::unique_ptr<ReportStore> openReportStore(const std::string& database, int batchMax, bool syncEveryCommit,
+                                             ServerMetrics& metrics);
 
 }  // namespace pel::server

@@ -46,6 +46,10 @@ ServerSettings loadServerSettings(const std::filesystem::path& file) {
     readInt(j, "keepAliveSeconds", s.keepAliveSeconds, 1, 3600);
     readInt(j, "batchMax", s.batchMax, 1, 100000);
     readInt(j, "sessionHours", s.sessionHours, 1, 24 * 30);
+    if (j.contains("syncEveryCommit")) {
+        if (!j["syncEveryCommit"].is_boolean()) throw std::runtime_error("syncEveryCommit must be true or false");
+        s.syncEveryCommit = j["syncEveryCommit"].get<bool>();
+    }
     if (s.basePath.empty() || s.basePath.front() != '/' || s.basePath.back() != '/')
         throw std::runtime_error("basePath must start and end with /");
     if (s.markerValue1.empty() || s.markerValue2.empty())

@@ -20,6 +20,10 @@ struct ServerSettings {
     int writeTimeoutMs = 5000;
     int keepAliveSeconds = 5;
     int batchMax = 1000;             // reports per commit at most
+    // true: every commit reaches the disk before its reports are answered (survives a power cut);
+    // false: SQLite's WAL with synchronous=NORMAL, which survives the server being killed but
+    // may lose the last commits to a power cut, for many times the throughput on slow disks.
+    bool syncEveryCommit = true;
     int sessionHours = 12;
 };
 

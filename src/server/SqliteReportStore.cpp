@@ -83,12 +83,14 @@ sqlite3* open(const std::string& file) {
 
 }  // namespace
 
-SqliteReportStore::SqliteReportStore(const std::string& file, int batchMax, ServerMetrics& metrics)
+SqliteReportStore::SqliteReportStore(const std::string& file, int batchMax, bool syncEveryCommit,
+                                     ServerMetrics& metrics)
     : metrics_(metrics), batchMax_(static_cast<std::size_t>(std::max(1, batchMax))) {
     writer_ = open(file);
     try {
-        // FULL: a commit is on disk before the reports it holds are answered.
-        exec(writer_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+        // FULL: a commit is on disk before the reports it holds are answered. NORMAL: it is in the
+        // log file, which outlives the process but not necessarily the machine.
+        exec(writer_, std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") + (syncEveryCommit ? "FULL" : "NORMAL"));
         exec(writer_, "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER)");
         long long applied = 0;
         {
@@ -306,10 +308,11 @@ long long SqliteReportStore::rowCount(const std::string& table) {
     return s.step() ? s.integer(0) : -1;
 }
 
-std::unique_ptr<ReportStore> openReportStore(const std::string& database, int batchMax, ServerMetrics& metrics) {
+std::unique_ptr<ReportStore> openReportStore(const std::string& database, int batchMax, bool syncEveryCommit,
+                                             ServerMetrics& metrics) {
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
         throw std::runtime_error("this build of the server stores reports in SQLite only");
-    return std::make_unique<SqliteReportStore>(database, batchMax, metrics);
+    return std::make_unique<SqliteReportStore>(database, batchMax, syncEveryCommit, metrics);
 }
 
 }  // namespace pel::server

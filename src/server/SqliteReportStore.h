@@ -18,7 +18,7 @@ namespace pel::server {
 // commit, so many reports share one fsync. Reads for the dashboard use a second connection.
 class SqliteReportStore final : public ReportStore {
 public:
-    SqliteReportStore(const std::string& file, int batchMax, ServerMetrics& metrics);
+    SqliteReportStore(const std::string& file, int batchMax, bool syncEveryCommit, ServerMetrics& metrics);
     ~SqliteReportStore() override;
 
     bool add(Report report) override;

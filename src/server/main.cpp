@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         if (!database.empty()) settings.database = database;
         if (port >= 0) settings.port = port;
         pel::server::ServerMetrics metrics;
-        auto store = pel::server::openReportStore(settings.database, settings.batchMax, metrics);
+        auto store = pel::server::openReportStore(settings.database, settings.batchMax, settings.syncEveryCommit, metrics);
         pel::server::ReportServer server(settings, *store, metrics);
         const int bound = server.bind();
         if (bound < 0) {

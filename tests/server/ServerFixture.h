@@ -67,7 +67,7 @@ inline ServerSettings testSettings(const std::filesystem::path& dir) {
 class RunningServer {
 public:
     explicit RunningServer(const ServerSettings& settings) {
-        store_ = openReportStore(settings.database, settings.batchMax, metrics_);
+        store_ = openReportStore(settings.database, settings.batchMax, settings.syncEveryCommit, metrics_);
         server_ = std::make_unique<ReportServer>(settings, *store_, metrics_);
         port_ = server_->bind();
         thread_ = std::thread([this] { server_->run(); });
