@@ -1,5 +1,7 @@
 #include "server/SqliteReportStore.h"
 
+#include "server/PgReportStore.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -311,7 +313,7 @@ long long SqliteReportStore::rowCount(const std::string& table) {
 std::unique_ptr<ReportStore> openReportStore(const std::string& database, int batchMax, bool syncEveryCommit,
                                              ServerMetrics& metrics) {
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
-        throw std::runtime_error("this build of the server stores reports in SQLite only");
+        return std::make_unique<PgReportStore>(database, batchMax, metrics);
     return std::make_unique<SqliteReportStore>(database, batchMax, syncEveryCommit, metrics);
 }
 
