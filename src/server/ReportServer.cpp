@@ -165,7 +165,13 @@ void ReportServer::page(const httplib::Request& req, httplib::Response& res) {
     }
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Frame-Options", "DENY");
-    const std::string message = req.has_param("m") ? req.get_param_value("m") : "";
+    // Only the server's own words are shown; the address cannot put text on the page.
+    const std::string code = req.has_param("m") ? req.get_param_value("m") : "";
+    std::string message;
+    if (code == "wrong") message = "Wrong password.";
+    if (code == "saved")
+        message = "Tuning saved as setting number " + std::to_string(store_.tuning().settingNumber) +
+                  ": each game takes it at its next opening.";
     if (!s->loggedIn) return res.set_content(loginPage(s->csrf, message), "text/html; charset=utf-8");
     res.set_content(dashboardPage(store_.dashboard(), store_.tuning(), s->csrf, message), "text/html; charset=utf-8");
 }
@@ -177,8 +183,13 @@ void ReportServer::login(const httplib::Request& req, httplib::Response& res) {
     const std::optional<Sessions::Session> s = checkedForm(req, res, *form);
     if (!s) return;
     const std::string password = field(*form, "password");
-    if (crypto_pwhash_str_verify(settings_.passwordHash.c_str(), password.data(), password.size()) != 0)
-        return seeOther(res, "/?m=wrong+password");
+    bool right = false;
+    {
+        // Each check takes tens of megabytes for a moment: a flood of logins is served one by one.
+        std::lock_guard lock(passwordCheck_);
+        right = crypto_pwhash_str_verify(settings_.passwordHash.c_str(), password.data(), password.size()) == 0;
+    }
+    if (!right) return seeOther(res, "/?m=wrong");
     const std::optional<Sessions::Session> in = sessions_.logIn(s->id);
     if (!in) return seeOther(res, "/");
     res.set_header("Set-Cookie", Sessions::setCookie(in->id, sessions_.lifetime()));
@@ -213,7 +224,8 @@ void ReportServer::changeTuning(const httplib::Request& req, httplib::Response& 
     if (current.settingNumber >= Tuning::kMaxSettingNumber)
         return plain(res, 409, "the setting number is at its highest; the game would take no further change");
     const Tuning t = store_.changeTuning(percent, interval, publisher);
-    seeOther(res, "/?m=tuning+saved+as+setting+" + std::to_string(t.settingNumber));
+    seeOther(res, "/?m=saved");
+    (void)t;
 }
 
 }  // namespace pel::server

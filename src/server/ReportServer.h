@@ -1,6 +1,7 @@
 #pragma once
 #include <httplib.h>
 
+#include <mutex>
 #include <string>
 
 #include "server/RateLimiter.h"
@@ -40,6 +41,7 @@ private:
     ServerMetrics& metrics_;
     RateLimiter limiter_;
     Sessions sessions_;
+    std::mutex passwordCheck_;
     httplib::Server http_;
 };
 

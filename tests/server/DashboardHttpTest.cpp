@@ -145,8 +145,7 @@ TEST_F(Dashboard, ShowsTheFunnelOfASeededDataSet) {
     EXPECT_NE(html.find("<svg"), std::string::npos);
     const auto message = get("/?m=%3Cscript%3Ex%3C/script%3E");
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->body.find("<script>"), std::string::npos);
-    EXPECT_NE(message->body.find("&lt;script&gt;"), std::string::npos);
+    EXPECT_EQ(message->body.find("script"), std::string::npos);  // the address puts no text on the page
 }
 
 }  // namespace

@@ -47,9 +47,11 @@ public:
         for (int i = 0; i < 64; ++i) {
             const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
             if (n <= 0) return n == 0 || errno != EAGAIN;
+            got_.append(buf, static_cast<std::size_t>(n));
         }
         return false;
     }
+    const std::string& got() const { return got_; }
     void close() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -58,6 +60,7 @@ public:
 private:
     int fd_ = -1;
     bool connected_ = false;
+    std::string got_;
 };
 
 TEST_F(ServerHttp, AStandardReportIsStoredAndTheOpeningIsAnsweredWithTheTuning) {
