@@ -268,6 +268,7 @@ Tuning PgReportStore::tuning() {
 Tuning PgReportStore::changeTuning(int percent, int intervalSeconds, int publisher) {
     std::lock_guard tl(tuningMutex_);
     std::lock_guard rl(readMutex_);
+    if (PQstatus(reader_) != CONNECTION_OK) PQreset(reader_);
     const Tuning next{std::min(tuning_.settingNumber + 1, Tuning::kMaxSettingNumber), percent, intervalSeconds,
                       publisher};
     const std::string n = std::to_string(next.settingNumber), p = std::to_string(percent),
@@ -282,6 +283,7 @@ Tuning PgReportStore::changeTuning(int percent, int intervalSeconds, int publish
 
 DashboardData PgReportStore::dashboard() {
     std::lock_guard lock(readMutex_);
+    if (PQstatus(reader_) != CONNECTION_OK) PQreset(reader_);
     DashboardData d;
     {
         const Result r = query(reader_,
@@ -332,6 +334,7 @@ DashboardData PgReportStore::dashboard() {
 long long PgReportStore::rowCount(const std::string& table) {
     if (!isReportTable(table)) return -1;
     std::lock_guard lock(readMutex_);
+    if (PQstatus(reader_) != CONNECTION_OK) PQreset(reader_);
     return query(reader_, "SELECT count(*) FROM " + table).integer(0, 0);
 }
 
