@@ -218,10 +218,12 @@ void PgReportStore::writerLoop() {
 bool PgReportStore::commitBatch(std::deque<Pending>& batch) {
     // A lost connection is tried once more before the batch is given up.
     if (PQstatus(writer_) != CONNECTION_OK) PQreset(writer_);
+    std::map<std::string, std::vector<const Pending*>> byTable;
+    for (const Pending& p : batch) byTable[p.report.table].push_back(&p);
+    // One table: its single statement is a transaction of its own, one round trip in place of three.
+    const bool oneStatement = byTable.size() == 1;
     try {
-        exec(writer_, "BEGIN");
-        std::map<std::string, std::vector<const Pending*>> byTable;
-        for (const Pending& p : batch) byTable[p.report.table].push_back(&p);
+        if (!oneStatement) exec(writer_, "BEGIN");
         for (const auto& [table, rows] : byTable) {
             // The table name comes from the fixed list, never from the request; values are parameters.
             std::string sql = "INSERT INTO " + table +
@@ -251,10 +253,10 @@ bool PgReportStore::commitBatch(std::deque<Pending>& batch) {
                                 nullptr, 0),
                    PGRES_COMMAND_OK);
         }
-        exec(writer_, "COMMIT");
+        if (!oneStatement) exec(writer_, "COMMIT");
         return true;
     } catch (const std::exception& e) {
-        PQclear(PQexec(writer_, "ROLLBACK"));
+        if (!oneStatement) PQclear(PQexec(writer_, "ROLLBACK"));
         std::fprintf(stderr, "pelmora-server: a batch of %zu reports was not stored: %s\n", batch.size(), e.what());
         return false;
     }
