@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -17,11 +18,14 @@ std::vector<std::string> migrations() {
     std::string reports;
     for (const char* table : kReportTables) {
         const std::string t = table;
+        // Partitioned by the day received (UTC), so an old day is dropped as one table; the writer
+        // makes each day's partition before its first report, the default one catches the rest.
         reports += "CREATE TABLE " + t +
-                   " (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, received_at BIGINT NOT NULL,"
+                   " (id BIGSERIAL, received_at BIGINT NOT NULL,"
                    " vl_platform TEXT, vl_user_local_id TEXT, vl_versiyon BIGINT, vl_user_device_date TEXT,"
                    " vl_versiyon_ilk BIGINT, vl_user_other TEXT, vl_acilis_sayisi BIGINT, vl_language TEXT,"
-                   " pairs JSONB NOT NULL);"
+                   " pairs JSONB NOT NULL, PRIMARY KEY (id, received_at)) PARTITION BY RANGE (received_at);"
+                   "CREATE TABLE " + t + "_default PARTITION OF " + t + " DEFAULT;"
                    "CREATE INDEX " + t + "_received ON " + t + " (received_at);"
                    "CREATE INDEX " + t + "_player ON " + t + " (vl_user_local_id);";
     }
@@ -215,11 +219,33 @@ void PgReportStore::writerLoop() {
     }
 }
 
+void PgReportStore::ensureDay(PGconn* db, const std::string& table, long long receivedMs) {
+    static constexpr long long kDayMs = 86400000;
+    const long long day = (receivedMs >= 0 ? receivedMs : receivedMs - kDayMs + 1) / kDayMs;
+    const std::string key = table + "#" + std::to_string(day);
+    if (knownDays_.count(key)) return;
+    const std::time_t start = static_cast<std::time_t>(day * 86400);
+    std::tm utc{};
+    gmtime_r(&start, &utc);
+    char name[16];
+    std::strftime(name, sizeof name, "%Y%m%d", &utc);
+    // Names and bounds are made here from the clock, never from a request.
+    exec(db, "CREATE TABLE IF NOT EXISTS " + table + "_" + name + " PARTITION OF " + table + " FOR VALUES FROM (" +
+                 std::to_string(day * kDayMs) + ") TO (" + std::to_string((day + 1) * kDayMs) + ")");
+    knownDays_.insert(key);
+}
+
 bool PgReportStore::commitBatch(std::deque<Pending>& batch) {
     // A lost connection is tried once more before the batch is given up.
     if (PQstatus(writer_) != CONNECTION_OK) PQreset(writer_);
     std::map<std::string, std::vector<const Pending*>> byTable;
     for (const Pending& p : batch) byTable[p.report.table].push_back(&p);
+    try {
+        for (const auto& [table, rows] : byTable)
+            for (const Pending* p : rows) ensureDay(writer_, table, p->report.receivedMs);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pelmora-server: %s (the reports go to the default partition)\n", e.what());
+    }
     // One table: its single statement is a transaction of its own, one round trip in place of three.
     const bool oneStatement = byTable.size() == 1;
     try {

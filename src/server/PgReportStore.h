@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
 #include "server/ReportStore.h"
 #include "server/ServerMetrics.h"
@@ -33,6 +34,8 @@ private:
     };
     void writerLoop();
     bool commitBatch(std::deque<Pending>& batch);
+    // Makes the day partition `receivedMs` falls in, once per day and table (writer thread only).
+    void ensureDay(PGconn* db, const std::string& table, long long receivedMs);
 
     ServerMetrics& metrics_;
     std::size_t batchMax_;
@@ -45,6 +48,7 @@ private:
     bool stopping_ = false;
     std::mutex tuningMutex_;
     Tuning tuning_;
+    std::unordered_set<std::string> knownDays_;  // writer thread only
     std::thread writerThread_;
 };
 

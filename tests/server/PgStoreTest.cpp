@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "ServerFixture.h"
@@ -120,6 +121,28 @@ TEST(PgStore, TuningAndReportsOutliveARestartAndMigrationsRunOnce) {
                               {"reklamOyunSonuCikmaYuzdesi", 35},
                               {"reklamKacSaniyedeBirCiksin", 120},
                               {"isPublishertatics", 0}}));
+}
+
+TEST(PgStore, AReportLandsInThePartitionOfItsDay) {
+    PgDatabase pg;
+    SKIP_WITHOUT_POSTGRESQL(pg);
+    ScratchDir dir;
+    ServerSettings s = testSettings(dir.path());
+    s.database = pg.url();
+    RunningServer server(s);
+    ASSERT_TRUE(send(server, "pelmora_rate_us", {{"star_count", "3"}}, "p"));
+    PGconn* db = PQconnectdb(pg.url().c_str());
+    PGresult* r = PQexec(db, "SELECT tableoid::regclass::text, received_at FROM pelmora_rate_us");
+    ASSERT_EQ(PQntuples(r), 1);
+    const std::string partition = PQgetvalue(r, 0, 0);
+    const std::time_t at = static_cast<std::time_t>(std::atoll(PQgetvalue(r, 0, 1)) / 1000);
+    PQclear(r);
+    PQfinish(db);
+    std::tm utc{};
+    gmtime_r(&at, &utc);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y%m%d", &utc);
+    EXPECT_EQ(partition, std::string("pelmora_rate_us_") + day);
 }
 
 TEST(PgStore, ManyConcurrentReportsAreAllStoredOnce) {
