@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev libpng-dev libjpeg-dev fonts-dejavu-core
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev libsodium-dev libpq-dev postgresql chromium
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0
 )
