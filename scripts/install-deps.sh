@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need. Idempotent and silent when
-# everything is present already.
+# Installs the Debian packages the build and the game need, and with --tests also those only the
+# tests use (a PostgreSQL server and a browser for the report server's tests). Idempotent and silent
+# when everything is present already.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev libpng-dev libjpeg-dev fonts-dejavu-core
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev libsodium-dev libpq-dev postgresql chromium
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev libsodium-dev libpq-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0
 )
+
+# A player's build needs no database server or browser; the suite does.
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(postgresql chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

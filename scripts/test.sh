@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, then checks that the headless play script prints answers only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 jobs=$(nproc)
 for preset in release asan; do
   echo "== $preset"
