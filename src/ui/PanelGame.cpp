@@ -18,6 +18,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PiciePC.h"
+#include "ui/LevelEndCelebration.h"
 #include "ui/PanelMain.h"
 
 namespace pel {
@@ -53,6 +54,7 @@ void PanelGame::newGameSetting() {
     if (!pm) firstSettinng();
     if (!pm) return;
     pm->allClosePanels();
+    levelGoldEarned = 0;
     if (completionText) completionText->text.clear();
     const GameJson& g = mc->zbPrefs->gameJson;
     if (UiElement* gold = elementAt(pm->goldUI, "Gold/Text")) gold->text = ZbFunc::intToString(g.goldChain);
@@ -228,6 +230,7 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
                 .onComplete([this, &coin] { removeObj(&coin); });
         }
         pm->addGold(gold, false);
+        levelGoldEarned = ZbFunc::addClamped(levelGoldEarned, gold);
         return;
     }
 
@@ -254,6 +257,7 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
             });
     }
     pm->addGold(3 * gold, false);
+    levelGoldEarned = ZbFunc::addClamped(levelGoldEarned, 3 * gold);
 }
 
 void PanelGame::setCompletionText(int compCount, int totalCount) {
@@ -276,6 +280,10 @@ void PanelGame::levelEnd(int index) {
     UiElement* next = elementAt(&panel, "NextButton");
     if (UiElement* title = elementAt(&panel, "Top/Text1"))
         title->text = "Level " + ZbFunc::intToString(mc->zbPrefs->gameJson.level);
+    if (UiElement* stats = elementAt(&panel, "Top/Text3")) {
+        const float seconds = mc->levelControl ? mc->levelControl->currentLevelTime : 0.f;
+        stats->text = celebration::statsLine(levelGoldEarned, seconds);
+    }
     if (!top || !next) {
         panel.setActive(true);
         return;
@@ -296,6 +304,16 @@ void PanelGame::levelEnd(int index) {
     Animator& anim = engineOf(*this).animator();
     anim.anchoredPositionTo(*top, top->anchoredPositionForLocalPoint(topHome), 1.2f).setDelay(0.5f);
     anim.anchoredPositionTo(*next, next->anchoredPositionForLocalPoint(nextHome), 1.2f).setDelay(1.5f);
+}
+
+void PanelGame::celebrate() {
+    if (!pm) firstSettinng();
+    if (!pm) return;
+    // The buttons could still spend gold on a finished level, and they cover the picture on its way.
+    if (pm->gameUI) pm->gameUI->setActive(false);
+    if (pm->parentGameGround)
+        celebration::dropConfetti(node().scene(), engineOf(*this).animator(), *pm->parentGameGround,
+                                  static_cast<std::uint64_t>(mc->zbPrefs->gameJson.level));
 }
 
 void PanelGame::removeObj(SceneNode* obj) {

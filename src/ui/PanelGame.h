@@ -79,6 +79,10 @@ public:
     // 1 hides the in-play panel and the currency bar; 2 shows the level-end panel.
     void levelEnd(int index);
     void removeObj(SceneNode* obj);
+    // The moment the picture is complete: the play buttons go and confetti falls.
+    void celebrate();
+    // Gold booked for placed pieces since this level was opened (a resumed level counts from the relaunch).
+    int levelGoldEarned = 0;
 
     bool isLevelEndShown() const;
 

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include "GameFixture.h"
@@ -5,12 +6,14 @@
 #include "core/ZbFunc.h"
 #include "factory/LevelPC.h"
 #include "level/LevelProperties.h"
+#include "platform/base/Input.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
+#include "ui/LevelEndCelebration.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
 
@@ -323,6 +326,61 @@ TEST_F(PanelGameTest, PicturesButtonShowsOnTheLevelEndOnlyWhenWired) {
     EXPECT_TRUE(lc().isPlay);
     EXPECT_FALSE(mc().pm->gameEndUI->activeSelf());
     EXPECT_FALSE(session().click(kPictures, 0));
+}
+
+}  // namespace
+}  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+class LevelEndTest : public PanelGameTest {
+protected:
+    int confetti() {
+        int n = 0;
+        for (SceneNode* c : mc().pm->parentGameGround->children())
+            if (c->name() == "Confetti" && !c->isDestroyPending()) ++n;
+        return n;
+    }
+};
+
+TEST_F(LevelEndTest, PlayButtonsGoAndConfettiFallsTheMomentThePictureIsComplete) {
+    startGame();
+    gold() = 0;
+    engine().input().pressKey(Key::Digit6);
+    stepFrames(30);
+    engine().input().releaseKey(Key::Digit6);
+    ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 600));
+    // Nothing left to buy for this picture; the gold counter stays to show what came in.
+    EXPECT_FALSE(mc().pm->gameUI->activeSelf());
+    EXPECT_TRUE(mc().pm->goldUI->activeSelf());
+    EXPECT_EQ(confetti(), celebration::kConfettiCount);
+    const int earned = panel().levelGoldEarned;
+    EXPECT_EQ(earned, gold());  // nothing was spent
+    EXPECT_GT(earned, 0);
+    stepSeconds(celebration::kLongestFallSeconds + 0.1f);
+    EXPECT_EQ(confetti(), 0);
+    ASSERT_TRUE(runUntil([&] { return panel().isLevelEndShown(); }, 60 * 10));
+    EXPECT_EQ(endChild("Top/Text3").text, celebration::statsLine(earned, lc().currentLevelTime));
+    // The next level starts counting afresh.
+    ASSERT_TRUE(session().click(kOther, 5));
+    EXPECT_EQ(panel().levelGoldEarned, 0);
+    EXPECT_TRUE(mc().pm->gameUI->activeSelf());
+}
+
+TEST(LevelEndCelebration, StatsLineShowsGoldAndClockTime) {
+    struct Case {
+        int gold;
+        float seconds;
+        const char* expected;
+    };
+    for (const Case& c : {Case{3255, 4.9f, "+3255 gold in 0:04"}, Case{0, 65.f, "+0 gold in 1:05"},
+                          Case{12, 3725.f, "+12 gold in 1:02:05"}, Case{-5, -3.f, "+0 gold in 0:00"},
+                          Case{7, std::numeric_limits<float>::quiet_NaN(), "+7 gold in 0:00"},
+                          Case{7, 1e30f, "+7 gold in 99:59:59"}}) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(celebration::statsLine(c.gold, c.seconds), c.expected);
+    }
 }
 
 }  // namespace

@@ -143,10 +143,15 @@ SceneNode& buildLevelEnd(Scene& scene, SceneNode& canvas, PanelGame& panel) {
     end.fillParent();
     SceneNode& n = end.node();
 
-    UiElement& top = image(scene, n, "Top", kWhite, Vec2(0.f, 420.f), Vec2(820.f, 360.f), UiShape::RoundedRect);
+    // The title sits above the hung picture, near the top where the currency bar was; the picture
+    // itself stays clear between it and the Next button.
+    UiElement& top = ui::addImage(scene, n, "Top", kWhite, false);
+    top.place(Vec2(0.5f, 1.f), Vec2(0.f, -250.f), Vec2(820.f, 330.f));
+    top.shape = UiShape::RoundedRect;
     top.cornerRadius = 60.f;
-    text(scene, top.node(), "Text1", "Level 1", 110.f, kCoinText, Vec2(0.f, 50.f), Vec2(760.f, 130.f));
-    text(scene, top.node(), "Text2", "Completed!", 60.f, kCoinText, Vec2(0.f, -95.f), Vec2(760.f, 80.f));
+    text(scene, top.node(), "Text1", "Level 1", 100.f, kCoinText, Vec2(0.f, 85.f), Vec2(760.f, 115.f));
+    text(scene, top.node(), "Text2", "Completed!", 56.f, kCoinText, Vec2(0.f, -10.f), Vec2(760.f, 70.f));
+    text(scene, top.node(), "Text3", "", 48.f, kCoinText, Vec2(0.f, -95.f), Vec2(760.f, 60.f));
 
     UiElement& next = ui::addButton(scene, n, "NextButton", kWhite, "PanelGame.buttonClickedIndex", 5,
                                     [&panel] { panel.buttonClickedIndex(5); });
