@@ -32,6 +32,8 @@ const std::array<PanelGame::ButtonRow, PanelGame::kButtonCount> PanelGame::kButt
 
 namespace {
 
+constexpr float kLabelRise = 150.f;    // reference units a "+N" label climbs
+constexpr float kLabelSeconds = 1.5f;  // the label's whole life, its three scale steps
 constexpr const char* kHandlerUpgrade = "PanelGame.buttonPropertis_ClickedIndex";
 
 UiElement* elementAt(SceneNode* root, const char* path) {
@@ -218,9 +220,11 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
         // Gold is booked first, so the total is right even if the coin never finishes.
         if (sampleCoinTrf && layer && layer->node().parent()) {
             SceneNode& coin = scene.instantiate(sampleCoinTrf->node(), layer->node().parent());
-            if (UiElement* text = elementAt(&coin, "Text")) text->text = ZbFunc::intToString(gold);
+            UiElement* text = elementAt(&coin, "Text");
+            if (text) text->text = ZbFunc::intToString(gold).insert(0, 1, '+');
             coin.setActive(true);
-            coin.getComponent<UiElement>()->setScreenPosition(at);
+            UiElement& label = *coin.getComponent<UiElement>();
+            label.setScreenPosition(at);
             coin.setLocalScale(Vec3(0.1f));
             anim.sequence()
                 .setTarget(&coin)
@@ -228,6 +232,15 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
                 .append(anim.scaleTo(coin, Vec3(1.1f, 1.1f, 0.f), 0.5f))
                 .append(anim.scaleTo(coin, Vec3(0.1f, 0.1f, 0.f), 0.5f))
                 .onComplete([this, &coin] { removeObj(&coin); });
+            // It rises off its piece and fades over its last half second, so labels of
+            // neighbouring pieces do not pile up over the picture.
+            anim.anchoredPositionTo(label, label.anchoredPosition + Vec2(0.f, kLabelRise), kLabelSeconds);
+            for (UiElement* part : {&label, text}) {
+                if (!part) continue;
+                Color faded = part->color;
+                faded.a = 0.f;
+                anim.colorTo(*part, faded, 0.5f).setDelay(kLabelSeconds - 0.5f);
+            }
         }
         pm->addGold(gold, false);
         levelGoldEarned = ZbFunc::addClamped(levelGoldEarned, gold);

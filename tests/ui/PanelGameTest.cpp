@@ -214,7 +214,7 @@ TEST_F(PanelGameTest, OptimizeViewButtonIsHiddenAtLevelStartAndSwitchesToTheOver
     EXPECT_TRUE(engine().animator().isTweening(lc().currentLevel->zbCameraParent));
 }
 
-TEST_F(PanelGameTest, PlainPiecePaysAtOnceUnderAShrinkingCoin) {
+TEST_F(PanelGameTest, PlainPiecePaysAtOnceUnderARisingFadingLabel) {
     startGame();
     PiciePC& piece = *lc().currentPuzzle->piciesGameList[0];
     piece.isGem = false;
@@ -226,14 +226,23 @@ TEST_F(PanelGameTest, PlainPiecePaysAtOnceUnderAShrinkingCoin) {
     EXPECT_EQ(child(mc().pm->goldUI, "Gold/Text")->text, "5");
     ASSERT_EQ(canvas.children().size(), before + 1);
     SceneNode& coin = *canvas.children().back();
-    EXPECT_EQ(child(&coin, "Text")->text, "5");
+    EXPECT_EQ(child(&coin, "Text")->text, "+5");
     const Vec3 expected = canvas.getComponent<UiCanvas>()->worldToScreen(*mc().zBCamera->cam, piece.node().position());
     const Vec2 at = coin.getComponent<UiElement>()->screenPosition();
     EXPECT_NEAR(at.x, expected.x, 0.01f);
     EXPECT_NEAR(at.y, expected.y, 0.01f);
     stepSeconds(1.f);
     EXPECT_NEAR(coin.localScale().x, 1.1f, 1e-3f);
-    stepSeconds(0.6f);
+    // It has climbed off its piece (screen points grow upwards) and is still fully drawn.
+    UiElement& label = *coin.getComponent<UiElement>();
+    EXPECT_GT(label.screenPosition().y, expected.y + 30.f);
+    EXPECT_FLOAT_EQ(child(&coin, "Text")->color.a, 1.f);
+    stepSeconds(0.4f);
+    EXPECT_LT(label.color.a, 0.3f);
+    EXPECT_LT(child(&coin, "Text")->color.a, 0.3f);
+    // Small: under a sixth of the 1080-unit screen width at its largest.
+    EXPECT_LT(label.size.x * 1.1f, 1080.f / 6.f);
+    stepSeconds(0.2f);
     EXPECT_EQ(canvas.children().size(), before);
 }
 

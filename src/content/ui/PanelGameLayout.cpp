@@ -15,6 +15,7 @@ const Color kShade = Color::rgba(0.f, 0.f, 0.f, 0.35f);
 const Color kMoney = Color::rgba(0.3f, 0.69f, 0.31f);
 const Color kNoMoney = Color::rgba(0.55f, 0.55f, 0.58f);
 const Color kCoin = Color::rgba(1.f, 0.78f, 0.16f);
+const Color kLabelBack = Color::rgba(0.f, 0.f, 0.f, 0.55f);
 const Color kCoinText = Color::rgba(0.45f, 0.28f, 0.02f);
 const Color kGem = Color::rgba(0.35f, 0.85f, 1.f);
 const Color kPlaceholder = Color::rgba(0.4f, 0.4f, 0.4f);  // painted over when a button is made
@@ -102,8 +103,10 @@ UiElement& buildButtonTemplate(Scene& scene, SceneNode& bar) {
 
 void buildRewardTemplates(Scene& scene, SceneNode& layer, PanelGame& panel) {
     // Rewards never take taps: a finger on a flying coin still reaches the game.
-    UiElement& coin = image(scene, layer, "SampleCoin", kCoin, Vec2(0.f), Vec2(130.f), UiShape::Ellipse);
-    text(scene, coin.node(), "Text", "0", 60.f, kCoinText, Vec2(0.f), Vec2(130.f, 72.f));
+    // A small "+N" on a dark pill: it reads over any picture and hides little of it.
+    UiElement& coin = image(scene, layer, "SampleCoin", kLabelBack, Vec2(0.f), Vec2(112.f, 52.f), UiShape::RoundedRect);
+    coin.cornerRadius = 26.f;
+    text(scene, coin.node(), "Text", "+0", 40.f, kCoin, Vec2(0.f), Vec2(112.f, 46.f));
     coin.node().setActive(false);
     panel.sampleCoinTrf = &coin;
     UiElement& gem = image(scene, layer, "SampleGem", kGem, Vec2(0.f), Vec2(80.f), UiShape::RoundedRect);
