@@ -158,6 +158,7 @@ void PanelGame::buttonPropertis_ClickedIndex(int index) {
     if (status != 1) {
         // Tapped while it cannot be bought: gold short (or at the maximum).
         if (mc && mc->zbSound) mc->zbSound->play(SoundType::GoldNo);
+        butonuSalla(*button, kButtonRows[static_cast<std::size_t>(index)].anchoredPosition);
         return;
     }
     if (mc && mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);
@@ -171,6 +172,14 @@ void PanelGame::butonuBuyultKucult(UiElement& rect) {
     SceneNode& n = rect.node();
     anim.completeAll(&n);
     anim.sequence().setTarget(&n).append(anim.scaleTo(n, Vec3(1.2f), 0.1f)).append(anim.scaleTo(n, Vec3(1.f), 0.1f));
+}
+
+void PanelGame::butonuSalla(UiElement& rect, Vec2 home) {
+    Animator& anim = engineOf(*this).animator();
+    anim.completeAll(&rect.node());
+    rect.anchoredPosition = home;
+    Sequence shake = anim.sequence().setTarget(&rect.node());
+    for (float dx : {24.f, -24.f, 14.f, -8.f, 0.f}) shake.append(anim.anchoredPositionTo(rect, home + Vec2(dx, 0.f), 0.06f));
 }
 
 void PanelGame::buttonClickedIndex(int index) {

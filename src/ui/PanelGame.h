@@ -70,6 +70,8 @@ public:
     void buttonPropertis_ClickedIndex(int index);
     // Tap pulse: up to 1.2 and back over 0.2 s.
     void butonuBuyultKucult(UiElement& rect);
+    // "No" to a tap it cannot buy: a short side-to-side shake that ends back at `home`, 0.3 s.
+    void butonuSalla(UiElement& rect, Vec2 home);
     void buttonClickedIndex(int index);
     void buttonOptimizeView_OpenClose(bool isOpen);
 

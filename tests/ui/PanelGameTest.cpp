@@ -128,10 +128,15 @@ TEST_F(PanelGameTest, GoldEqualToThePriceBuysAndOneShortDoesNothing) {
     gold() = price - 1;
     refresh();
     EXPECT_EQ(state(0), "nomoney");
-    // A tap on a button that cannot buy is taken by the button and changes nothing.
+    // A tap on a button that cannot buy is taken by the button and changes nothing but a shake.
+    const Vec2 home = button(0).anchoredPosition;
     EXPECT_TRUE(session().click(kUpgrade, 0));
     EXPECT_EQ(props().cr_WorkerCountIndex, 1);
     EXPECT_EQ(gold(), price - 1);
+    stepSeconds(0.06f);
+    EXPECT_GT(std::abs(button(0).anchoredPosition.x - home.x), 8.f);
+    stepSeconds(0.3f);
+    EXPECT_EQ(button(0).anchoredPosition, home);
 
     ASSERT_GT(price, 0);
     gold() = price;
