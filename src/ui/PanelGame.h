@@ -97,8 +97,12 @@ public:
     void buttonClickedIndex_ExtraWorker(int index);
     // What a buy tap on the entry would do now: false when the gems fall short or it was bought.
     bool isExtraWorkerBuyable(const ExtraWorkerProperty& entry) const;
+    // Opens the offers that waited for another dialog to close; nothing when none wait.
+    void showWaitingOffers();
+    bool areOffersWaiting() const { return offersWaiting_; }
 
 private:
+    bool offersWaiting_ = false;
     // The kind of button `index` is at its last step (a Double level's machines at two).
     bool isKindAtMax(const LevelProperties& lp, EnumPropertiesType kind) const;
     void setChildShown(UiElement& button, const char* path, bool shown);

@@ -155,7 +155,9 @@ void ZBRateUs::report(int starCountValue) {
 }
 
 void ZBRateUs::hide() {
+    const bool wasShown = isShown();
     if (gm) gm->setActive(false);
+    if (wasShown && onHidden) onHidden();
 }
 
 bool ZBRateUs::isShown() const { return gm && gm->activeInHierarchy(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ public:
 
     // The store page is "market://details?id=" followed by this, on every platform.
     std::string applicationIdentifier = "com.pelmora.puzzlefactory";
+    // Called when the dialog goes away; a panel that waited for it opens then.
+    std::function<void()> onHidden;
 
     // Scene start: the thresholds of a launch on a device that has asked before.
     void start();

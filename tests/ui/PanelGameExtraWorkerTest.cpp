@@ -1,6 +1,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "ui/ZBRateUs.h"
 #include "factory/LevelPC.h"
 #include "factory/WorkerPC.h"
 #include "platform/scene/SceneNode.h"
@@ -98,6 +99,28 @@ TEST_F(PanelGameExtraWorkerTest, FirstLevelOffersNothingLaterLevelsShowThreeOffe
     }
     // The close button hides the panel; the next level start draws again.
     ASSERT_TRUE(session().click(kBuy, 0));
+    EXPECT_FALSE(pm().workerExtraUI->activeSelf());
+}
+
+TEST_F(PanelGameExtraWorkerTest, OffersWaitForTheRateUsDialogAndOpenWhenItGoes) {
+    startAtLevelOne(0);
+    ASSERT_TRUE(session().click(kBuy, 0));
+    // The next level: the rate-us question comes first (a first run asks at once), the offers after.
+    gameJson().level = 2;
+    lc().nextGame(0);
+    ASSERT_TRUE(mc().zBRateUs->isShown());
+    EXPECT_FALSE(pm().workerExtraUI->activeSelf());
+    EXPECT_TRUE(panel().areOffersWaiting());
+    stepSeconds(ZBRateUs::kLaterButtonsDelaySeconds + 0.1f);
+    ASSERT_TRUE(session().click("ZBRateUs.buttonClickedIndex", 1));  // maybe later
+    EXPECT_TRUE(pm().workerExtraUI->activeSelf());
+    EXPECT_FALSE(panel().areOffersWaiting());
+
+    // Offers the player closed stay closed when a later dialog goes.
+    ASSERT_TRUE(session().click(kBuy, 0));
+    mc().zBRateUs->show();
+    stepSeconds(ZBRateUs::kLaterButtonsDelaySeconds + 0.1f);
+    ASSERT_TRUE(session().click("ZBRateUs.buttonClickedIndex", 1));
     EXPECT_FALSE(pm().workerExtraUI->activeSelf());
 }
 
