@@ -27,8 +27,11 @@ const std::array<PanelGame::ButtonRow, PanelGame::kButtonCount> PanelGame::kButt
     {"Worker", "IconWorker", EnumPropertiesType::WorkerCount, "81CCFF", "007EFF", Vec2(180.f, -150.f)},
     {"Capasity", "IconCapasity", EnumPropertiesType::WorkerCapasity, "B8FDFF", "14A695", Vec2(540.f, -150.f)},
     {"Speed \n income", "IconSpeed", EnumPropertiesType::Speed, "B0FF90", "0C9A02", Vec2(880.f, -150.f)},
-    {"Machine", "IconMachine", EnumPropertiesType::MachineCount, "FFDEB9", "FF6800", Vec2(880.f, 210.f)},
+    // In the bar too, as a fourth column: above it the button would sit on the board's near edge.
+    {"Machine", "IconMachine", EnumPropertiesType::MachineCount, "FFDEB9", "FF6800", Vec2(942.f, -150.f)},
 }};
+
+const std::array<float, PanelGame::kButtonCount> PanelGame::kFourColumnX{138.f, 406.f, 674.f, 942.f};
 
 namespace {
 
@@ -141,11 +144,27 @@ void PanelGame::setButtonView(LevelProperties* levelProperties) {
             }
         }
         // Only the worker button shows until the first worker step is bought.
-        if (i == 0 && w == 0) return;
+        if (i == 0 && w == 0) break;
         if (i == 3) {
             const bool shown = (w >= 3 && m <= 1) || (w >= 5 && m <= 2) || (w >= 8 && m <= 3);
             button.node().setActive(shown);
         }
+    }
+    layOutButtons(btnProperties[3]->node().activeSelf());
+}
+
+void PanelGame::layOutButtons(bool fourColumns) {
+    const bool moved = fourColumns != fourColumns_;
+    fourColumns_ = fourColumns;
+    restScale_ = fourColumns ? kFourColumnScale : 1.f;
+    for (int i = 0; i < kButtonCount; ++i) {
+        UiElement& button = *btnProperties[static_cast<std::size_t>(i)];
+        // A shake or pulse still running would end away from the new place; in place, it runs on
+        // over what is set here.
+        if (moved) engineOf(*this).animator().completeAll(&button.node());
+        const Vec2 rowPlace = kButtonRows[static_cast<std::size_t>(i)].anchoredPosition;
+        button.anchoredPosition = fourColumns ? Vec2(kFourColumnX[static_cast<std::size_t>(i)], rowPlace.y) : rowPlace;
+        button.node().setLocalScale(Vec3(restScale_));
     }
 }
 
@@ -158,7 +177,7 @@ void PanelGame::buttonPropertis_ClickedIndex(int index) {
     if (status != 1) {
         // Tapped while it cannot be bought: gold short (or at the maximum).
         if (mc && mc->zbSound) mc->zbSound->play(SoundType::GoldNo);
-        butonuSalla(*button, kButtonRows[static_cast<std::size_t>(index)].anchoredPosition);
+        butonuSalla(*button);
         return;
     }
     if (mc && mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);
@@ -171,13 +190,16 @@ void PanelGame::butonuBuyultKucult(UiElement& rect) {
     Animator& anim = engineOf(*this).animator();
     SceneNode& n = rect.node();
     anim.completeAll(&n);
-    anim.sequence().setTarget(&n).append(anim.scaleTo(n, Vec3(1.2f), 0.1f)).append(anim.scaleTo(n, Vec3(1.f), 0.1f));
+    anim.sequence()
+        .setTarget(&n)
+        .append(anim.scaleTo(n, Vec3(1.2f * restScale_), 0.1f))
+        .append(anim.scaleTo(n, Vec3(restScale_), 0.1f));
 }
 
-void PanelGame::butonuSalla(UiElement& rect, Vec2 home) {
+void PanelGame::butonuSalla(UiElement& rect) {
     Animator& anim = engineOf(*this).animator();
     anim.completeAll(&rect.node());
-    rect.anchoredPosition = home;
+    const Vec2 home = rect.anchoredPosition;
     Sequence shake = anim.sequence().setTarget(&rect.node());
     for (float dx : {24.f, -24.f, 14.f, -8.f, 0.f}) shake.append(anim.anchoredPositionTo(rect, home + Vec2(dx, 0.f), 0.06f));
 }

@@ -35,6 +35,9 @@ public:
         Vec2 anchoredPosition;  // in the bottom bar, from its top left corner
     };
     static const std::array<ButtonRow, kButtonCount> kButtonRows;
+    // While the machine button shows, the four share the bar: these columns, at this scale.
+    static const std::array<float, kButtonCount> kFourColumnX;
+    static constexpr float kFourColumnScale = 0.84f;
     // The kind icons of the button template; each button shows only its own.
     static constexpr const char* kIcons[] = {"IconWorker", "IconCapasity", "IconSpeed", "IconMachine"};
 
@@ -68,10 +71,10 @@ public:
     void createGameElements();
     void setButtonView(LevelProperties* levelProperties);
     void buttonPropertis_ClickedIndex(int index);
-    // Tap pulse: up to 1.2 and back over 0.2 s.
+    // Tap pulse: up to 1.2 times the resting scale and back over 0.2 s.
     void butonuBuyultKucult(UiElement& rect);
-    // "No" to a tap it cannot buy: a short side-to-side shake that ends back at `home`, 0.3 s.
-    void butonuSalla(UiElement& rect, Vec2 home);
+    // "No" to a tap it cannot buy: a short side-to-side shake that ends where it began, 0.3 s.
+    void butonuSalla(UiElement& rect);
     void buttonClickedIndex(int index);
     void buttonOptimizeView_OpenClose(bool isOpen);
 
@@ -103,6 +106,9 @@ public:
 
 private:
     bool offersWaiting_ = false;
+    bool fourColumns_ = false;
+    float restScale_ = 1.f;  // of the upgrade buttons: 1, or kFourColumnScale in four columns
+    void layOutButtons(bool fourColumns);
     // The kind of button `index` is at its last step (a Double level's machines at two).
     bool isKindAtMax(const LevelProperties& lp, EnumPropertiesType kind) const;
     void setChildShown(UiElement& button, const char* path, bool shown);

@@ -83,7 +83,7 @@ TEST_F(PanelGameTest, ButtonsWearTheirRowsLabelsColoursIconsAndPlaces) {
     const Row rows[] = {{"Worker", "IconWorker", "81CCFF", "007EFF", {180.f, -150.f}},
                         {"Capasity", "IconCapasity", "B8FDFF", "14A695", {540.f, -150.f}},
                         {"Speed \n income", "IconSpeed", "B0FF90", "0C9A02", {880.f, -150.f}},
-                        {"Machine", "IconMachine", "FFDEB9", "FF6800", {880.f, 210.f}}};
+                        {"Machine", "IconMachine", "FFDEB9", "FF6800", {942.f, -150.f}}};
     startGame();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -118,6 +118,18 @@ TEST_F(PanelGameTest, MachineButtonShowsOnlyWithEnoughWorkersForTheMachines) {
         refresh();
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(button(i).node().activeSelf()) << i;
         EXPECT_EQ(button(3).node().activeSelf(), c.shown);
+        // The machine button joins the bar as a fourth column, never above it over the board; the
+        // four fit the bar side by side.
+        const UiRect bar = button(0).node().parent()->getComponent<UiElement>()->screenRect();
+        for (int i = 0; i < (c.shown ? 4 : 3); ++i) {
+            const UiRect r = button(i).screenRect();
+            EXPECT_GE(r.min.x, bar.min.x - 0.5f) << i;
+            EXPECT_LE(r.max().x, bar.max().x + 0.5f) << i;
+            EXPECT_LE(r.max().y, bar.max().y + 0.5f) << i;
+            if (i > 0) {
+                EXPECT_GE(r.min.x, button(i - 1).screenRect().max().x) << i;
+            }
+        }
     }
 }
 
