@@ -298,6 +298,7 @@ void LevelPC::extraPicieGoldAnimation(PicieGold* picieGold, int picieCount) {
 }
 
 void LevelPC::completionPuzzle() {
+    if (mc && mc->levelControl && mc->levelControl->currentPuzzle) mc->levelControl->currentPuzzle->optimizeBorderPicies();
     // Owned by this component: the engine drops them when the level is destroyed.
     FrameLoop& loop = engineOf(*this).loop();
     loop.invoke(this, "completionPuzzle1", 0.2f, [this] {
