@@ -7,6 +7,7 @@
 #include "core/ZbFunc.h"
 #include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
+#include "factory/PicieGold.h"
 #include "level/LevelControl.h"
 #include "level/LevelProperties.h"
 #include "platform/anim/Animator.h"
@@ -37,6 +38,7 @@ namespace {
 
 constexpr float kLabelRise = 150.f;    // reference units a "+N" label climbs
 constexpr float kLabelSeconds = 1.5f;  // the label's whole life, its three scale steps
+constexpr int kMaxLiveLabels = 12;
 constexpr const char* kHandlerUpgrade = "PanelGame.buttonPropertis_ClickedIndex";
 
 UiElement* elementAt(SceneNode* root, const char* path) {
@@ -249,7 +251,9 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
 
     if (!picie->isGem) {
         // Gold is booked first, so the total is right even if the coin never finishes.
-        if (sampleCoinTrf && layer && layer->node().parent()) {
+        // A burst of pieces (the gold piece's, say) would stack its labels into a dark patch
+        // over the picture: past a dozen at once the gold lands without one.
+        if (sampleCoinTrf && layer && layer->node().parent() && liveLabels(*layer->node().parent()) < kMaxLiveLabels) {
             SceneNode& coin = scene.instantiate(sampleCoinTrf->node(), layer->node().parent());
             UiElement* text = elementAt(&coin, "Text");
             if (text) text->text = ZbFunc::intToString(gold).insert(0, 1, '+');
@@ -304,6 +308,16 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
     levelGoldEarned = ZbFunc::addClamped(levelGoldEarned, 3 * gold);
 }
 
+int PanelGame::liveLabels(const SceneNode& layerParent) const {
+    // Counted where they live, so a label that went some other way is never counted on.
+    int n = 0;
+    for (const SceneNode* c : layerParent.children())
+        if (c != &sampleCoinTrf->node() && c->name() == sampleCoinTrf->node().name() && c->activeSelf() &&
+            !c->isDestroyPending())
+            ++n;
+    return n;
+}
+
 void PanelGame::setCompletionText(int compCount, int totalCount) {
     completedShown = compCount;
     totalShown = totalCount;
@@ -353,8 +367,11 @@ void PanelGame::levelEnd(int index) {
 void PanelGame::celebrate() {
     if (!pm) firstSettinng();
     if (!pm) return;
-    // The buttons could still spend gold on a finished level, and they cover the picture on its way.
+    // The buttons could still spend gold on a finished level, and they cover the picture on its way;
+    // a gold piece still flying would cross it.
     if (pm->gameUI) pm->gameUI->setActive(false);
+    LevelPC* level = mc && mc->levelControl ? mc->levelControl->currentLevel : nullptr;
+    if (level && level->currentPicieGold) level->currentPicieGold->stop();
     if (pm->parentGameGround)
         celebration::dropConfetti(node().scene(), engineOf(*this).animator(), *pm->parentGameGround,
                                   static_cast<std::uint64_t>(mc->zbPrefs->gameJson.level));

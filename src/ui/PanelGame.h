@@ -106,6 +106,7 @@ public:
 
 private:
     bool offersWaiting_ = false;
+    int liveLabels(const SceneNode& layerParent) const;  // "+N" labels rising now
     bool fourColumns_ = false;
     float restScale_ = 1.f;  // of the upgrade buttons: 1, or kFourColumnScale in four columns
     void layOutButtons(bool fourColumns);

@@ -5,6 +5,7 @@
 #include "camera/ZBCamera.h"
 #include "core/ZbFunc.h"
 #include "factory/LevelPC.h"
+#include "factory/PicieGold.h"
 #include "level/LevelProperties.h"
 #include "platform/base/Input.h"
 #include "platform/scene/Camera.h"
@@ -263,6 +264,27 @@ TEST_F(PanelGameTest, PlainPiecePaysAtOnceUnderARisingFadingLabel) {
     EXPECT_EQ(canvas.children().size(), before);
 }
 
+TEST_F(PanelGameTest, ABurstOfPiecesPaysEveryOneUnderAtMostADozenLabels) {
+    startGame();
+    gold() = 0;
+    SceneNode& canvas = *mc().pm->parentGameGround->parent();
+    const auto labels = [&] {
+        int n = 0;
+        for (SceneNode* c : canvas.children())
+            if (c->name() == "SampleCoin" && c->activeSelf() && !c->isDestroyPending()) ++n;
+        return n;
+    };
+    PiciePC& piece = *lc().currentPuzzle->piciesGameList[0];
+    piece.isGem = false;
+    for (int i = 0; i < 40; ++i) panel().picieGroundAlaninaYerlesti(&piece, 5);
+    EXPECT_EQ(gold(), 200);
+    EXPECT_EQ(labels(), 12);
+    stepSeconds(1.6f);
+    EXPECT_EQ(labels(), 0);
+    panel().picieGroundAlaninaYerlesti(&piece, 5);  // room again once they are gone
+    EXPECT_EQ(labels(), 1);
+}
+
 TEST_F(PanelGameTest, GemPiecePaysTripleAtOnceAndItsGemLandsAfterThreePointOneSeconds) {
     startGame();
     PiciePC& piece = *lc().currentPuzzle->piciesGameList[0];
@@ -373,10 +395,13 @@ protected:
 TEST_F(LevelEndTest, PlayButtonsGoAndConfettiFallsTheMomentThePictureIsComplete) {
     startGame();
     gold() = 0;
+    PicieGold& goldPiece = *lc().currentLevel->currentPicieGold;
+    goldPiece.play();
     engine().input().pressKey(Key::Digit6);
     stepFrames(30);
     engine().input().releaseKey(Key::Digit6);
     ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 600));
+    EXPECT_FALSE(goldPiece.isShown()) << "it would fly across the finished picture";
     // Nothing left to buy for this picture; the gold counter stays to show what came in.
     EXPECT_FALSE(mc().pm->gameUI->activeSelf());
     EXPECT_TRUE(mc().pm->goldUI->activeSelf());
