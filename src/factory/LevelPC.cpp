@@ -24,6 +24,11 @@ namespace {
 
 // Both end steps add it to the admin panel's information text, so a finished puzzle shows twice.
 constexpr const char* kCompletedInfo = "oyun tamamlandı 1";
+// The three panels, 25 apart and about 23 wide and high, as parts of that spacing; a little margin.
+constexpr float kWallHalfWidth = 1.8f;
+constexpr float kWallHalfHeight = 0.65f;
+constexpr float kWallViewPitch = 14.f;  // degrees, looking down over the table
+constexpr float kWallViewSeconds = 1.5f;
 
 // The copy of a component inside the cloned subtree, or the component itself when it lies outside.
 template <class T>
@@ -343,11 +348,26 @@ void LevelPC::puzzleDuvaraTasi() {
             const float panelScaleX = duvarPanoTrf->localScale().x;
             puzzleGroundParent2->setParent(duvarPanoTrf, true);
             if (rig) b.moveLocalAxisTo(rig->node(), Axis::Y, panelScaleX * 3.f, 4.f).setDelay(0.5f);
-            b.moveLocalTo(*puzzleGroundParent2, Vec3(0.f, -0.51f, 0.f), 4.f).setDelay(1.f);
+            b.moveLocalTo(*puzzleGroundParent2, Vec3(0.f, -0.51f, 0.f), 4.f).setDelay(1.f).onComplete([this, rig] {
+                if (isLive()) showWholeWall(rig);
+            });
             b.scaleTo(*puzzleGroundParent2, Vec3(1.f, 1.f / panelScaleX, 1.f), 5.f);
             b.rotateLocalTo(*puzzleGroundParent2, Vec3(0.f, 90.f, 180.f), 4.f);
         });
     });
+}
+
+void LevelPC::showWholeWall(ZBCamera* rig) {
+    SceneNode* first = roomTRF ? roomTRF->find("DuvarPano0") : nullptr;
+    SceneNode* middle = roomTRF ? roomTRF->find("DuvarPano1") : nullptr;
+    SceneNode* last = roomTRF ? roomTRF->find("DuvarPano2") : nullptr;
+    if (!rig || !first || !middle || !last) return;
+    // The picture just hung and its two neighbours, with a little of the wall around them, seen
+    // from high enough that the level's table in front hides none of them. Measured in the world,
+    // whatever the room's scale.
+    const float spacing = glm::distance(first->position(), last->position()) * 0.5f;
+    rig->frameFromAfar(middle->position(), spacing * kWallHalfWidth, spacing * kWallHalfHeight, kWallViewPitch,
+                       kWallViewSeconds);
 }
 
 void LevelPC::update(float) {
