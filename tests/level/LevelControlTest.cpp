@@ -2,6 +2,9 @@
 #include <numeric>
 
 #include "GameFixture.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Camera.h"
+#include "camera/ZBCamera.h"
 #include "core/ZbFunc.h"
 #include "data/LevelCatalogue.h"
 #include "factory/LevelPC.h"
@@ -240,6 +243,30 @@ TEST_F(LevelControlTest, RoomLevelEndShowsThePanelAfter582SecondsAndRaisesTheLev
     ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 10));
     EXPECT_NEAR(engine().loop().time() - endAt, 5.82, 0.05);
     EXPECT_FLOAT_EQ(lc().currentLevelTime, clock);  // the clock stands still after the end
+}
+
+// Seen from where the end leaves the camera, every wall panel lies whole on the screen, its
+// corners in the band between the level-end title and its Next button.
+TEST_F(LevelControlTest, RoomLevelEndsOnAViewOfTheWholeWall) {
+    startGame();
+    finishPuzzle();
+    ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 20));
+    stepSeconds(3.f);
+    const Camera& cam = *mc().zBCamera->cam;
+    EXPECT_FALSE(engine().animator().isTweening(&mc().zBCamera->node()));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const SceneNode& panel = *lc().currentLevel->roomTRF->find("DuvarPano" + std::to_string(i));
+        for (const Vec3 corner : {Vec3(-12.f, -12.f, 0.f), Vec3(12.f, 12.f, 0.f), Vec3(-12.f, 12.f, 0.f), Vec3(12.f, -12.f, 0.f)}) {
+            const Vec3 p = cam.worldToScreenPoint(panel.position() + corner);
+            EXPECT_GT(p.z, 0.f);
+            EXPECT_GT(p.x, 0.f);
+            EXPECT_LT(p.x, cam.screenSize.x);
+            // Screen points from the bottom: above the Next button's top, below the title's bottom.
+            EXPECT_GT(p.y, cam.screenSize.y * 0.33f);
+            EXPECT_LT(p.y, cam.screenSize.y * 0.78f);
+        }
+    }
 }
 
 TEST_F(LevelControlTest, BackgroundLevelEndShowsThePanelAfter282SecondsWhileTheCameraTurns) {
