@@ -335,6 +335,10 @@ void LevelPC::puzzleDuvaraTasi() {
     LevelControl& lc = *mc->levelControl;
     if (!lc.currentPuzzle || !puzzleGroundParent2 || !zbCameraParent) return;
     for (PiciePC* p : lc.currentPuzzle->piciesGameList) p->node().setParent(puzzleGroundParent2, true);
+    // Gems stand on lifts above the board; hung on the wall they would stand out of it and, seen
+    // from off centre, spill over the panel's frame. They go flat against their picture instead.
+    if (lc.currentPuzzle->isDiamond())
+        for (PiciePC* p : lc.currentPuzzle->piciesGameList) p->pressDiamondFlat();
     Animator& anim = engineOf(*this).animator();
     ZBCamera* rig = mc->zBCamera;
     if (rig && rig->cam) anim.fieldOfViewTo(*rig->cam, lc.cameraFieldOfView, 0.5f);
