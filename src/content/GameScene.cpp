@@ -56,6 +56,7 @@ void buildInterface(Scene& scene, MainControl& mc) {
     buildOfferPanel(scene, canvas, mc);
     ZBRateUs& rateUs = buildRateUsDialog(scene, canvas, mc);
     rateUs.onHidden = [&panelGame] { panelGame.showWaitingOffers(); };
+    rateUs.isOtherDialogOpen = [&pm] { return pm.workerExtraUI && pm.workerExtraUI->activeInHierarchy(); };
     buildAdminPanel(scene, canvas, mc);
     PictureChooser& chooser = buildPictureChooser(scene, mc, canvas);
     panelGame.onPicturesButton = [&chooser] { chooser.openPictureChooser(); };

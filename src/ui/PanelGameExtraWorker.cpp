@@ -113,6 +113,7 @@ void PanelGame::buttonClickedIndex_ExtraWorker(int index) {
             mc->levelControl->currentJsonLevelPuzzle.sv_offersClosed = true;
             storeRecord(*mc, engineOf(*this));
         }
+        if (mc->zBRateUs) mc->zBRateUs->showIfWaiting();
         return;
     }
     if (index < 1 || index > static_cast<int>(extraWorkers.size())) return;

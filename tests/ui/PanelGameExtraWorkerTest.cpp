@@ -140,8 +140,21 @@ TEST_F(PanelGameExtraWorkerTest, OffersWaitForTheRateUsDialogAndOpenWhenItGoes) 
     EXPECT_TRUE(pm().workerExtraUI->activeSelf());
     EXPECT_FALSE(panel().areOffersWaiting());
 
-    // Offers the player closed stay closed when a later dialog goes.
+    // The other way round: a question that falls due while the offers are up waits for them.
+    gameJson().level = 3;
+    lc().nextGame(0);  // the next showing needs two moves on a first run: none yet
+    ASSERT_FALSE(mc().zBRateUs->isShown());
+    ASSERT_TRUE(pm().workerExtraUI->activeSelf());
+    mc().zBRateUs->setRateUs();  // due now
+    EXPECT_FALSE(mc().zBRateUs->isShown());
+    EXPECT_TRUE(mc().zBRateUs->isWaiting());
     ASSERT_TRUE(session().click(kBuy, 0));
+    EXPECT_TRUE(mc().zBRateUs->isShown());
+    stepSeconds(ZBRateUs::kLaterButtonsDelaySeconds + 0.1f);
+    ASSERT_TRUE(session().click("ZBRateUs.buttonClickedIndex", 1));
+    EXPECT_FALSE(pm().workerExtraUI->activeSelf());
+
+    // Offers the player closed stay closed when a later dialog goes.
     mc().zBRateUs->show();
     stepSeconds(ZBRateUs::kLaterButtonsDelaySeconds + 0.1f);
     ASSERT_TRUE(session().click("ZBRateUs.buttonClickedIndex", 1));
