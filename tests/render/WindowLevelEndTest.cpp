@@ -70,4 +70,35 @@ TEST(WindowLevelEnd, ARoomLevelEndsOnTheWholeWallUnderItsTitle) {
     EXPECT_GT(difference(at(495, row), background), 40);
 }
 
+// A gem level's end: the gem picture hangs inside its panel; nothing of it spills onto the ledge
+// under the wall's pictures, which runs on unbroken below its neighbours.
+TEST(WindowLevelEnd, AHungGemPictureStaysInsideItsPanel) {
+    if (const std::string why = pel::test::missingDisplay(Display::Offscreen); !why.empty()) GTEST_SKIP() << why;
+    pel::test::TempDir dir;
+    const std::string store = (dir / "prefs.db").string();
+    // The first level finished, so the relaunch plays the second: a room level of gems.
+    const pel::test::Run first = pel::test::runWindow(Display::Offscreen, dir, "first", kFinishFirstLevel + " --after 12", store);
+    PEL_REQUIRE_SHOT(first);
+    // Its offers closed, its pieces sent at once, four workers for the ones still in the machine.
+    const pel::test::Run run = pel::test::runWindow(
+        Display::Offscreen, dir, "gems",
+        "--dev --seed 3 --tap 470,255@0.5 --press 6@1-1.2 --tap 90,880@1.5 --tap 90,880@2 --tap 90,880@2.5 "
+        "--tap 90,880@3 --after 30",
+        store);
+    PEL_REQUIRE_SHOT(run);
+    const pel::Texture& shot = *run.shot;
+    const auto at = [&](int x, int y) { return pixel(shot, x, y); };
+    const Rgb background = at(270, 300);
+    // The ledge's lowest row, found down the left panel's column.
+    int ledge = -1;
+    for (int y = 380; y < 640; ++y)
+        if (difference(at(100, y), background) > 40) ledge = y;
+    ASSERT_GT(ledge, 400) << "no wall in view";
+    const Rgb ledgeColour = at(100, ledge - 2);
+    int spilled = 0;
+    for (int x = 200; x <= 340; x += 4)
+        for (const int y : {ledge - 2, ledge - 5}) spilled += difference(at(x, y), ledgeColour) > 30 ? 1 : 0;
+    EXPECT_EQ(spilled, 0) << "gem pixels on the ledge under the middle panel, row " << ledge;
+}
+
 }  // namespace
