@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneNode.h"
@@ -108,6 +109,31 @@ void ZBCamera::physicsStep(float dt) {
         node().setEulerAngles(Vec3(smoothTowards(angles.x, goalX, velocityRot.x, smoothSpeed, dt), angles.y,
                                    smoothTowards(angles.z, goalZ, velocityRot.z, smoothSpeed, dt)));
     }
+}
+
+void ZBCamera::frameFromAfar(const Vec3& centre, float halfWidth, float halfHeight, float pitchDegrees,
+                             float seconds) {
+    if (!cam) return;
+    stopFollow();
+    Animator& anim = engineOf(*this).animator();
+    anim.killAll(&node());
+    node().setParent(nullptr, true);
+    // Carried by a stretched picture, the camera may have taken on a scale, which would zoom the view.
+    node().setLocalScale(Vec3(1.f));
+    const Vec3 up(0.f, 1.f, 0.f);
+    Vec3 heading = node().forward();
+    heading.y = 0.f;
+    if (glm::length(heading) < 1e-4f) heading = Vec3(0.f, 0.f, 1.f);  // looking straight down or up
+    heading = glm::normalize(heading);
+    const float pitch = glm::radians(std::clamp(pitchDegrees, -80.f, 80.f));
+    const Vec3 sight = heading * std::cos(pitch) - up * std::sin(pitch);
+    const float tanHalfV = std::tan(glm::radians(std::clamp(cam->fieldOfView, 1.f, 179.f)) * 0.5f);
+    const float tanHalfH = tanHalfV * cam->aspect();
+    const float distance = std::max(halfWidth / tanHalfH, halfHeight / tanHalfV);
+    // Level first, so the turn below is a pitch and a heading, never a roll.
+    node().setRotation(lookRotation(node().forward(), up));
+    anim.moveTo(node(), centre - sight * distance, seconds).setEase(Ease::InOutQuad);
+    anim.rotateTo(node(), eulerFromQuat(lookRotation(sight, up)), seconds).setEase(Ease::InOutQuad);
 }
 
 float ZBCamera::fieldOfView() const { return cam ? cam->fieldOfView : cameraStartFieldOfView; }

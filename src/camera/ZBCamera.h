@@ -40,6 +40,13 @@ public:
 
     float fieldOfView() const;
 
+    // Backs the camera off and up, over `seconds`, until `halfWidth` either side of `centre` and
+    // `halfHeight` above and below it fit the view, looking down at it by `pitchDegrees` from the
+    // camera's own heading (its roll levelled). It leaves any parent, so the view stays put
+    // whatever moves next. The end of a room level uses it to show the whole wall of pictures over
+    // the level in front of it.
+    void frameFromAfar(const Vec3& centre, float halfWidth, float halfHeight, float pitchDegrees, float seconds);
+
 private:
     // The target's slot generation when the follow began: a target destroyed since ends the follow.
     std::uint32_t targetGeneration_ = 0;

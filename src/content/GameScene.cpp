@@ -35,6 +35,7 @@
 #include "services/ZbSound.h"
 #include "services/ZbStatics.h"
 #include "ui/PanelGame.h"
+#include "ui/ZBRateUs.h"
 #include "ui/PanelMain.h"
 #include "ui/PictureChooser.h"
 
@@ -61,7 +62,9 @@ void buildInterface(Scene& scene, MainControl& mc) {
     pm.panelGame = &panelGame;
     pm.gameEndUI = &buildPanelGameLayout(scene, root, panelGame);
     buildOfferPanel(scene, canvas, mc);
-    buildRateUsDialog(scene, canvas, mc);
+    ZBRateUs& rateUs = buildRateUsDialog(scene, canvas, mc);
+    rateUs.onHidden = [&panelGame] { panelGame.showWaitingOffers(); };
+    rateUs.isOtherDialogOpen = [&pm] { return pm.workerExtraUI && pm.workerExtraUI->activeInHierarchy(); };
     buildAdminPanel(scene, canvas, mc);
     PictureChooser& chooser = buildPictureChooser(scene, mc, canvas);
     panelGame.onPicturesButton = [&chooser] { chooser.openPictureChooser(); };

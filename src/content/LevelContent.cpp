@@ -22,6 +22,7 @@ constexpr float kWallZ = 24.f;  // the room's back wall
 constexpr float kPanelHeight = 14.f;
 constexpr float kPanelSpacing = 25.f;
 constexpr float kPanelScale = 1.1f;  // a finished picture ends 10% larger on the wall
+constexpr float kGoldModelScale = 3.f;
 
 SceneNode& placed(Scene& scene, const char* name, SceneNode& parent, const Vec3& localPosition) {
     SceneNode& n = scene.createNode(name, &parent);
@@ -102,10 +103,14 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
     auto& goldRenderer = gold.gmGold->addComponent<Renderer>();
     goldRenderer.mesh = &meshes.goldPiece();
     goldRenderer.materials = {Material{Color::rgba(1.f, 0.84f, 0.f)}, Material{Color::rgba(0.85f, 0.62f, 0.08f)}};
+    // Three times a board piece, tilted towards the camera, and a collider as wide: a fingertip's
+    // target on a phone even at the far end of its loop.
+    gold.gmGold->setLocalScale(Vec3(kGoldModelScale));
+    gold.gmGold->setLocalEulerAngles(Vec3(-40.f, 0.f, 0.f));
     gold.gmGold->setActive(false);
     auto& goldCollider = scene.createNode("Collider", &goldNode).addComponent<TriggerVolume>();
     goldCollider.setRaycastOnly(true);
-    goldCollider.setSphere(1.5f);
+    goldCollider.setSphere(1.5f * kGoldModelScale);
     goldCollider.tag = PicieGold::kTag;
     goldCollider.node().setActive(false);
     gold.colliderTag = &goldCollider;

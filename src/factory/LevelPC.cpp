@@ -24,6 +24,11 @@ namespace {
 
 // Both end steps add it to the admin panel's information text, so a finished puzzle shows twice.
 constexpr const char* kCompletedInfo = "oyun tamamlandı 1";
+// The three panels, 25 apart and about 23 wide and high, as parts of that spacing; a little margin.
+constexpr float kWallHalfWidth = 1.8f;
+constexpr float kWallHalfHeight = 0.65f;
+constexpr float kWallViewPitch = 14.f;  // degrees, looking down over the table
+constexpr float kWallViewSeconds = 1.5f;
 
 // The copy of a component inside the cloned subtree, or the component itself when it lies outside.
 template <class T>
@@ -298,6 +303,7 @@ void LevelPC::extraPicieGoldAnimation(PicieGold* picieGold, int picieCount) {
 }
 
 void LevelPC::completionPuzzle() {
+    if (mc && mc->levelControl && mc->levelControl->currentPuzzle) mc->levelControl->currentPuzzle->optimizeBorderPicies();
     // Owned by this component: the engine drops them when the level is destroyed.
     FrameLoop& loop = engineOf(*this).loop();
     loop.invoke(this, "completionPuzzle1", 0.2f, [this] {
@@ -329,6 +335,10 @@ void LevelPC::puzzleDuvaraTasi() {
     LevelControl& lc = *mc->levelControl;
     if (!lc.currentPuzzle || !puzzleGroundParent2 || !zbCameraParent) return;
     for (PiciePC* p : lc.currentPuzzle->piciesGameList) p->node().setParent(puzzleGroundParent2, true);
+    // Gems stand on lifts above the board; hung on the wall they would stand out of it and, seen
+    // from off centre, spill over the panel's frame. They go flat against their picture instead.
+    if (lc.currentPuzzle->isDiamond())
+        for (PiciePC* p : lc.currentPuzzle->piciesGameList) p->pressDiamondFlat();
     Animator& anim = engineOf(*this).animator();
     ZBCamera* rig = mc->zBCamera;
     if (rig && rig->cam) anim.fieldOfViewTo(*rig->cam, lc.cameraFieldOfView, 0.5f);
@@ -342,11 +352,26 @@ void LevelPC::puzzleDuvaraTasi() {
             const float panelScaleX = duvarPanoTrf->localScale().x;
             puzzleGroundParent2->setParent(duvarPanoTrf, true);
             if (rig) b.moveLocalAxisTo(rig->node(), Axis::Y, panelScaleX * 3.f, 4.f).setDelay(0.5f);
-            b.moveLocalTo(*puzzleGroundParent2, Vec3(0.f, -0.51f, 0.f), 4.f).setDelay(1.f);
+            b.moveLocalTo(*puzzleGroundParent2, Vec3(0.f, -0.51f, 0.f), 4.f).setDelay(1.f).onComplete([this, rig] {
+                if (isLive()) showWholeWall(rig);
+            });
             b.scaleTo(*puzzleGroundParent2, Vec3(1.f, 1.f / panelScaleX, 1.f), 5.f);
             b.rotateLocalTo(*puzzleGroundParent2, Vec3(0.f, 90.f, 180.f), 4.f);
         });
     });
+}
+
+void LevelPC::showWholeWall(ZBCamera* rig) {
+    SceneNode* first = roomTRF ? roomTRF->find("DuvarPano0") : nullptr;
+    SceneNode* middle = roomTRF ? roomTRF->find("DuvarPano1") : nullptr;
+    SceneNode* last = roomTRF ? roomTRF->find("DuvarPano2") : nullptr;
+    if (!rig || !first || !middle || !last) return;
+    // The picture just hung and its two neighbours, with a little of the wall around them, seen
+    // from high enough that the level's table in front hides none of them. Measured in the world,
+    // whatever the room's scale.
+    const float spacing = glm::distance(first->position(), last->position()) * 0.5f;
+    rig->frameFromAfar(middle->position(), spacing * kWallHalfWidth, spacing * kWallHalfHeight, kWallViewPitch,
+                       kWallViewSeconds);
 }
 
 void LevelPC::update(float) {

@@ -16,6 +16,7 @@ struct ExtraWorker;
 class PicieGold;
 class PiciePC;
 class SceneNode;
+class ZBCamera;
 class WorkerPC;
 
 // The scene of one level: room or floor with the wall pictures, the machines and the crew, the
@@ -55,6 +56,8 @@ public:
     void completionPuzzle1();
     void completionPuzzle2();
     void puzzleDuvaraTasi();  // carries the finished picture onto the room's wall
+    // After the picture is hung: the camera backs off until the whole wall of pictures is in view.
+    void showWholeWall(ZBCamera* rig);
     void createWorker(EnumWorkerType workerType, int workerCapasity, int speed, int workerTypeOtherIndex);
     void createAnimationWroker();
     void addExtraWorker(const ExtraWorker& extraWorker);

@@ -6,6 +6,7 @@
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/Camera.h"
@@ -19,6 +20,7 @@ constexpr int kMinPieces = 300;  // smaller puzzles never show the gold piece
 constexpr int kMinAppearances = 3;
 constexpr int kMinRewardPieces = 15;
 constexpr int kMaxRewardPieces = 99;
+constexpr float kPulseSeconds = 0.8f;
 }  // namespace
 
 void PicieGold::onCloned(const CloneMap& map) {
@@ -95,11 +97,32 @@ void PicieGold::play() {
     if (colliderTag) colliderTag->node().setActive(true);
     if (gmGold) gmGold->setActive(true);
     surekliDon();
+    pulse();
 }
 
 void PicieGold::stop() {
-    if (gmGold) gmGold->setActive(false);
+    if (gmGold) {
+        gmGold->setActive(false);
+        if (pulsing_) {
+            engineOf(*this).animator().killAll(gmGold);
+            gmGold->setLocalScale(modelScale_);
+            pulsing_ = false;
+        }
+    }
     if (colliderTag) colliderTag->node().setActive(false);
+}
+
+void PicieGold::pulse() {
+    if (!gmGold || !isShown()) return;
+    if (!pulsing_) modelScale_ = gmGold->localScale();
+    pulsing_ = true;
+    Animator& anim = engineOf(*this).animator();
+    anim.killAll(gmGold);
+    anim.sequence()
+        .setTarget(gmGold)
+        .append(anim.scaleTo(*gmGold, modelScale_ * 1.2f, kPulseSeconds * 0.5f))
+        .append(anim.scaleTo(*gmGold, modelScale_, kPulseSeconds * 0.5f))
+        .onComplete([this] { pulse(); });
 }
 
 bool PicieGold::isShown() const {

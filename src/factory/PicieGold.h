@@ -45,6 +45,11 @@ public:
 private:
     void tapTest();
     void tapAt(Vec2 screenPixels);
+    // Swells the model by a fifth and back, again and again while it is shown, so it catches the eye.
+    void pulse();
+
+    Vec3 modelScale_{1.f};  // the model's own scale, what the pulse swells from
+    bool pulsing_ = false;
 
     Tween flight_;
     CallbackId tapCallback_ = 0;

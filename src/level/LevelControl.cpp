@@ -288,6 +288,7 @@ void LevelControl::endGame(int index) {
     if (index == 0) {
         isPlay = false;
         if (mc->zbSound) mc->zbSound->play(SoundType::Fireworks);
+        if (mc->pm && mc->pm->panelGame) mc->pm->panelGame->celebrate();
         sendToServer(1);
         // The counter stops at its largest value; levels past the catalogue are random anyway.
         int& levelNumber = mc->zbPrefs->gameJson.level;

@@ -19,6 +19,7 @@ namespace {
 constexpr float kWindowCells = 1.66666f;  // a jigsaw window spans this many cells per axis
 constexpr float kWindowMargin = -0.2f;    // and starts this fraction of itself before the cell
 const Vec3 kDiamondLift(0.f, 0.4f, 0.f);
+constexpr float kPressedGemDepth = 0.35f;  // of a gem's height and lift, once hung on the wall
 const Color kWhite{1.f, 1.f, 1.f, 1.f};
 
 // The child named `name`. The template parents hold many children in name order, so a binary search
@@ -294,6 +295,13 @@ void PiciePC::setPiciesView(EnumPiciesStatusType piciesStatusType_) {
 void PiciePC::setPiciesGameOptimize() {
     setActive(puzzleObjOptimize, true);
     setActive(puzzleObj, false);
+}
+
+void PiciePC::pressDiamondFlat() {
+    SceneNode* holder = puzzleObj ? puzzleObj->parent() : nullptr;
+    if (!isDiamond() || !holder || holder == &node()) return;
+    holder->setLocalPosition(Vec3(0.f, kDiamondLift.y * kPressedGemDepth, 0.f));
+    holder->setLocalScale(Vec3(1.f, kPressedGemDepth, 1.f));
 }
 
 void PiciePC::setLyingFlat(bool flat) {

@@ -47,6 +47,8 @@ public:
     void setPiciesGameOptimize();                                         // flat view
     // Tells the renderer whether the shape lies still on the frame, where its flat card shows it.
     void setLyingFlat(bool flat);
+    // A gem of the finished picture, pressed against its patch of the picture for the wall.
+    void pressDiamondFlat();
     void openCatch();
     void stopAnimation_Squence();
     void piciesAnaRengiBul();                                      // finds the main colour and its class

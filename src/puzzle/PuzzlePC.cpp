@@ -234,6 +234,19 @@ void PuzzlePC::optimizePicies(int xx, int yy) {
     centre->setPiciesGameOptimize();
 }
 
+void PuzzlePC::optimizeBorderPicies() {
+    if (isDiamond() || completedPiciesCount < static_cast<int>(piciesGameList.size())) return;
+    for (int x = 0; x < total_x; ++x)
+        for (int y = 0; y < total_y; ++y) {
+            if (x > 0 && y > 0 && x < total_x - 1 && y < total_y - 1) continue;
+            PiciePC* piece = piciesGame(x, y);
+            if (!piece) continue;
+            const auto at = static_cast<std::size_t>(piece->index);
+            if (at < piciesGameOptimized.size()) piciesGameOptimized[at] = true;
+            piece->setPiciesGameOptimize();
+        }
+}
+
 void PuzzlePC::denemeAmacli() {
     for (std::size_t k = 0; k < piciesGameList.size() && k < piciesGroundList.size(); ++k) {
         SceneNode& piece = piciesGameList[k]->node();

@@ -54,6 +54,10 @@ public:
     // the queue is never left empty.
     void randomPuzzleShort();
     void optimizePicies(int xx, int yy);   // flat view once the whole neighbourhood is placed
+    // The finished picture: the pieces of the outer ring, which have no full neighbourhood, take
+    // their flat view too, so no tab outline shows on the whole picture. Nothing before every piece
+    // is placed, nothing on a diamond level.
+    void optimizeBorderPicies();
     void denemeAmacli();                   // trial display of the finished board
     Task deneme_enumerator_Goster(int i);  // shows queue entry i a frame later, then i + 1
 

@@ -7,6 +7,7 @@
 #include "core/ZbFunc.h"
 #include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
+#include "factory/PicieGold.h"
 #include "level/LevelControl.h"
 #include "level/LevelProperties.h"
 #include "platform/anim/Animator.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PiciePC.h"
+#include "ui/LevelEndCelebration.h"
 #include "ui/PanelMain.h"
 
 namespace pel {
@@ -26,11 +28,17 @@ const std::array<PanelGame::ButtonRow, PanelGame::kButtonCount> PanelGame::kButt
     {"Worker", "IconWorker", EnumPropertiesType::WorkerCount, "81CCFF", "007EFF", Vec2(180.f, -150.f)},
     {"Capasity", "IconCapasity", EnumPropertiesType::WorkerCapasity, "B8FDFF", "14A695", Vec2(540.f, -150.f)},
     {"Speed \n income", "IconSpeed", EnumPropertiesType::Speed, "B0FF90", "0C9A02", Vec2(880.f, -150.f)},
-    {"Machine", "IconMachine", EnumPropertiesType::MachineCount, "FFDEB9", "FF6800", Vec2(880.f, 210.f)},
+    // In the bar too, as a fourth column: above it the button would sit on the board's near edge.
+    {"Machine", "IconMachine", EnumPropertiesType::MachineCount, "FFDEB9", "FF6800", Vec2(942.f, -150.f)},
 }};
+
+const std::array<float, PanelGame::kButtonCount> PanelGame::kFourColumnX{138.f, 406.f, 674.f, 942.f};
 
 namespace {
 
+constexpr float kLabelRise = 150.f;    // reference units a "+N" label climbs
+constexpr float kLabelSeconds = 1.5f;  // the label's whole life, its three scale steps
+constexpr int kMaxLiveLabels = 12;
 constexpr const char* kHandlerUpgrade = "PanelGame.buttonPropertis_ClickedIndex";
 
 UiElement* elementAt(SceneNode* root, const char* path) {
@@ -53,6 +61,7 @@ void PanelGame::newGameSetting() {
     if (!pm) firstSettinng();
     if (!pm) return;
     pm->allClosePanels();
+    levelGoldEarned = 0;
     if (completionText) completionText->text.clear();
     const GameJson& g = mc->zbPrefs->gameJson;
     if (UiElement* gold = elementAt(pm->goldUI, "Gold/Text")) gold->text = ZbFunc::intToString(g.goldChain);
@@ -137,11 +146,27 @@ void PanelGame::setButtonView(LevelProperties* levelProperties) {
             }
         }
         // Only the worker button shows until the first worker step is bought.
-        if (i == 0 && w == 0) return;
+        if (i == 0 && w == 0) break;
         if (i == 3) {
             const bool shown = (w >= 3 && m <= 1) || (w >= 5 && m <= 2) || (w >= 8 && m <= 3);
             button.node().setActive(shown);
         }
+    }
+    layOutButtons(btnProperties[3]->node().activeSelf());
+}
+
+void PanelGame::layOutButtons(bool fourColumns) {
+    const bool moved = fourColumns != fourColumns_;
+    fourColumns_ = fourColumns;
+    restScale_ = fourColumns ? kFourColumnScale : 1.f;
+    for (int i = 0; i < kButtonCount; ++i) {
+        UiElement& button = *btnProperties[static_cast<std::size_t>(i)];
+        // A shake or pulse still running would end away from the new place; in place, it runs on
+        // over what is set here.
+        if (moved) engineOf(*this).animator().completeAll(&button.node());
+        const Vec2 rowPlace = kButtonRows[static_cast<std::size_t>(i)].anchoredPosition;
+        button.anchoredPosition = fourColumns ? Vec2(kFourColumnX[static_cast<std::size_t>(i)], rowPlace.y) : rowPlace;
+        button.node().setLocalScale(Vec3(restScale_));
     }
 }
 
@@ -154,6 +179,7 @@ void PanelGame::buttonPropertis_ClickedIndex(int index) {
     if (status != 1) {
         // Tapped while it cannot be bought: gold short (or at the maximum).
         if (mc && mc->zbSound) mc->zbSound->play(SoundType::GoldNo);
+        butonuSalla(*button);
         return;
     }
     if (mc && mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);
@@ -166,7 +192,18 @@ void PanelGame::butonuBuyultKucult(UiElement& rect) {
     Animator& anim = engineOf(*this).animator();
     SceneNode& n = rect.node();
     anim.completeAll(&n);
-    anim.sequence().setTarget(&n).append(anim.scaleTo(n, Vec3(1.2f), 0.1f)).append(anim.scaleTo(n, Vec3(1.f), 0.1f));
+    anim.sequence()
+        .setTarget(&n)
+        .append(anim.scaleTo(n, Vec3(1.2f * restScale_), 0.1f))
+        .append(anim.scaleTo(n, Vec3(restScale_), 0.1f));
+}
+
+void PanelGame::butonuSalla(UiElement& rect) {
+    Animator& anim = engineOf(*this).animator();
+    anim.completeAll(&rect.node());
+    const Vec2 home = rect.anchoredPosition;
+    Sequence shake = anim.sequence().setTarget(&rect.node());
+    for (float dx : {24.f, -24.f, 14.f, -8.f, 0.f}) shake.append(anim.anchoredPositionTo(rect, home + Vec2(dx, 0.f), 0.06f));
 }
 
 void PanelGame::buttonClickedIndex(int index) {
@@ -214,11 +251,15 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
 
     if (!picie->isGem) {
         // Gold is booked first, so the total is right even if the coin never finishes.
-        if (sampleCoinTrf && layer && layer->node().parent()) {
+        // A burst of pieces (the gold piece's, say) would stack its labels into a dark patch
+        // over the picture: past a dozen at once the gold lands without one.
+        if (sampleCoinTrf && layer && layer->node().parent() && liveLabels(*layer->node().parent()) < kMaxLiveLabels) {
             SceneNode& coin = scene.instantiate(sampleCoinTrf->node(), layer->node().parent());
-            if (UiElement* text = elementAt(&coin, "Text")) text->text = ZbFunc::intToString(gold);
+            UiElement* text = elementAt(&coin, "Text");
+            if (text) text->text = ZbFunc::intToString(gold).insert(0, 1, '+');
             coin.setActive(true);
-            coin.getComponent<UiElement>()->setScreenPosition(at);
+            UiElement& label = *coin.getComponent<UiElement>();
+            label.setScreenPosition(at);
             coin.setLocalScale(Vec3(0.1f));
             anim.sequence()
                 .setTarget(&coin)
@@ -226,8 +267,18 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
                 .append(anim.scaleTo(coin, Vec3(1.1f, 1.1f, 0.f), 0.5f))
                 .append(anim.scaleTo(coin, Vec3(0.1f, 0.1f, 0.f), 0.5f))
                 .onComplete([this, &coin] { removeObj(&coin); });
+            // It rises off its piece and fades over its last half second, so labels of
+            // neighbouring pieces do not pile up over the picture.
+            anim.anchoredPositionTo(label, label.anchoredPosition + Vec2(0.f, kLabelRise), kLabelSeconds);
+            for (UiElement* part : {&label, text}) {
+                if (!part) continue;
+                Color faded = part->color;
+                faded.a = 0.f;
+                anim.colorTo(*part, faded, 0.5f).setDelay(kLabelSeconds - 0.5f);
+            }
         }
         pm->addGold(gold, false);
+        levelGoldEarned = ZbFunc::addClamped(levelGoldEarned, gold);
         return;
     }
 
@@ -254,6 +305,17 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
             });
     }
     pm->addGold(3 * gold, false);
+    levelGoldEarned = ZbFunc::addClamped(levelGoldEarned, 3 * gold);
+}
+
+int PanelGame::liveLabels(const SceneNode& layerParent) const {
+    // Counted where they live, so a label that went some other way is never counted on.
+    int n = 0;
+    for (const SceneNode* c : layerParent.children())
+        if (c != &sampleCoinTrf->node() && c->name() == sampleCoinTrf->node().name() && c->activeSelf() &&
+            !c->isDestroyPending())
+            ++n;
+    return n;
 }
 
 void PanelGame::setCompletionText(int compCount, int totalCount) {
@@ -276,6 +338,10 @@ void PanelGame::levelEnd(int index) {
     UiElement* next = elementAt(&panel, "NextButton");
     if (UiElement* title = elementAt(&panel, "Top/Text1"))
         title->text = "Level " + ZbFunc::intToString(mc->zbPrefs->gameJson.level);
+    if (UiElement* stats = elementAt(&panel, "Top/Text3")) {
+        const float seconds = mc->levelControl ? mc->levelControl->currentLevelTime : 0.f;
+        stats->text = celebration::statsLine(levelGoldEarned, seconds);
+    }
     if (!top || !next) {
         panel.setActive(true);
         return;
@@ -296,6 +362,19 @@ void PanelGame::levelEnd(int index) {
     Animator& anim = engineOf(*this).animator();
     anim.anchoredPositionTo(*top, top->anchoredPositionForLocalPoint(topHome), 1.2f).setDelay(0.5f);
     anim.anchoredPositionTo(*next, next->anchoredPositionForLocalPoint(nextHome), 1.2f).setDelay(1.5f);
+}
+
+void PanelGame::celebrate() {
+    if (!pm) firstSettinng();
+    if (!pm) return;
+    // The buttons could still spend gold on a finished level, and they cover the picture on its way;
+    // a gold piece still flying would cross it.
+    if (pm->gameUI) pm->gameUI->setActive(false);
+    LevelPC* level = mc && mc->levelControl ? mc->levelControl->currentLevel : nullptr;
+    if (level && level->currentPicieGold) level->currentPicieGold->stop();
+    if (pm->parentGameGround)
+        celebration::dropConfetti(node().scene(), engineOf(*this).animator(), *pm->parentGameGround,
+                                  static_cast<std::uint64_t>(mc->zbPrefs->gameJson.level));
 }
 
 void PanelGame::removeObj(SceneNode* obj) {

@@ -35,6 +35,9 @@ public:
         Vec2 anchoredPosition;  // in the bottom bar, from its top left corner
     };
     static const std::array<ButtonRow, kButtonCount> kButtonRows;
+    // While the machine button shows, the four share the bar: these columns, at this scale.
+    static const std::array<float, kButtonCount> kFourColumnX;
+    static constexpr float kFourColumnScale = 0.84f;
     // The kind icons of the button template; each button shows only its own.
     static constexpr const char* kIcons[] = {"IconWorker", "IconCapasity", "IconSpeed", "IconMachine"};
 
@@ -68,8 +71,10 @@ public:
     void createGameElements();
     void setButtonView(LevelProperties* levelProperties);
     void buttonPropertis_ClickedIndex(int index);
-    // Tap pulse: up to 1.2 and back over 0.2 s.
+    // Tap pulse: up to 1.2 times the resting scale and back over 0.2 s.
     void butonuBuyultKucult(UiElement& rect);
+    // "No" to a tap it cannot buy: a short side-to-side shake that ends where it began, 0.3 s.
+    void butonuSalla(UiElement& rect);
     void buttonClickedIndex(int index);
     void buttonOptimizeView_OpenClose(bool isOpen);
 
@@ -79,6 +84,10 @@ public:
     // 1 hides the in-play panel and the currency bar; 2 shows the level-end panel.
     void levelEnd(int index);
     void removeObj(SceneNode* obj);
+    // The moment the picture is complete: the play buttons go and confetti falls.
+    void celebrate();
+    // Gold booked for placed pieces since this level was opened (a resumed level counts from the relaunch).
+    int levelGoldEarned = 0;
 
     bool isLevelEndShown() const;
 
@@ -91,8 +100,16 @@ public:
     void buttonClickedIndex_ExtraWorker(int index);
     // What a buy tap on the entry would do now: false when the gems fall short or it was bought.
     bool isExtraWorkerBuyable(const ExtraWorkerProperty& entry) const;
+    // Opens the offers that waited for another dialog to close; nothing when none wait.
+    void showWaitingOffers();
+    bool areOffersWaiting() const { return offersWaiting_; }
 
 private:
+    bool offersWaiting_ = false;
+    int liveLabels(const SceneNode& layerParent) const;  // "+N" labels rising now
+    bool fourColumns_ = false;
+    float restScale_ = 1.f;  // of the upgrade buttons: 1, or kFourColumnScale in four columns
+    void layOutButtons(bool fourColumns);
     // The kind of button `index` is at its last step (a Double level's machines at two).
     bool isKindAtMax(const LevelProperties& lp, EnumPropertiesType kind) const;
     void setChildShown(UiElement& button, const char* path, bool shown);

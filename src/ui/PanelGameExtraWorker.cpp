@@ -13,6 +13,7 @@
 #include "ui/PanelCustimization.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
+#include "ui/ZBRateUs.h"
 
 namespace pel {
 
@@ -91,7 +92,17 @@ void PanelGame::extraWorkersPanelOpen(bool isNew) {
         if (UiElement* button = elementAt(panel, slotPath(n, "Button"))) button->interactable = buyable;
         if (UiElement* mark = elementAt(panel, slotPath(n, "Button/Close"))) mark->setShown(!buyable);
     }
-    if (panel) panel->setActive(!closedBefore);
+    if (!panel) return;
+    // One dialog at a time: offers made while the rate-us dialog is up wait for it to go.
+    offersWaiting_ = !closedBefore && isNew && mc->zBRateUs && mc->zBRateUs->isShown();
+    panel->setActive(!closedBefore && !offersWaiting_);
+}
+
+void PanelGame::showWaitingOffers() {
+    if (!offersWaiting_) return;
+    offersWaiting_ = false;
+    if (mc && mc->pm && mc->pm->workerExtraUI && extraWorkers.size() == static_cast<std::size_t>(kOfferSlots))
+        mc->pm->workerExtraUI->setActive(true);
 }
 
 void PanelGame::buttonClickedIndex_ExtraWorker(int index) {
@@ -102,6 +113,7 @@ void PanelGame::buttonClickedIndex_ExtraWorker(int index) {
             mc->levelControl->currentJsonLevelPuzzle.sv_offersClosed = true;
             storeRecord(*mc, engineOf(*this));
         }
+        if (mc->zBRateUs) mc->zBRateUs->showIfWaiting();
         return;
     }
     if (index < 1 || index > static_cast<int>(extraWorkers.size())) return;

@@ -167,6 +167,7 @@ void PanelMain::puzzleRengineGoreUIElemanlarininRenkleriniAyarla() {
     const Color ink = readable::ink(c[3], c[4]);
     tint(gameEndUI, "Top/Text1", ink);
     tint(gameEndUI, "Top/Text2", ink);
+    tint(gameEndUI, "Top/Text3", ink);
     tint(gameEndUI, "NextButton", c[4]);
     tint(gameEndUI, "NextButton/Text", ink);
 }

@@ -1,8 +1,10 @@
 #include "ui/PictureChooser.h"
+#include "ui/TextFit.h"
 
 #include <algorithm>
 
 #include "core/MainControl.h"
+#include "data/PictureTitles.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/resource/Resources.h"
@@ -14,6 +16,20 @@ namespace pel {
 
 namespace {
 constexpr int kFrameOrder = 30;  // after the level controller has started or ended a level
+constexpr std::size_t kStatusNameChars = 30;  // the status line runs across the panel
+constexpr std::size_t kStatusLineChars = 36;  // a line of the reason, well inside the screen's width
+constexpr float kStatusSmallFont = 40.f;        // three lines of it between the title and the grid
+
+// "resource unreadable: puzzle_img/x (not a PNG or JPEG picture: /home/...)" -> "not a PNG or JPEG
+// picture": the innermost words of a reason, without the paths around them.
+std::string shortReason(const std::string& why) {
+    const std::size_t open = why.rfind('(');
+    if (open == std::string::npos) return why;
+    std::string inner = why.substr(open + 1);
+    const std::size_t cut = inner.find_first_of(":)");
+    if (cut != std::string::npos) inner.resize(cut);
+    return inner.empty() ? why : inner;
+}
 
 UiElement* elementAt(SceneNode& parent, const char* name) {
     SceneNode* n = parent.find(name);
@@ -28,6 +44,12 @@ void PictureChooser::firstSetting(MainControl* mc_) {
     loop.addFrameCallback(kFrameOrder, this, [this](float) {
         if (isOpen() && mc && mc->levelControl && mc->levelControl->isPlay) close();
     });
+}
+
+std::string PictureChooser::labelOf(const Entry& entry) {
+    // A player's photo keeps its own name; one of ours reads by its title.
+    const std::string_view title = entry.isPlayers ? std::string_view{} : PictureTitles::titleOf(entry.name);
+    return textfit::shortened(title.empty() ? std::string_view(entry.name) : title, PictureTitles::kMaxLabelChars);
 }
 
 bool PictureChooser::isOpen() const { return node().activeSelf(); }
@@ -56,12 +78,19 @@ bool PictureChooser::openPictureChooser() {
     for (std::size_t k = 0; k < cells_.size(); ++k) {
         if (k >= entries_.size()) continue;
         SceneNode& cellNode = cells_[k]->node();
-        if (UiElement* label = elementAt(cellNode, "Text")) label->text = entries_[k].name;
+        if (UiElement* label = elementAt(cellNode, "Text")) label->text = labelOf(entries_[k]);
         if (SceneNode* mark = cellNode.find("PlayerMark")) mark->setActive(entries_[k].isPlayers);
         cells_[k]->color = entries_[k].name == chosen ? chosenCellColor : cellColor;
     }
-    if (statusText)
-        statusText->text = chosen.empty() ? "Choose the picture of the next level" : "Next level: " + chosen;
+    if (statusText) {
+        if (statusFontSize_ <= 0.f) statusFontSize_ = statusText->fontSize;
+        statusText->fontSize = statusFontSize_;
+        std::string chosenLabel;
+        for (const Entry& e : entries_)
+            if (e.name == chosen) chosenLabel = labelOf(e);
+        if (chosenLabel.empty()) chosenLabel = textfit::shortened(chosen, kStatusNameChars);
+        statusText->text = chosen.empty() ? "Choose the picture of the next level" : "Next level: " + chosenLabel;
+    }
     firstRow_ = 0;
     cellsShown_ = true;
     placeCells();
@@ -117,7 +146,17 @@ bool PictureChooser::choose(int index) {
     if (index < 0 || index >= static_cast<int>(entries_.size()) || !mc || !mc->levelControl) return false;
     std::string why;
     if (!mc->levelControl->choosePicture(entries_[static_cast<std::size_t>(index)].name, &why)) {
-        if (statusText) statusText->text = why;
+        // The whole reason, folders and all, is in the log; the player reads what went wrong in
+        // a few words, on lines that stay inside the screen.
+        if (statusText) {
+            const Entry& entry = entries_[static_cast<std::size_t>(index)];
+            std::string message(1, '"');
+            message += labelOf(entry);
+            message += "\" cannot be played:\n";
+            message += textfit::shortened(shortReason(why), 80);
+            statusText->text = textfit::wrapped(message, kStatusLineChars);
+            statusText->fontSize = kStatusSmallFont;
+        }
         return false;
     }
     close();

@@ -53,6 +53,8 @@ public:
     bool choose(int index);
 
     const std::vector<Entry>& entries() const { return entries_; }
+    // What a cell says: a built-in picture's title, a player's file name, cut to fit with an ellipsis.
+    static std::string labelOf(const Entry& entry);
     int firstShownRow() const { return firstRow_; }
     // The shown cell of entry `index`, or null when it is scrolled out of view or not an entry's.
     UiElement* cellOf(int index) const;
@@ -65,6 +67,7 @@ private:
     std::vector<UiElement*> cells_;  // cell k shows entry k; cells beyond the entries stay hidden
     int firstRow_ = 0;
     bool cellsShown_ = false;
+    float statusFontSize_ = 0.f;  // the status line's authored size, learned at the first opening
 };
 
 }  // namespace pel

@@ -79,7 +79,19 @@ void ZBRateUs::setRateUs() {
     const int shown = zbrate_kacdefagosterildi;
     const bool due = since >= kacoyundabirgosterilsin || (shown == 0 && since >= ilkkacincioyundagosterilsin) ||
                      (shown == 1 && since >= ikincikacincioyundagosterilsin);
-    if (due) show();
+    if (!due) return;
+    // One dialog at a time: the question waits for the one already up.
+    if (isOtherDialogOpen && isOtherDialogOpen()) {
+        showWaiting_ = true;
+        return;
+    }
+    show();
+}
+
+void ZBRateUs::showIfWaiting() {
+    if (!showWaiting_) return;
+    showWaiting_ = false;
+    show();
 }
 
 void ZBRateUs::show() {
@@ -155,7 +167,9 @@ void ZBRateUs::report(int starCountValue) {
 }
 
 void ZBRateUs::hide() {
+    const bool wasShown = isShown();
     if (gm) gm->setActive(false);
+    if (wasShown && onHidden) onHidden();
 }
 
 bool ZBRateUs::isShown() const { return gm && gm->activeInHierarchy(); }

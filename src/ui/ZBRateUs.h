@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,13 @@ public:
 
     // The store page is "market://details?id=" followed by this, on every platform.
     std::string applicationIdentifier = "com.pelmora.puzzlefactory";
+    // Called when the dialog goes away; a panel that waited for it opens then.
+    std::function<void()> onHidden;
+    // True while another dialog is up: a showing that falls due then waits for showIfWaiting().
+    std::function<bool()> isOtherDialogOpen;
+    // The other dialog went: the showing that waited for it, if any.
+    void showIfWaiting();
+    bool isWaiting() const { return showWaiting_; }
 
     // Scene start: the thresholds of a launch on a device that has asked before.
     void start();
@@ -65,6 +73,7 @@ private:
     void report(int starCountValue);
 
     std::optional<int> lastReportedStarCount_;
+    bool showWaiting_ = false;
 };
 
 }  // namespace pel

@@ -437,13 +437,19 @@ TEST_F(LevelPCTest, WallMoveOnKeyHEndsWithThePictureUnderItsPanel) {
         EXPECT_EQ(mc().zBCamera->node().parent(), l.puzzleGroundParent2);
         stepSeconds(1.5f);
         EXPECT_EQ(l.puzzleGroundParent2->parent(), l.duvarPanoTrf);
-        stepSeconds(5.5f);
-        for (const PiciePC* p : puzzle().piciesGameList) ASSERT_EQ(p->node().parent(), l.puzzleGroundParent2);
         const float panelScale = l.duvarPanoTrf->localScale().x;
+        // The camera rides with the picture to its panel (4 s after half a second)...
+        stepSeconds(4.8f);
+        EXPECT_EQ(mc().zBCamera->node().parent(), l.puzzleGroundParent2);
+        EXPECT_NEAR(mc().zBCamera->node().localPosition().y, panelScale * 3.f, kEps);
+        stepSeconds(0.7f);
+        for (const PiciePC* p : puzzle().piciesGameList) ASSERT_EQ(p->node().parent(), l.puzzleGroundParent2);
         EXPECT_TRUE(near(l.puzzleGroundParent2->localPosition(), Vec3(0.f, -0.51f, 0.f)));
         EXPECT_TRUE(near(l.puzzleGroundParent2->localScale(), Vec3(1.f, 1.f / panelScale, 1.f)));
         EXPECT_TRUE(sameRotation(l.puzzleGroundParent2->localRotation(), quatFromEuler(Vec3(0.f, 90.f, 180.f))));
-        EXPECT_NEAR(mc().zBCamera->node().localPosition().y, panelScale * 3.f, kEps);
+        // ...and once it hangs, leaves it to back off for the whole wall.
+        EXPECT_TRUE(runUntil([&] { return mc().zBCamera->node().parent() != l.puzzleGroundParent2; }, 120));
+        EXPECT_TRUE(engine().animator().isTweening(&mc().zBCamera->node()));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "factory/PicieGold.h"
 #include "factory/WorkerPC.h"
 #include "platform/physics/TriggerVolume.h"
+#include "platform/scene/Mesh.h"
+#include "platform/scene/Renderer.h"
 #include "platform/scene/Camera.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
@@ -162,6 +164,40 @@ TEST_F(PicieGoldTest, DeveloperKeyReleasesItWithoutUsingAnEntry) {
     EXPECT_TRUE(gold().isShown());
     EXPECT_TRUE(gold().isFlying());
     EXPECT_EQ(gold().kacDefaCikti, 0);
+}
+
+// Its long side on a 540 x 960 phone screen, in pixels: the corners of its model projected.
+TEST_F(PicieGoldTest, FlyingPieceIsAFingertipTargetAndPulsesUntilItHides) {
+    startGame();
+    playUntilOnScreen();
+    SceneNode& model = *gold().gmGold;
+    const Mesh& mesh = *model.getComponent<Renderer>()->mesh;
+    const auto longSide = [&] {
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (int c = 0; c < 8; ++c) {
+            const Vec3 local((c & 1) ? mesh.boundsMax.x : mesh.boundsMin.x, (c & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                             (c & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+            const Vec3 p = camera().worldToScreenPoint(model.transformPoint(local));
+            lo = glm::min(lo, Vec2(p.x, p.y));
+            hi = glm::max(hi, Vec2(p.x, p.y));
+        }
+        const Vec2 extent = (hi - lo) * (540.f / camera().screenSize.x);
+        return std::max(extent.x, extent.y);
+    };
+    float smallest = 1e9f, scaleLo = 1e9f, scaleHi = 0.f;
+    while (goldOnScreen() && gold().isShown()) {
+        smallest = std::min(smallest, longSide());
+        scaleLo = std::min(scaleLo, model.localScale().x);
+        scaleHi = std::max(scaleHi, model.localScale().x);
+        stepFrames(6);
+    }
+    EXPECT_GE(smallest, 44.f);
+    EXPECT_GT(scaleHi, scaleLo * 1.15f);  // it swells and shrinks back while shown
+    // Hidden, it rests at its own scale, so the next appearance swells from the same size.
+    gold().stop();
+    EXPECT_FLOAT_EQ(model.localScale().x, scaleLo);
+    stepSeconds(1.f);
+    EXPECT_FLOAT_EQ(model.localScale().x, scaleLo);
 }
 
 TEST_F(PicieGoldTest, UntappedFlightLoopsOverTheLevelAndEndsHiddenAfter30SecondsPayingNothing) {

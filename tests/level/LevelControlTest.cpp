@@ -2,6 +2,12 @@
 #include <numeric>
 
 #include "GameFixture.h"
+#include "content/meshes/SceneMeshes.h"
+#include "platform/scene/Mesh.h"
+#include "platform/scene/Renderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Camera.h"
+#include "camera/ZBCamera.h"
 #include "core/ZbFunc.h"
 #include "data/LevelCatalogue.h"
 #include "factory/LevelPC.h"
@@ -240,6 +246,63 @@ TEST_F(LevelControlTest, RoomLevelEndShowsThePanelAfter582SecondsAndRaisesTheLev
     ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 10));
     EXPECT_NEAR(engine().loop().time() - endAt, 5.82, 0.05);
     EXPECT_FLOAT_EQ(lc().currentLevelTime, clock);  // the clock stands still after the end
+}
+
+// Seen from where the end leaves the camera, every wall panel lies whole on the screen, its
+// corners in the band between the level-end title and its Next button.
+TEST_F(LevelControlTest, RoomLevelEndsOnAViewOfTheWholeWall) {
+    startGame();
+    finishPuzzle();
+    ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 20));
+    stepSeconds(3.f);
+    const Camera& cam = *mc().zBCamera->cam;
+    EXPECT_FALSE(engine().animator().isTweening(&mc().zBCamera->node()));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const SceneNode& panel = *lc().currentLevel->roomTRF->find("DuvarPano" + std::to_string(i));
+        for (const Vec3 corner : {Vec3(-12.f, -12.f, 0.f), Vec3(12.f, 12.f, 0.f), Vec3(-12.f, 12.f, 0.f), Vec3(12.f, -12.f, 0.f)}) {
+            const Vec3 p = cam.worldToScreenPoint(panel.position() + corner);
+            EXPECT_GT(p.z, 0.f);
+            EXPECT_GT(p.x, 0.f);
+            EXPECT_LT(p.x, cam.screenSize.x);
+            // Screen points from the bottom: above the Next button's top, below the title's bottom.
+            EXPECT_GT(p.y, cam.screenSize.y * 0.33f);
+            EXPECT_LT(p.y, cam.screenSize.y * 0.78f);
+        }
+    }
+}
+
+// A gem picture hung on the wall stays inside its panel's picture area as the player sees it: the
+// gems stand out of the wall about as far as out of the board, not many times that.
+TEST_F(LevelControlTest, HungGemPictureStaysInsideItsPanel) {
+    makeSession();
+    storeSettings(1);
+    startGame();
+    ASSERT_TRUE(lc().currentPuzzle->isDiamond());
+    ASSERT_EQ(lc().currentJsonLevelPuzzle.roomOrBackground, "Room");
+    finishPuzzle();
+    ASSERT_TRUE(runUntil([&] { return mc().pm->panelGame->isLevelEndShown(); }, 60 * 20));
+    stepSeconds(3.f);
+    const Camera& cam = *mc().zBCamera->cam;
+    const SceneNode& panel = *lc().currentLevel->duvarPanoTrf;
+    // The panel's picture: 20 x 20 in its local x and z, just before the wall along its local -y.
+    const float face = -(SceneMeshes::kPanelSetBack + 0.05f) / SceneMeshes::kPanelDepthScale;
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const Vec3 corner : {Vec3(-10.f, face, -10.f), Vec3(10.f, face, 10.f), Vec3(-10.f, face, 10.f), Vec3(10.f, face, -10.f)}) {
+        const Vec3 p = cam.worldToScreenPoint(panel.transformPoint(corner));
+        lo = glm::min(lo, Vec2(p.x, p.y));
+        hi = glm::max(hi, Vec2(p.x, p.y));
+    }
+    // Half a gem's width of slack: a gem of the outer ring may reach over the picture's edge onto
+    // the frame, as on the board.
+    const float slack = (hi.x - lo.x) / static_cast<float>(lc().currentPuzzle->total_x) * 0.5f;
+    int outside = 0;
+    for (const PiciePC* piece : lc().currentPuzzle->piciesGameList) {
+        const Mesh& mesh = *piece->puzzleMesh->mesh;
+        const Vec3 p = cam.worldToScreenPoint(piece->puzzleObj->transformPoint(Vec3(0.f, mesh.boundsMax.y, 0.f)));
+        outside += (p.x < lo.x - slack || p.x > hi.x + slack || p.y < lo.y - slack || p.y > hi.y + slack) ? 1 : 0;
+    }
+    EXPECT_EQ(outside, 0) << "of " << lc().currentPuzzle->piciesGameList.size();
 }
 
 TEST_F(LevelControlTest, BackgroundLevelEndShowsThePanelAfter282SecondsWhileTheCameraTurns) {

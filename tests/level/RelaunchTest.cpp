@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "ui/ZBRateUs.h"
 #include "factory/LevelPC.h"
 #include "factory/WorkerPC.h"
 #include "platform/scene/SceneNode.h"
@@ -118,6 +119,11 @@ TEST_F(RelaunchTest, ALevelMakesItsOffersOnceAndAClosedPanelStaysClosed) {
     // The next level makes offers of its own.
     gameJson().level = 3;
     lc().nextGame(0);
+    if (mc().zBRateUs->isShown()) {
+        EXPECT_FALSE(offersShown()) << "they wait for the rate-us dialog";
+        stepSeconds(ZBRateUs::kLaterButtonsDelaySeconds + 0.1f);
+        ASSERT_TRUE(session().click("ZBRateUs.buttonClickedIndex", 1));
+    }
     EXPECT_TRUE(offersShown());
 }
 

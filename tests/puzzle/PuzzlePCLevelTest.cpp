@@ -8,6 +8,7 @@
 #include "data/LevelCatalogue.h"
 #include "factory/LevelPC.h"
 #include "level/JsonLevelPuzzleSave.h"
+#include "platform/base/Input.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/store/RecordJson.h"
@@ -56,6 +57,27 @@ TEST_F(PuzzlePCLevelTest, ResumedLevelPromotesExactlyTheCellsWhoseNeighbourhoodI
         promoted += whole ? 1 : 0;
     }
     EXPECT_GT(promoted, 0);
+}
+
+// While pieces are missing the outer ring keeps its jigsaw shapes; the finished picture shows every
+// piece as its flat quad, so no tab outline is left on it (the border's on the wall too).
+TEST_F(PuzzlePCLevelTest, FinishedPictureShowsEveryPieceFlatTheBorderToo) {
+    startGame();
+    PuzzlePC& puzzle = *lc().currentPuzzle;
+    const auto flat = [](const PiciePC& p) { return p.puzzleObjOptimize->activeSelf() && !p.puzzleObj->activeSelf(); };
+    puzzle.optimizeBorderPicies();  // nothing placed yet: nothing changes
+    for (const PiciePC* p : puzzle.piciesGameList) ASSERT_FALSE(flat(*p)) << p->x << "," << p->y;
+    engine().input().pressKey(Key::Digit6);
+    stepFrames(30);
+    engine().input().releaseKey(Key::Digit6);
+    ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 600));
+    int border = 0;
+    for (const PiciePC* p : puzzle.piciesGameList) {
+        EXPECT_TRUE(flat(*p)) << p->x << "," << p->y;
+        EXPECT_TRUE(puzzle.piciesGameOptimized[static_cast<std::size_t>(p->index)]);
+        border += (p->x == 0 || p->y == 0 || p->x == 24 || p->y == 24) ? 1 : 0;
+    }
+    EXPECT_EQ(border, 96);
 }
 
 TEST_F(PuzzlePCLevelTest, LevelConstructionQueuesEveryPieceInTheRecordedOrder) {

@@ -54,9 +54,10 @@ TEST(WindowPhoto, AWidePhotoShowsItsCentreSquareOnTheBoardNotASqueezedOne) {
     const std::filesystem::path pictures = dir / ".local" / "share" / "pelmora" / "puzzle_img";
     std::filesystem::create_directories(pictures);
     ASSERT_TRUE(pel::writePngFile(pictures / "cat.png", widePhoto()));
-    // Pieces placed at once, their rewards landed by 12 s.
+    // Pieces placed at once, their rewards landed by 10 s, while the picture still hangs in front
+    // of the camera (it backs off for the whole wall just after).
     const pel::test::Run run = pel::test::runWindow(Display::Offscreen, dir, "photo",
-                                                    "--picture cat --dev --seed 5 --press 6@0.3-0.5 --after 12");
+                                                    "--picture cat --dev --seed 5 --press 6@0.3-0.5 --after 10");
     PEL_REQUIRE_SHOT(run);
     if (const char* keep = std::getenv("PELMORA_TEST_SHOTS"))
         std::filesystem::copy_file(dir / "photo.png", std::filesystem::path(keep) / "photo.png",

@@ -4,6 +4,7 @@
 #include "factory/LevelPC.h"
 #include "level/LevelProperties.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "ui/PanelAdmin.h"
 #include "ui/PanelMain.h"
@@ -128,6 +129,18 @@ TEST_F(PanelAdminTest, WipeStartsAFreshRecordAndForgetsTheRateUsCounters) {
     EXPECT_FALSE(prefs().hasKey(ZBRateUs::kKeyCreated));
     stepSeconds(0.5f);
     EXPECT_EQ(mc().pm->goldUI->findPath("Gem/Text")->getComponent<UiElement>()->text, "0");
+}
+
+TEST_F(PanelAdminTest, RateUsAskedFromThePanelOpensOverIt) {
+    startGame();
+    open();
+    click(104);  // a first run asks at the first check
+    ASSERT_TRUE(mc().zBRateUs->isShown());
+    EXPECT_TRUE(admin().panelOpen->activeSelf());  // refilled, as before
+    // A tap on the dialog's first star reaches the dialog, not the panel below it.
+    UiElement& star = *mc().zBRateUs->stars.front();
+    const UiHit hit = session().tapInterface(star.screenRect().centre());
+    EXPECT_EQ(hit.button, &star);
 }
 
 TEST_F(PanelAdminTest, KeysActOncePerFrameInTheirOrder) {

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <string>
 
 #include "GameFixture.h"
+#include "ui/ReadableInk.h"
+#include "ui/ZBRateUs.h"
 #include "factory/LevelPC.h"
 #include "factory/WorkerPC.h"
 #include "platform/scene/SceneNode.h"
@@ -98,6 +101,63 @@ TEST_F(PanelGameExtraWorkerTest, FirstLevelOffersNothingLaterLevelsShowThreeOffe
     }
     // The close button hides the panel; the next level start draws again.
     ASSERT_TRUE(session().click(kBuy, 0));
+    EXPECT_FALSE(pm().workerExtraUI->activeSelf());
+}
+
+// A price the player cannot pay yet still reads (white on a dark mark drawn under it) and says what
+// it is paid in, as a payable one does.
+TEST_F(PanelGameExtraWorkerTest, EveryPriceReadsAndShowsTheGemItIsPaidIn) {
+    startAtLevelOne(0);
+    for (int slot = 1; slot <= 3; ++slot) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        ASSERT_FALSE(slotBuyable(slot));
+        UiElement& price = at(slot, "Button/Text");
+        UiElement& mark = at(slot, "Button/Close");
+        EXPECT_GE(readable::contrast(price.color, mark.color), readable::kMinContrast);
+        EXPECT_GE(readable::contrast(price.color, at(slot, "Button").color), 2.5f);  // the buyable state, large text
+        EXPECT_FLOAT_EQ(mark.color.a, 1.f);
+        // The mark lies under the price, the gem beside it.
+        const auto& kids = at(slot, "Button").node().children();
+        const auto order = [&](UiElement& e) { return std::find(kids.begin(), kids.end(), &e.node()) - kids.begin(); };
+        EXPECT_LT(order(mark), order(price));
+        UiElement& gem = at(slot, "Button/Gem");
+        EXPECT_TRUE(gem.isShown());
+        EXPECT_LT(gem.screenRect().max().x, price.screenRect().centre().x);
+    }
+}
+
+TEST_F(PanelGameExtraWorkerTest, OffersWaitForTheRateUsDialogAndOpenWhenItGoes) {
+    startAtLevelOne(0);
+    ASSERT_TRUE(session().click(kBuy, 0));
+    // The next level: the rate-us question comes first (a first run asks at once), the offers after.
+    gameJson().level = 2;
+    lc().nextGame(0);
+    ASSERT_TRUE(mc().zBRateUs->isShown());
+    EXPECT_FALSE(pm().workerExtraUI->activeSelf());
+    EXPECT_TRUE(panel().areOffersWaiting());
+    stepSeconds(ZBRateUs::kLaterButtonsDelaySeconds + 0.1f);
+    ASSERT_TRUE(session().click("ZBRateUs.buttonClickedIndex", 1));  // maybe later
+    EXPECT_TRUE(pm().workerExtraUI->activeSelf());
+    EXPECT_FALSE(panel().areOffersWaiting());
+
+    // The other way round: a question that falls due while the offers are up waits for them.
+    gameJson().level = 3;
+    lc().nextGame(0);  // the next showing needs two moves on a first run: none yet
+    ASSERT_FALSE(mc().zBRateUs->isShown());
+    ASSERT_TRUE(pm().workerExtraUI->activeSelf());
+    mc().zBRateUs->setRateUs();  // due now
+    EXPECT_FALSE(mc().zBRateUs->isShown());
+    EXPECT_TRUE(mc().zBRateUs->isWaiting());
+    ASSERT_TRUE(session().click(kBuy, 0));
+    EXPECT_TRUE(mc().zBRateUs->isShown());
+    stepSeconds(ZBRateUs::kLaterButtonsDelaySeconds + 0.1f);
+    ASSERT_TRUE(session().click("ZBRateUs.buttonClickedIndex", 1));
+    EXPECT_FALSE(pm().workerExtraUI->activeSelf());
+
+    // Offers the player closed stay closed when a later dialog goes.
+    mc().zBRateUs->show();
+    stepSeconds(ZBRateUs::kLaterButtonsDelaySeconds + 0.1f);
+    ASSERT_TRUE(session().click("ZBRateUs.buttonClickedIndex", 1));
     EXPECT_FALSE(pm().workerExtraUI->activeSelf());
 }
 

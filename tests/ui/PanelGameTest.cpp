@@ -1,16 +1,20 @@
+#include <limits>
 #include <string>
 
 #include "GameFixture.h"
 #include "camera/ZBCamera.h"
 #include "core/ZbFunc.h"
 #include "factory/LevelPC.h"
+#include "factory/PicieGold.h"
 #include "level/LevelProperties.h"
+#include "platform/base/Input.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
+#include "ui/LevelEndCelebration.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
 
@@ -80,7 +84,7 @@ TEST_F(PanelGameTest, ButtonsWearTheirRowsLabelsColoursIconsAndPlaces) {
     const Row rows[] = {{"Worker", "IconWorker", "81CCFF", "007EFF", {180.f, -150.f}},
                         {"Capasity", "IconCapasity", "B8FDFF", "14A695", {540.f, -150.f}},
                         {"Speed \n income", "IconSpeed", "B0FF90", "0C9A02", {880.f, -150.f}},
-                        {"Machine", "IconMachine", "FFDEB9", "FF6800", {880.f, 210.f}}};
+                        {"Machine", "IconMachine", "FFDEB9", "FF6800", {942.f, -150.f}}};
     startGame();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -115,6 +119,18 @@ TEST_F(PanelGameTest, MachineButtonShowsOnlyWithEnoughWorkersForTheMachines) {
         refresh();
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(button(i).node().activeSelf()) << i;
         EXPECT_EQ(button(3).node().activeSelf(), c.shown);
+        // The machine button joins the bar as a fourth column, never above it over the board; the
+        // four fit the bar side by side.
+        const UiRect bar = button(0).node().parent()->getComponent<UiElement>()->screenRect();
+        for (int i = 0; i < (c.shown ? 4 : 3); ++i) {
+            const UiRect r = button(i).screenRect();
+            EXPECT_GE(r.min.x, bar.min.x - 0.5f) << i;
+            EXPECT_LE(r.max().x, bar.max().x + 0.5f) << i;
+            EXPECT_LE(r.max().y, bar.max().y + 0.5f) << i;
+            if (i > 0) {
+                EXPECT_GE(r.min.x, button(i - 1).screenRect().max().x) << i;
+            }
+        }
     }
 }
 
@@ -125,10 +141,15 @@ TEST_F(PanelGameTest, GoldEqualToThePriceBuysAndOneShortDoesNothing) {
     gold() = price - 1;
     refresh();
     EXPECT_EQ(state(0), "nomoney");
-    // A tap on a button that cannot buy is taken by the button and changes nothing.
+    // A tap on a button that cannot buy is taken by the button and changes nothing but a shake.
+    const Vec2 home = button(0).anchoredPosition;
     EXPECT_TRUE(session().click(kUpgrade, 0));
     EXPECT_EQ(props().cr_WorkerCountIndex, 1);
     EXPECT_EQ(gold(), price - 1);
+    stepSeconds(0.06f);
+    EXPECT_GT(std::abs(button(0).anchoredPosition.x - home.x), 8.f);
+    stepSeconds(0.3f);
+    EXPECT_EQ(button(0).anchoredPosition, home);
 
     ASSERT_GT(price, 0);
     gold() = price;
@@ -211,7 +232,7 @@ TEST_F(PanelGameTest, OptimizeViewButtonIsHiddenAtLevelStartAndSwitchesToTheOver
     EXPECT_TRUE(engine().animator().isTweening(lc().currentLevel->zbCameraParent));
 }
 
-TEST_F(PanelGameTest, PlainPiecePaysAtOnceUnderAShrinkingCoin) {
+TEST_F(PanelGameTest, PlainPiecePaysAtOnceUnderARisingFadingLabel) {
     startGame();
     PiciePC& piece = *lc().currentPuzzle->piciesGameList[0];
     piece.isGem = false;
@@ -223,15 +244,45 @@ TEST_F(PanelGameTest, PlainPiecePaysAtOnceUnderAShrinkingCoin) {
     EXPECT_EQ(child(mc().pm->goldUI, "Gold/Text")->text, "5");
     ASSERT_EQ(canvas.children().size(), before + 1);
     SceneNode& coin = *canvas.children().back();
-    EXPECT_EQ(child(&coin, "Text")->text, "5");
+    EXPECT_EQ(child(&coin, "Text")->text, "+5");
     const Vec3 expected = canvas.getComponent<UiCanvas>()->worldToScreen(*mc().zBCamera->cam, piece.node().position());
     const Vec2 at = coin.getComponent<UiElement>()->screenPosition();
     EXPECT_NEAR(at.x, expected.x, 0.01f);
     EXPECT_NEAR(at.y, expected.y, 0.01f);
     stepSeconds(1.f);
     EXPECT_NEAR(coin.localScale().x, 1.1f, 1e-3f);
-    stepSeconds(0.6f);
+    // It has climbed off its piece (screen points grow upwards) and is still fully drawn.
+    UiElement& label = *coin.getComponent<UiElement>();
+    EXPECT_GT(label.screenPosition().y, expected.y + 30.f);
+    EXPECT_FLOAT_EQ(child(&coin, "Text")->color.a, 1.f);
+    stepSeconds(0.4f);
+    EXPECT_LT(label.color.a, 0.3f);
+    EXPECT_LT(child(&coin, "Text")->color.a, 0.3f);
+    // Small: under a sixth of the 1080-unit screen width at its largest.
+    EXPECT_LT(label.size.x * 1.1f, 1080.f / 6.f);
+    stepSeconds(0.2f);
     EXPECT_EQ(canvas.children().size(), before);
+}
+
+TEST_F(PanelGameTest, ABurstOfPiecesPaysEveryOneUnderAtMostADozenLabels) {
+    startGame();
+    gold() = 0;
+    SceneNode& canvas = *mc().pm->parentGameGround->parent();
+    const auto labels = [&] {
+        int n = 0;
+        for (SceneNode* c : canvas.children())
+            if (c->name() == "SampleCoin" && c->activeSelf() && !c->isDestroyPending()) ++n;
+        return n;
+    };
+    PiciePC& piece = *lc().currentPuzzle->piciesGameList[0];
+    piece.isGem = false;
+    for (int i = 0; i < 40; ++i) panel().picieGroundAlaninaYerlesti(&piece, 5);
+    EXPECT_EQ(gold(), 200);
+    EXPECT_EQ(labels(), 12);
+    stepSeconds(1.6f);
+    EXPECT_EQ(labels(), 0);
+    panel().picieGroundAlaninaYerlesti(&piece, 5);  // room again once they are gone
+    EXPECT_EQ(labels(), 1);
 }
 
 TEST_F(PanelGameTest, GemPiecePaysTripleAtOnceAndItsGemLandsAfterThreePointOneSeconds) {
@@ -323,6 +374,64 @@ TEST_F(PanelGameTest, PicturesButtonShowsOnTheLevelEndOnlyWhenWired) {
     EXPECT_TRUE(lc().isPlay);
     EXPECT_FALSE(mc().pm->gameEndUI->activeSelf());
     EXPECT_FALSE(session().click(kPictures, 0));
+}
+
+}  // namespace
+}  // namespace pel::test
+
+namespace pel::test {
+namespace {
+
+class LevelEndTest : public PanelGameTest {
+protected:
+    int confetti() {
+        int n = 0;
+        for (SceneNode* c : mc().pm->parentGameGround->children())
+            if (c->name() == "Confetti" && !c->isDestroyPending()) ++n;
+        return n;
+    }
+};
+
+TEST_F(LevelEndTest, PlayButtonsGoAndConfettiFallsTheMomentThePictureIsComplete) {
+    startGame();
+    gold() = 0;
+    PicieGold& goldPiece = *lc().currentLevel->currentPicieGold;
+    goldPiece.play();
+    engine().input().pressKey(Key::Digit6);
+    stepFrames(30);
+    engine().input().releaseKey(Key::Digit6);
+    ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 600));
+    EXPECT_FALSE(goldPiece.isShown()) << "it would fly across the finished picture";
+    // Nothing left to buy for this picture; the gold counter stays to show what came in.
+    EXPECT_FALSE(mc().pm->gameUI->activeSelf());
+    EXPECT_TRUE(mc().pm->goldUI->activeSelf());
+    EXPECT_EQ(confetti(), celebration::kConfettiCount);
+    const int earned = panel().levelGoldEarned;
+    EXPECT_EQ(earned, gold());  // nothing was spent
+    EXPECT_GT(earned, 0);
+    stepSeconds(celebration::kLongestFallSeconds + 0.1f);
+    EXPECT_EQ(confetti(), 0);
+    ASSERT_TRUE(runUntil([&] { return panel().isLevelEndShown(); }, 60 * 10));
+    EXPECT_EQ(endChild("Top/Text3").text, celebration::statsLine(earned, lc().currentLevelTime));
+    // The next level starts counting afresh.
+    ASSERT_TRUE(session().click(kOther, 5));
+    EXPECT_EQ(panel().levelGoldEarned, 0);
+    EXPECT_TRUE(mc().pm->gameUI->activeSelf());
+}
+
+TEST(LevelEndCelebration, StatsLineShowsGoldAndClockTime) {
+    struct Case {
+        int gold;
+        float seconds;
+        const char* expected;
+    };
+    for (const Case& c : {Case{3255, 4.9f, "+3255 gold in 0:04"}, Case{0, 65.f, "+0 gold in 1:05"},
+                          Case{12, 3725.f, "+12 gold in 1:02:05"}, Case{-5, -3.f, "+0 gold in 0:00"},
+                          Case{7, std::numeric_limits<float>::quiet_NaN(), "+7 gold in 0:00"},
+                          Case{7, 1e30f, "+7 gold in 99:59:59"}}) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(celebration::statsLine(c.gold, c.seconds), c.expected);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "data/PictureTitles.h"
 #include "factory/LevelPC.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/scene/Renderer.h"
@@ -106,6 +107,29 @@ TEST_F(PictureChooserTest, APlayersPictureChosenAtTheLevelEndPlaysTheNextLevel) 
     EXPECT_EQ(chooser().statusText->text, "Choose the picture of the next level");
 }
 
+TEST_F(PictureChooserTest, CellsReadTitlesForOursAndShortenedFileNamesForThePlayers) {
+    addPlayersPicture("a_very_long_player_photo_name");
+    startWithPlayersFolder();
+    finishLevel();
+    ASSERT_TRUE(chooser().openPictureChooser());
+    std::size_t builtIn = 0;
+    for (int i = 0; i < static_cast<int>(chooser().entries().size()); ++i) {
+        const PictureChooser::Entry& e = chooser().entries()[static_cast<std::size_t>(i)];
+        const std::string label = PictureChooser::labelOf(e);
+        SCOPED_TRACE(e.name);
+        if (e.isPlayers) {
+            EXPECT_EQ(label, "a_very_long_p\u2026");
+        } else {
+            ++builtIn;
+            EXPECT_EQ(label, PictureTitles::titleOf(e.name)) << "every picture we ship has its title";
+        }
+        if (UiElement* cell = chooser().cellOf(i)) {
+            EXPECT_EQ(cell->node().find("Text")->getComponent<UiElement>()->text, label);
+        }
+    }
+    EXPECT_GE(builtIn, 80u);
+}
+
 TEST_F(PictureChooserTest, NeverOpenWhileALevelPlays) {
     startWithPlayersFolder();
     EXPECT_FALSE(click("PictureChooser.openPictureChooser", 0));  // its button is on the level-end panel
@@ -161,7 +185,18 @@ TEST_F(PictureChooserTest, AnUnreadablePictureKeepsTheChooserOpenWithTheReason) 
     ASSERT_GE(broken, 0);
     EXPECT_TRUE(click("PictureChooser.choose", broken));  // the tap lands; the choice is refused
     EXPECT_TRUE(chooser().isOpen());
-    EXPECT_NE(chooser().statusText->text.find("cannot be played"), std::string::npos) << chooser().statusText->text;
+    // In a few words on short lines, without the folders the log names.
+    const std::string& status = chooser().statusText->text;
+    EXPECT_NE(status.find("\"broken\" cannot be played"), std::string::npos) << status;
+    EXPECT_NE(status.find("not a PNG or JPEG picture"), std::string::npos) << status;
+    EXPECT_EQ(status.find('/'), std::string::npos) << status;
+    std::size_t start = 0;
+    while (start <= status.size()) {
+        const std::size_t end = std::min(status.find('\n', start), status.size());
+        EXPECT_LE(end - start, 36u) << status;
+        start = end + 1;
+    }
+    EXPECT_TRUE(logHas("picture \"broken\" cannot be played: "));
     EXPECT_TRUE(lc().chosenPicture().empty());
     EXPECT_TRUE(click("PictureChooser.close", 0));
     EXPECT_FALSE(chooser().isOpen());

@@ -17,7 +17,7 @@ const Color kEdit = Color::rgba(0.35f, 0.28f, 0.45f);
 const Color kToggle = Color::rgba(0.1f, 0.1f, 0.12f, 0.7f);
 const Color kPictureBack = Color::rgba(1.f, 1.f, 1.f);
 
-constexpr int kDrawOrder = 70;      // over every dialog, under the loading cover
+constexpr int kDrawOrder = 70;      // over the offer panel, under the rate-us dialog it can open
 constexpr float kTopInset = 350.f;  // below the currency bar and the completion counter
 constexpr float kButtonWidth = 320.f;
 constexpr float kButtonHeight = 110.f;

@@ -21,7 +21,8 @@ const Color kSlot = Color::rgba(0.88f, 0.85f, 0.78f);
 const Color kInk = Color::rgba(0.18f, 0.16f, 0.14f);
 const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
 const Color kBuy = Color::rgba(0.2f, 0.62f, 0.95f);
-const Color kUnavailable = Color::rgba(0.45f, 0.45f, 0.45f, 0.85f);
+const Color kUnavailable = Color::rgba(0.36f, 0.36f, 0.38f);
+const Color kGem = Color::rgba(0.35f, 0.85f, 1.f);
 const Color kClose = Color::rgba(0.85f, 0.3f, 0.25f);
 
 constexpr int kDrawOrder = 50;  // over the in-play panel, under the rate-us dialog
@@ -58,13 +59,20 @@ void addSlot(Scene& scene, SceneNode& center, int slot, MainControl& mc) {
     button.place(Vec2(0.5f, 0.f), Vec2(0.f, 95.f), Vec2(230.f, 110.f));
     button.shape = UiShape::RoundedRect;
     button.cornerRadius = 40.f;
-    UiElement& price = ui::addText(scene, button.node(), "Text", "0", 52.f, kWhite);
-    price.place(Vec2(0.5f), Vec2(0.f), Vec2(200.f, 70.f));
-    // Over the button, letting taps through to it: a disabled button takes them and does nothing.
+    // Under the price, letting taps through to the button: a disabled button takes them and does
+    // nothing. Dark enough that the white price on it still reads.
     UiElement& mark = ui::addImage(scene, button.node(), "Close", kUnavailable, false);
     mark.fillParent();
     mark.shape = UiShape::RoundedRect;
     mark.cornerRadius = 40.f;
+    // The price says what it is paid in: a gem as on the gem counter, then the number.
+    UiElement& gem = ui::addImage(scene, button.node(), "Gem", kGem, false);
+    gem.place(Vec2(0.5f), Vec2(-62.f, 0.f), Vec2(44.f));
+    gem.shape = UiShape::RoundedRect;
+    gem.cornerRadius = 8.f;
+    gem.node().setLocalEulerAngles(Vec3(0.f, 0.f, 45.f));
+    UiElement& price = ui::addText(scene, button.node(), "Text", "0", 52.f, kWhite);
+    price.place(Vec2(0.5f), Vec2(28.f, 0.f), Vec2(140.f, 70.f));
     mark.node().setActive(false);
 }
 

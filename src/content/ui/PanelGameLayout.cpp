@@ -15,6 +15,7 @@ const Color kShade = Color::rgba(0.f, 0.f, 0.f, 0.35f);
 const Color kMoney = Color::rgba(0.3f, 0.69f, 0.31f);
 const Color kNoMoney = Color::rgba(0.55f, 0.55f, 0.58f);
 const Color kCoin = Color::rgba(1.f, 0.78f, 0.16f);
+const Color kLabelBack = Color::rgba(0.f, 0.f, 0.f, 0.55f);
 const Color kCoinText = Color::rgba(0.45f, 0.28f, 0.02f);
 const Color kGem = Color::rgba(0.35f, 0.85f, 1.f);
 const Color kPlaceholder = Color::rgba(0.4f, 0.4f, 0.4f);  // painted over when a button is made
@@ -102,8 +103,10 @@ UiElement& buildButtonTemplate(Scene& scene, SceneNode& bar) {
 
 void buildRewardTemplates(Scene& scene, SceneNode& layer, PanelGame& panel) {
     // Rewards never take taps: a finger on a flying coin still reaches the game.
-    UiElement& coin = image(scene, layer, "SampleCoin", kCoin, Vec2(0.f), Vec2(130.f), UiShape::Ellipse);
-    text(scene, coin.node(), "Text", "0", 60.f, kCoinText, Vec2(0.f), Vec2(130.f, 72.f));
+    // A small "+N" on a dark pill: it reads over any picture and hides little of it.
+    UiElement& coin = image(scene, layer, "SampleCoin", kLabelBack, Vec2(0.f), Vec2(112.f, 52.f), UiShape::RoundedRect);
+    coin.cornerRadius = 26.f;
+    text(scene, coin.node(), "Text", "+0", 40.f, kCoin, Vec2(0.f), Vec2(112.f, 46.f));
     coin.node().setActive(false);
     panel.sampleCoinTrf = &coin;
     UiElement& gem = image(scene, layer, "SampleGem", kGem, Vec2(0.f), Vec2(80.f), UiShape::RoundedRect);
@@ -143,10 +146,15 @@ SceneNode& buildLevelEnd(Scene& scene, SceneNode& canvas, PanelGame& panel) {
     end.fillParent();
     SceneNode& n = end.node();
 
-    UiElement& top = image(scene, n, "Top", kWhite, Vec2(0.f, 420.f), Vec2(820.f, 360.f), UiShape::RoundedRect);
+    // The title sits above the hung picture, near the top where the currency bar was; the picture
+    // itself stays clear between it and the Next button.
+    UiElement& top = ui::addImage(scene, n, "Top", kWhite, false);
+    top.place(Vec2(0.5f, 1.f), Vec2(0.f, -250.f), Vec2(820.f, 330.f));
+    top.shape = UiShape::RoundedRect;
     top.cornerRadius = 60.f;
-    text(scene, top.node(), "Text1", "Level 1", 110.f, kCoinText, Vec2(0.f, 50.f), Vec2(760.f, 130.f));
-    text(scene, top.node(), "Text2", "Completed!", 60.f, kCoinText, Vec2(0.f, -95.f), Vec2(760.f, 80.f));
+    text(scene, top.node(), "Text1", "Level 1", 100.f, kCoinText, Vec2(0.f, 85.f), Vec2(760.f, 115.f));
+    text(scene, top.node(), "Text2", "Completed!", 56.f, kCoinText, Vec2(0.f, -10.f), Vec2(760.f, 70.f));
+    text(scene, top.node(), "Text3", "", 48.f, kCoinText, Vec2(0.f, -95.f), Vec2(760.f, 60.f));
 
     UiElement& next = ui::addButton(scene, n, "NextButton", kWhite, "PanelGame.buttonClickedIndex", 5,
                                     [&panel] { panel.buttonClickedIndex(5); });

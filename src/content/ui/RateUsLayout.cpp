@@ -21,7 +21,7 @@ const Color kLike = Color::rgba(0.25f, 0.7f, 0.3f);
 const Color kLater = Color::rgba(0.3f, 0.55f, 0.9f);
 const Color kNever = Color::rgba(0.6f, 0.6f, 0.62f);
 
-constexpr int kDrawOrder = 60;  // over the offer panel, which opens with the same level start
+constexpr int kDrawOrder = 75;  // over the offer panel and the developer panel, whose button asks for it
 constexpr int kStarCount = 5;
 constexpr float kStarSize = 130.f;
 constexpr float kStarSpacing = 160.f;
