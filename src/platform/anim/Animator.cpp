@@ -55,11 +55,6 @@ void Animator::update(float dtSeconds) {
     std::erase_if(running_, [this](const RunEntry& e) { return !entryLive(e); });
 }
 
-bool Animator::entryLive(const RunEntry& e) const {
-    if (e.isSequence) return sequenceLive(e.index, e.generation);
-    return tweenLive(e.index, e.generation) && !tweens_[e.index].nested;
-}
-
 bool Animator::releaseIfLive(const RunEntry& e) {
     if (!entryLive(e)) return false;
     if (e.isSequence)
@@ -237,10 +232,6 @@ Tween Animator::pathTo(SceneNode& node, std::vector<BezierSegment> segments, flo
 
 Tween Animator::wait(Owner target, float durationSeconds) {
     return makeTween(TweenKind::Wait, nullptr, target, glm::vec4(0.f), durationSeconds);
-}
-
-bool Animator::tweenLive(std::uint32_t index, std::uint32_t generation) const {
-    return index < tweens_.size() && tweens_[index].live && tweens_[index].generation == generation;
 }
 
 void Animator::tweenSetEase(std::uint32_t index, std::uint32_t generation, Ease ease) {

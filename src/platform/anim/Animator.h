@@ -205,4 +205,18 @@ private:
     std::shared_ptr<Animator*> self_;
 };
 
+// Asked about every running entry by the update, the lookups and the forgetting, in three files.
+inline bool Animator::tweenLive(std::uint32_t index, std::uint32_t generation) const {
+    return index < tweens_.size() && tweens_[index].live && tweens_[index].generation == generation;
+}
+
+inline bool Animator::sequenceLive(std::uint32_t index, std::uint32_t generation) const {
+    return index < sequences_.size() && sequences_[index].live && sequences_[index].generation == generation;
+}
+
+inline bool Animator::entryLive(const RunEntry& e) const {
+    if (e.isSequence) return sequenceLive(e.index, e.generation);
+    return tweenLive(e.index, e.generation) && !tweens_[e.index].nested;
+}
+
 }  // namespace pel

@@ -118,10 +118,6 @@ void Animator::finishSequence(std::uint32_t index) {
         if (action) action();
 }
 
-bool Animator::sequenceLive(std::uint32_t index, std::uint32_t generation) const {
-    return index < sequences_.size() && sequences_[index].live && sequences_[index].generation == generation;
-}
-
 void Animator::sequencePlace(std::uint32_t index, std::uint32_t generation, const Tween& tween, Placement placement,
                              float atSeconds) {
     if (tween.animator_ != this || !tweenLive(tween.index_, tween.generation_)) return;
