@@ -6,13 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include <glm/vec4.hpp>
-
 #include "platform/anim/BezierSegment.h"
 #include "platform/anim/Ease.h"
 #include "platform/anim/Sequence.h"
 #include "platform/base/PointerSet.h"
 #include "platform/anim/Tween.h"
+#include "platform/anim/TweenSlot.h"
 #include "platform/loop/Owner.h"
 #include "platform/math/Math.h"
 
@@ -109,54 +108,6 @@ private:
     friend class Tween;
     friend class Sequence;
 
-    enum class Kind : std::uint8_t {
-        Move,
-        MoveLocal,
-        MoveAxis,
-        MoveLocalAxis,
-        RotateFast,
-        RotateLocalFast,
-        RotateFull,
-        RotateLocalFull,
-        Scale,
-        Punch,
-        UiColor,
-        MaterialColor,
-        AnchoredPosition,
-        FieldOfView,
-        Value,
-        Path,
-        Wait,
-    };
-
-    // Hot per-frame state only, one cache line; actions, paths and target keys live in TweenExtras.
-    struct alignas(64) TweenSlot {
-        glm::vec4 from{0.f};
-        glm::vec4 to{0.f};
-        void* object = nullptr;
-        // Stand-alone tweens: seconds since the tween began, negative while its delay runs. Tweens in a
-        // sequence take their time from the sequence instead.
-        float clockSeconds = 0.f;
-        float durationSeconds = 0.f;
-        float paramA = 0.f;  // slerp angle, punch elasticity, path length, material slot
-        float paramB = 0.f;  // slerp 1/sin(angle), 0 for a plain blend
-        std::uint32_t generation = 1;
-        Kind kind = Kind::Wait;
-        Ease ease = Ease::OutQuad;
-        bool live : 1 = false;
-        bool begun : 1 = false;
-        bool nested : 1 = false;  // driven by a sequence
-        std::int8_t extra = 0;    // axis, punch vibrato
-    };
-    static_assert(sizeof(TweenSlot) == 64);
-    struct TweenExtras {
-        Owner target;
-        float delaySeconds = 0.f;
-        std::vector<std::function<void()>> actions;
-        std::vector<BezierSegment> path;
-        std::vector<float> pathLengths;  // cumulative length at each sample point
-    };
-
     enum class ItemKind : std::uint8_t { Tween, Callback };
     struct SequenceItem {
         float beginSeconds = 0.f;  // a tween's slot start plus its delay; a callback's time
@@ -188,15 +139,29 @@ private:
         bool isSequence;
     };
 
-    // Tween handle operations
+    // The frame, the tween pool and the tween handle (Animator.cpp).
     bool tweenLive(std::uint32_t index, std::uint32_t generation) const;
     void tweenSetEase(std::uint32_t index, std::uint32_t generation, Ease ease);
     void tweenSetDelay(std::uint32_t index, std::uint32_t generation, float delaySeconds);
     void tweenOnComplete(std::uint32_t index, std::uint32_t generation, std::function<void()> action);
     void tweenComplete(std::uint32_t index, std::uint32_t generation);
     void tweenKill(std::uint32_t index, std::uint32_t generation);
+    Tween makeTween(TweenKind kind, void* object, Owner target, const glm::vec4& to, float durationSeconds);
+    void releaseTween(std::uint32_t index);
+    // Retires the tween, then runs its completion actions.
+    void finishTween(std::uint32_t index);
+    void advanceTween(std::uint32_t index, std::uint32_t generation, float dtSeconds);
+    // Moves a tween to `sinceBeginSeconds` after its delay ended; returns true once it sits at its end.
+    bool stepTween(std::uint32_t index, TweenSlot& slot, float sinceBeginSeconds);
+    // Through the kind's row of value accessors (TweenValues.h).
+    void beginTween(std::uint32_t index);
+    void applyProgress(std::uint32_t index, const TweenSlot& slot, float eased);
+    void applyEnd(std::uint32_t index);
+    bool entryLive(const RunEntry& entry) const;
+    // Releases the entry's tween or sequence if it still runs; true when it did.
+    bool releaseIfLive(const RunEntry& entry);
 
-    // Sequence handle operations
+    // The sequence pool and handle, and sequences driving their tweens (AnimatorSequences.cpp).
     bool sequenceLive(std::uint32_t index, std::uint32_t generation) const;
     void sequencePlace(std::uint32_t index, std::uint32_t generation, const Tween& tween, Placement placement,
                        float atSeconds);
@@ -208,29 +173,15 @@ private:
     void sequenceComplete(std::uint32_t index, std::uint32_t generation);
     void sequenceKill(std::uint32_t index, std::uint32_t generation);
     float sequenceDuration(std::uint32_t index, std::uint32_t generation) const;
-
-    Tween makeTween(Kind kind, void* object, Owner target, const glm::vec4& to, float durationSeconds);
-    void releaseTween(std::uint32_t index);
     void releaseSequence(std::uint32_t index);
+    void finishSequence(std::uint32_t index);
+    void advanceSequence(std::uint32_t index, std::uint32_t generation, float dtSeconds);
+    void endSequenceItem(std::uint32_t sequence, std::uint32_t item);
+
+    // Lookup by target key (AnimatorTargets.cpp).
     void addTargetRef(const void* target);
     void dropTargetRef(const void* target);
     bool hasTarget(Owner target) const;
-
-    void advanceTween(std::uint32_t index, std::uint32_t generation, float dtSeconds);
-    void advanceSequence(std::uint32_t index, std::uint32_t generation, float dtSeconds);
-    // Moves a tween to `sinceBeginSeconds` after its delay ended; returns true once it sits at its end.
-    bool stepTween(std::uint32_t index, TweenSlot& slot, float sinceBeginSeconds);
-    void beginTween(std::uint32_t index);
-    void applyProgress(std::uint32_t index, const TweenSlot& slot, float eased);
-    void applyEnd(std::uint32_t index);
-    Vec3 pathPoint(std::uint32_t index, float eased) const;
-    // Retires the tween, then runs its completion actions.
-    void finishTween(std::uint32_t index);
-    void finishSequence(std::uint32_t index);
-    void endSequenceItem(std::uint32_t sequence, std::uint32_t item);
-    bool entryLive(const RunEntry& entry) const;
-    // Releases the entry's tween or sequence if it still runs; true when it did.
-    bool releaseIfLive(const RunEntry& entry);
     std::vector<RunEntry> entriesFor(Owner target) const;
     static constexpr std::uint32_t kNoRank = ~std::uint32_t{0};
     // The least rankOf(key) over the keys an animation would touch (kNoRank: none).
@@ -253,5 +204,19 @@ private:
     bool updating_ = false;
     std::shared_ptr<Animator*> self_;
 };
+
+// Asked about every running entry by the update, the lookups and the forgetting, in three files.
+inline bool Animator::tweenLive(std::uint32_t index, std::uint32_t generation) const {
+    return index < tweens_.size() && tweens_[index].live && tweens_[index].generation == generation;
+}
+
+inline bool Animator::sequenceLive(std::uint32_t index, std::uint32_t generation) const {
+    return index < sequences_.size() && sequences_[index].live && sequences_[index].generation == generation;
+}
+
+inline bool Animator::entryLive(const RunEntry& e) const {
+    if (e.isSequence) return sequenceLive(e.index, e.generation);
+    return tweenLive(e.index, e.generation) && !tweens_[e.index].nested;
+}
 
 }  // namespace pel

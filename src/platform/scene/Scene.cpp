@@ -36,7 +36,8 @@ void Scene::reserveNodes(std::size_t count) {
     std::size_t have = 0;
     for (SceneNode* n = freeList_; n; n = n->parent_) ++have;
     while (have < count) {
-        auto chunk = std::make_unique<Chunk>();
+        // Not zeroed: every node is constructed in place below, and a chunk is 96 KB.
+        auto chunk = std::make_unique_for_overwrite<Chunk>();
         for (std::size_t i = kChunkNodes; i-- > 0;) {
             SceneNode* n = new (chunk->at(i)) SceneNode(*this);
             n->parent_ = freeList_;

@@ -210,6 +210,19 @@ TEST(Animator, ComponentAndValueTweensBlendAndLandExactly) {
     EXPECT_EQ(rig.anim.activeTweenCount(), 0);
 }
 
+TEST(Animator, EmptyPathAndMissingFloatTouchNothingYetFinish) {
+    AnimRig rig;
+    rig.node.setPosition(Vec3(1, 2, 3));
+    int finished = 0;
+    rig.anim.pathTo(rig.node, {}, 1.f).onComplete([&] { ++finished; });
+    rig.anim.valueTo(nullptr, 5.f, 1.f, &rig.node).onComplete([&] { ++finished; });
+    rig.anim.update(0.5f);
+    EXPECT_EQ(rig.node.position(), Vec3(1, 2, 3));
+    rig.anim.update(0.5f);
+    EXPECT_EQ(rig.node.position(), Vec3(1, 2, 3));
+    EXPECT_EQ(finished, 2);
+}
+
 TEST(Animator, ComponentTweensAreKeyedByTheirNode) {
     AnimRig rig;
     auto& ui = rig.node.addComponent<UiElement>();
