@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need. Idempotent and silent when
-# everything is present already.
+# everything is present already. `--fuzz` adds clang and its fuzzer runtime (the fuzz preset).
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
