@@ -204,22 +204,15 @@ protected:
             if (i > lastGood) return "an attempted commit after the last good one";
             return "a commit that never reached a sync was lost";
         }
-        int matches = -2;
+        int matches = -2;  // none
         for (int i = last; i >= -1 && matches == -2; --i)
             if (found == stateAt(i)) matches = i;
-        std::string lines;
-        for (const std::string& l : relaunchLog) lines += "\n  " + l;
-        for (int i = std::max(lastGood, 0); i <= std::min(last, lastGood + 2); ++i) {
-            lines += "\n line " + std::to_string(i) + ":";
-            for (const std::string& v : found)
-                if (std::find(stateAt(i).begin(), stateAt(i).end(), v) == stateAt(i).end()) lines += "\n   found " + v.substr(0, 150);
-            for (const std::string& v : stateAt(i))
-                if (std::find(found.begin(), found.end(), v) == found.end()) lines += "\n   line has " + v.substr(0, 150);
-        }
+        std::string said;
+        for (const std::string& line : relaunchLog) said += "\n  " + line;
         ADD_FAILURE() << kindName(kind) << " " << n << (persistent ? " persistent" : " transient")
-                      << ": the relaunch found progress of no allowed commit (last good commit at line "
-                      << lastGood << " of " << shots.size() << ", durable from " << from << "; it matches line " << matches
-                      << ", -2 for none)" << lines;
+                      << ": the relaunch found progress of no allowed commit (last good commit at snapshot "
+                      << lastGood << " of " << shots.size() << ", durable from " << from << ", found snapshot "
+                      << matches << ")" << said;
         return "LOST";
     }
 
@@ -232,13 +225,16 @@ protected:
         for (const bool persistent : modes) {
             for (const std::int64_t n : sample(total)) {
                 for (int d = 0; d < disks; ++d) {
-                    ++outcomes[runOnce(vfs, kind, n, persistent, static_cast<unsigned>(n * 31 + d))];
+                    const std::string mode = kind == FaultVfs::Kind::PowerCut ? "" : persistent ? "persistent: " : "transient: ";
+                    ++outcomes[mode + runOnce(vfs, kind, n, persistent, static_cast<unsigned>(n * 31 + d))];
                     ++covered;
                 }
                 if (HasFailure()) break;
             }
         }
-        std::cout << kindName(kind) << ": " << total << " in a session, " << covered << " runs:";
+        const auto ns = sample(total);
+        std::cout << kindName(kind) << ": " << total << " in a session, N from 1 to " << total << ", " << ns.size()
+                  << " of them tried, " << covered << " runs:";
         for (const auto& [outcome, count] : outcomes) std::cout << " " << count << " " << outcome << ";";
         std::cout << std::endl;
     }
