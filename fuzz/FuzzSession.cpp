@@ -32,3 +32,4 @@ std::unique_ptr<GameSession> startedSession() {
 }
 
 }  // namespace pel::fuzz
+

@@ -1,6 +1,6 @@
-// One line to the headless driver's command reader, as a designer's script sends it. One driver
-// serves every input (a new one after quit); steps are kept short so an input cannot run a day of
-// frames.
+// A short script to the headless driver's command reader, as a designer sends one: each input line
+// is one command to a fresh driver, so a found input replays alone. Steps are kept short so an
+// input cannot run a day of frames.
 #include <cstdlib>
 #include <memory>
 
@@ -11,6 +11,8 @@
 #include "platform/engine/Engine.h"
 
 namespace {
+
+constexpr std::size_t kMaxLines = 8;
 
 bool isLongStep(std::string_view line) {
     const auto command = nlohmann::json::parse(line, nullptr, false);
@@ -24,15 +26,16 @@ bool isLongStep(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static std::unique_ptr<pel::HeadlessDriver> driver;
-    const std::string_view line = pel::fuzz::asText(data, size);
-    if (isLongStep(line)) return 0;
-    if (!driver || driver->finished()) {
-        driver = std::make_unique<pel::HeadlessDriver>(pel::fuzz::quietOptions());
-        driver->session().engine().log().setCapacity(100);
+    const auto lines = pel::fuzz::splitLines(pel::fuzz::asText(data, size), kMaxLines);
+    for (const std::string& line : lines)
+        if (isLongStep(line)) return 0;
+    pel::HeadlessDriver driver(pel::fuzz::quietOptions());
+    driver.session().engine().log().setCapacity(100);
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        const std::string answer = driver.handle(line);
+        // Every answer is one JSON line.
+        if (answer.find('\n') != std::string::npos || !nlohmann::json::accept(answer)) std::abort();
     }
-    const std::string answer = driver->handle(line);
-    // Every answer is one JSON line.
-    if (answer.find('\n') != std::string::npos || !nlohmann::json::accept(answer)) std::abort();
     return 0;
 }
