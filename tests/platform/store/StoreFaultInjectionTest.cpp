@@ -138,15 +138,15 @@ protected:
             return ns;
         }
         for (std::int64_t n = 1; n <= std::min<std::int64_t>(total, 3); ++n) ns.push_back(n);
-        for (int k = 1; k <= 4; ++k) ns.push_back(std::max<std::int64_t>(4, total * k / 4));
-        ns.erase(std::unique(ns.begin(), ns.end()), ns.end());
+        for (int k = 1; k <= 4; ++k)
+            if (const std::int64_t n = total * k / 4; n > ns.back()) ns.push_back(n);
         return ns;
     }
 
     std::int64_t countOps(FaultVfs& vfs, FaultVfs::Kind kind) {
         const fs::path prefs = tmp_ / "count.db";
         copyStore(base_, prefs);
-        vfs.arm(kind == FaultVfs::Kind::PowerCut ? FaultVfs::Kind::PowerCut : kind, INT64_MAX, false);
+        vfs.arm(kind, INT64_MAX, false);
         playSession(prefs, &vfs);
         const std::int64_t total = vfs.seen();
         vfs.disarm();
