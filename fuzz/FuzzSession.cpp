@@ -1,5 +1,7 @@
 #include "FuzzSession.h"
 
+#include <unistd.h>
+
 #include "platform/engine/Engine.h"
 
 namespace pel::fuzz {
@@ -15,6 +17,10 @@ std::vector<std::string> splitLines(std::string_view text, std::size_t count) {
     parts.emplace_back(text);
     parts.resize(count);
     return parts;
+}
+
+std::filesystem::path scratchPath(std::string_view what) {
+    return std::filesystem::temp_directory_path() / ("pelmora-fuzz-" + std::string(what) + "-" + std::to_string(getpid()));
 }
 
 GameOptions quietOptions() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
 
 // The input cut at every '\n' into at most `count` parts (the last one keeps the rest).
 std::vector<std::string> splitLines(std::string_view text, std::size_t count);
+
+// A path of this process's own under the temporary folder (scripts/fuzz.sh gives each run a
+// temporary folder of its own and removes it afterwards).
+std::filesystem::path scratchPath(std::string_view what);
 
 // A headless game as the tests make one: memory store unless a path is given, a fixed seed, the
 // log kept quiet (lines are still written, so every log path runs).

@@ -1,7 +1,5 @@
 // A player's picture file (PNG or JPEG) through the picture reader with its bounds, at the size
 // the game reads pictures (even input sizes) or thumbnails (odd ones).
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("pelmora-fuzz-picture-" + std::to_string(getpid()));
+        pel::fuzz::scratchPath("picture");
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, out) != size) std::abort();

@@ -1,7 +1,5 @@
 // A whole stored database file: the bytes become the store file, the game opens it, starts, plays
 // one level frame and quits (committing into it).
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("pelmora-fuzz-store-" + std::to_string(getpid()));
+        pel::fuzz::scratchPath("store");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "prefs.db";

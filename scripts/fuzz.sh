@@ -50,7 +50,11 @@ for t in "${chosen[@]}"; do
   [ -n "$dict" ] && args+=(-dict="$dict")
   log=build/fuzz/$t.log
   status=0
-  "build/fuzz/fuzz/$t" "${args[@]}" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  # The store and picture targets write their files under a temporary folder of the run's own.
+  scratch=build/fuzz/tmp/$t
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  TMPDIR=$PWD/$scratch "build/fuzz/fuzz/$t" "${args[@]}" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  rm -rf "$scratch"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   if [ "$status" -ne 0 ]; then
