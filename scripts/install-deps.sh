@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the game need, and with --tests also those only the
-# tests use (a PostgreSQL server and a browser for the report server's tests). Idempotent and silent
-# when everything is present already.
+# Installs the Debian packages the build and the game need. `--tests` adds those only the tests use
+# (a PostgreSQL server and a browser for the report server's tests), `--fuzz` clang and its fuzzer
+# runtime (the fuzz preset). Idempotent and silent when everything is present already.
 set -euo pipefail
 
 packages=(
@@ -11,11 +11,14 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0
 )
-
-# A player's build needs no database server or browser; the suite does.
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(postgresql chromium)
-fi
+# A player's build needs no database server, browser or second compiler.
+for flag in "$@"; do
+  case "$flag" in
+    --tests) packages+=(postgresql chromium) ;;
+    --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown option $flag" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -22,3 +22,7 @@ if [ "$(printf '%s\n' "$answers" | grep -c '^{"ok":true')" -ne 2 ] || [ "$(print
   exit 1
 fi
 echo "two answers, nothing else"
+# A minute of fuzzing: every fuzz target a few seconds from its committed seeds (clang, ASan,
+# UBSan; installed by the fuzz script when missing). `scripts/fuzz.sh TARGET SECONDS` runs one long.
+echo "== scripts/fuzz.sh --all 4"
+scripts/fuzz.sh --all 4

@@ -67,11 +67,15 @@ std::vector<Bin> histogram(const Texture& picture) {
 }  // namespace
 
 void PuzzlePicture::setPictureColors(const std::string& pictureName_) {
+    setPictureColors(pictureName_, PaletteTable::text());
+}
+
+void PuzzlePicture::setPictureColors(const std::string& pictureName_, const std::string& table) {
     pictureName = pictureName_;
     colors.clear();
     otherColors.clear();
     allPictureNames.clear();
-    allimgColors = PaletteTable::text();
+    allimgColors = table;
     for (const std::string& row : ZbFunc::stringToArray(allimgColors, "*")) {
         const std::vector<std::string> fields = ZbFunc::stringToArray(row, ";");
         allPictureNames.push_back(fields.empty() ? std::string() : fields[0]);

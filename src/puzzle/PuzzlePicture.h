@@ -18,6 +18,8 @@ public:
     std::vector<std::string> allPictureNames;
 
     void setPictureColors(const std::string& pictureName_);
+    // The same from a table of that form; the built-in one is the only table the game reads.
+    void setPictureColors(const std::string& pictureName_, const std::string& table);
     // A picture without a row (a player's own) gets a palette made from its pixels.
     void extractColorsFrom(const Texture& picture);
 };
