@@ -22,3 +22,6 @@ if [ "$(printf '%s\n' "$answers" | grep -c '^{"ok":true')" -ne 2 ] || [ "$(print
   exit 1
 fi
 echo "two answers, nothing else"
+# The bot's short soak: every level ends and the memory stays within its bound after the warm-up.
+echo "== scripts/soak.sh"
+scripts/soak.sh
