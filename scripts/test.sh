@@ -30,5 +30,4 @@ scripts/soak.sh
 echo "== tsan (threaded tests)"
 cmake --preset tsan >/dev/null
 cmake --build build/tsan -j "$jobs" --target pelmora_audio_tests pelmora_http_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 600 \
-  -R '^(AudioMixer|SdlAudioDevice|AudioThread|HttpQuit)\.'
+ctest --preset tsan -j "$jobs" --timeout 600  # the preset picks those tests and sets TSAN_OPTIONS
