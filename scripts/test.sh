@@ -25,9 +25,9 @@ echo "two answers, nothing else"
 # The bot's short soak: every level ends and the memory stays within its bound after the warm-up.
 echo "== scripts/soak.sh"
 scripts/soak.sh
-# The threaded code under ThreadSanitizer: the audio thread and its mixer, curl's resolver thread
-# and the loopback server's. Only those tests: the rest of the suite runs on one thread.
+# The threaded code under ThreadSanitizer: the audio thread and its mixer, the picture painter,
+# curl's resolver thread and the loopback server's. Only those tests: the rest runs on one thread.
 echo "== tsan (threaded tests)"
 cmake --preset tsan >/dev/null
-cmake --build build/tsan -j "$jobs" --target pelmora_audio_tests pelmora_http_tests
+cmake --build build/tsan -j "$jobs" --target pelmora_audio_tests pelmora_http_tests pelmora_paint
 ctest --preset tsan -j "$jobs" --timeout 600  # the preset picks those tests and sets TSAN_OPTIONS
