@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -31,3 +31,9 @@ echo "== tsan (threaded tests)"
 cmake --preset tsan >/dev/null
 cmake --build build/tsan -j "$jobs" --target pelmora_audio_tests pelmora_http_tests pelmora_paint
 ctest --preset tsan -j "$jobs" --timeout 600  # the preset picks those tests and sets TSAN_OPTIONS
+# The whole suite once more with clang's UndefinedBehaviorSanitizer, float-cast-overflow and
+# implicit-conversion added; the preset sets UBSAN_OPTIONS (a finding stops its test).
+echo "== ubsan-clang"
+cmake --preset ubsan-clang >/dev/null
+cmake --build build/ubsan-clang -j "$jobs"
+ctest --preset ubsan-clang -j "$jobs" --timeout 600
