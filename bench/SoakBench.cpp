@@ -125,6 +125,9 @@ void BM_AutoplaySoak(benchmark::State& state) {
             std::printf("soak: FAILED: resident memory rose to %.1f MiB after %.1f MiB at the first report "
                         "(bound %.1f MiB)\n", peakRss, warmRss, bound);
             state.SkipWithError("memory grew with the levels played");
+        } else if (warmRss < 0) {
+            std::printf("soak: ok: %d levels, every one ended; too few to judge the memory (a report every %d)\n",
+                        bot.levelsFinished(), every);
         } else {
             std::printf("soak: ok: %d levels, every one ended; resident memory %.1f MiB at the first report, "
                         "at most %.1f MiB after (bound %.1f MiB)\n",
