@@ -1,6 +1,7 @@
 // The preference store as the game uses it: the settings record under "gameStr" rewritten at every
 // gold change, the saved level under "lastPuzzle" rewritten at a purchase, one commit a frame.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,6 +81,62 @@ void BM_PrefsFrameOfGameRecords(benchmark::State& state, bool purchase) {
 }
 BENCHMARK_CAPTURE(BM_PrefsFrameOfGameRecords, gold110, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PrefsFrameOfGameRecords, gold110AndPurchase, true)->Unit(benchmark::kMicrosecond);
+
+// The same frame written with SQLite alone, as the floor the store is measured against: the same
+// 110 records made, the same table, WAL and synchronous=NORMAL as the store opens them, then one
+// prepared upsert of the last record (two with the purchase) between BEGIN IMMEDIATE and COMMIT.
+void BM_SqliteBareWalFrame(benchmark::State& state, bool purchase) {
+    const auto dir = freshDir(purchase ? "bare-purchase" : "bare-gold");
+    GameJson settings = settingsRecord();
+    const std::string levelText = toJson(halfPlayedLevel());
+    sqlite3* db = nullptr;
+    const auto run = [&](const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(db));
+    };
+    if (sqlite3_open((dir / "bare.db").c_str(), &db) != SQLITE_OK) {
+        state.SkipWithError("cannot open the database");
+        sqlite3_close(db);
+        return;
+    }
+    run("PRAGMA journal_mode=WAL");
+    run("PRAGMA synchronous=NORMAL");
+    run("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    sqlite3_stmt *begin = nullptr, *upsert = nullptr, *commit = nullptr;
+    sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
+    sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
+    sqlite3_prepare_v3(db,
+                       "INSERT INTO prefs (key, kind, value) VALUES (?1, 2, ?2) "
+                       "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                       -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    const auto put = [&](std::string_view key, const std::string& value) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        if (sqlite3_step(upsert) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_reset(upsert);
+    };
+    const auto step = [&](sqlite3_stmt* stmt) {
+        if (sqlite3_step(stmt) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_reset(stmt);
+    };
+    std::string record;
+    for (auto _ : state) {
+        for (int i = 0; i < 110; ++i) {
+            settings.goldChain += 9;
+            record = toJson(settings);
+        }
+        step(begin);
+        put(ZbPrefs::kKeyGameStr, record);
+        if (purchase) put(JsonLevelPuzzleSave::kKeyLastPuzzle, levelText);
+        step(commit);
+    }
+    sqlite3_finalize(begin);
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(commit);
+    sqlite3_close(db);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BM_SqliteBareWalFrame, gold110, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SqliteBareWalFrame, gold110AndPurchase, true)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsGameStrToJson(benchmark::State& state) {
     GameJson settings = settingsRecord();

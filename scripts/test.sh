@@ -22,6 +22,21 @@ if [ "$(printf '%s\n' "$answers" | grep -c '^{"ok":true')" -ne 2 ] || [ "$(print
   exit 1
 fi
 echo "two answers, nothing else"
+# The bot's short soak: every level ends and the memory stays within its bound after the warm-up.
+echo "== scripts/soak.sh"
+scripts/soak.sh
+# The threaded code under ThreadSanitizer: the audio thread and its mixer, the picture painter,
+# curl's resolver thread and the loopback server's. Only those tests: the rest runs on one thread.
+echo "== tsan (threaded tests)"
+cmake --preset tsan >/dev/null
+cmake --build build/tsan -j "$jobs" --target pelmora_audio_tests pelmora_http_tests pelmora_paint
+ctest --preset tsan -j "$jobs" --timeout 600  # the preset picks those tests and sets TSAN_OPTIONS
+# The whole suite once more with clang's UndefinedBehaviorSanitizer, float-cast-overflow and
+# implicit-conversion added; the preset sets UBSAN_OPTIONS (a finding stops its test).
+echo "== ubsan-clang"
+cmake --preset ubsan-clang >/dev/null
+cmake --build build/ubsan-clang -j "$jobs"
+ctest --preset ubsan-clang -j "$jobs" --timeout 600
 # A minute of fuzzing: every fuzz target a few seconds from its committed seeds (clang, ASan,
 # UBSan; installed by the fuzz script when missing). `scripts/fuzz.sh TARGET SECONDS` runs one long.
 echo "== scripts/fuzz.sh --all 4"

@@ -124,7 +124,9 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 void SdlAudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
     auto* d = static_cast<SdlAudioDevice*>(self);
-    d->mixer_.mix(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+    const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(float);
+    d->mixer_.mix(reinterpret_cast<float*>(stream), count);
+    d->samplesMixed_.fetch_add(count, std::memory_order_relaxed);
 }
 
 void SdlAudioDevice::play(std::string_view clip) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,8 @@ public:
     // Requests that found their clip and reached the mixer, since the device opened.
     std::uint64_t voicesStarted() const { return voicesStarted_; }
     const std::string& driverName() const { return driver_; }
+    // Samples the audio thread has handed to the device, since it opened: shows that it runs.
+    std::uint64_t samplesMixed() const { return samplesMixed_.load(std::memory_order_relaxed); }
 
 protected:
     void play(std::string_view clip) override;
@@ -55,6 +58,7 @@ private:
     std::set<std::string, std::less<>> missingTold_;             // clips asked for and not found, logged once
     AudioMixer mixer_;                                           // behind the device lock
     std::uint64_t voicesStarted_ = 0;
+    std::atomic<std::uint64_t> samplesMixed_{0};  // written by the audio thread, read by any
 };
 
 // The window game's sound: the SDL device, or after one log line saying why not, a silent one.

@@ -64,6 +64,7 @@ public:
 
     MainControl& mc() { return session_->mainControl(); }
     Engine& engine() { return session_->engine(); }
+    GameSession& session() { return *session_; }
     // Frames of 1/60 s with a short real pause between them so the transfers can move; bounded.
     bool pump(const std::function<bool()>& done, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -369,6 +370,27 @@ TEST(ZBInternetSend, ASilentServerTimesOutWhileTheGameKeepsTicking) {
     for (const std::string& line : game.logLines()) timedOut |= line.find("timed out") != std::string::npos;
     EXPECT_TRUE(timedOut);
     release = true;
+}
+
+// The player closes the game while a report waits for its reply: the session goes, and with it
+// the curl client and the task waiting on the post, in whatever order teardown takes them.
+TEST(ZBInternetSend, AReportInFlightWhenTheGameQuitsEndsWithTheGame) {
+    std::atomic<bool> release{false};
+    LoopbackServer holding([&](const LoopbackServer::Received&, httplib::Response& res) {
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.set_content("late", "text/plain");
+    });
+    {
+        auto game = std::make_unique<ReportGame>(holding.base(), CurlHttpClient::Timeouts{2000, 20000});
+        ASSERT_TRUE(game->pump([&] { return !holding.received().empty(); }));
+        EXPECT_GT(game->engine().http().inFlight(), 0u);
+        EXPECT_EQ(game->mc().reports().front().outcome, "pending");
+        game->session().pause();
+        game->session().quit();
+        game.reset();
+    }
+    release = true;
+    EXPECT_GE(holding.received().size(), 1u);
 }
 
 TEST(ZBInternetSend, AnEndlessReplyIsCutAtTheBound) {
