@@ -25,9 +25,14 @@ std::vector<std::string> migrations() {
                    " vl_platform TEXT, vl_user_local_id TEXT, vl_versiyon BIGINT, vl_user_device_date TEXT,"
                    " vl_versiyon_ilk BIGINT, vl_user_other TEXT, vl_acilis_sayisi BIGINT, vl_language TEXT,"
                    " pairs JSONB NOT NULL, PRIMARY KEY (id, received_at)) PARTITION BY RANGE (received_at);"
-                   "CREATE TABLE " + t + "_default PARTITION OF " + t + " DEFAULT;"
-                   "CREATE INDEX " + t + "_received ON " + t + " (received_at);"
-                   "CREATE INDEX " + t + "_player ON " + t + " (vl_user_local_id);";
+                   "CREATE TABLE " +
+                   t + "_default PARTITION OF " + t +
+                   " DEFAULT;"
+                   "CREATE INDEX " +
+                   t + "_received ON " + t +
+                   " (received_at);"
+                   "CREATE INDEX " +
+                   t + "_player ON " + t + " (vl_user_local_id);";
     }
     list.push_back(reports);
     list.push_back(
@@ -70,10 +75,9 @@ void exec(PGconn* db, const std::string& sql) { Result(db, PQexec(db, sql.c_str(
 Result query(PGconn* db, const std::string& sql) { return Result(db, PQexec(db, sql.c_str()), PGRES_TUPLES_OK); }
 
 Result queryParams(PGconn* db, const std::string& sql, const std::vector<const char*>& params) {
-    return Result(db,
-                  PQexecParams(db, sql.c_str(), static_cast<int>(params.size()), nullptr, params.data(), nullptr,
-                               nullptr, 0),
-                  PGRES_TUPLES_OK);
+    return Result(
+        db, PQexecParams(db, sql.c_str(), static_cast<int>(params.size()), nullptr, params.data(), nullptr, nullptr, 0),
+        PGRES_TUPLES_OK);
 }
 
 PGconn* connect(const std::string& url) {
@@ -122,7 +126,8 @@ std::string cleanPairs(const std::string& json) {
     const nlohmann::json in = nlohmann::json::parse(json, nullptr, false);
     if (!in.is_object()) return "{}";
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [k, v] : in.items()) out[cleanText(k)] = cleanText(v.is_string() ? v.get<std::string>() : v.dump());
+    for (const auto& [k, v] : in.items())
+        out[cleanText(k)] = cleanText(v.is_string() ? v.get<std::string>() : v.dump());
     return out.dump();
 }
 
@@ -135,17 +140,21 @@ std::string number(const char* field) {
 }  // namespace
 
 PgReportStore::PgReportStore(const std::string& url, int batchMax, ServerMetrics& metrics)
-    : metrics_(metrics), batchMax_(static_cast<std::size_t>(std::clamp(batchMax, 1, 5000))) {
+    : metrics_(metrics),
+      commits_(static_cast<std::size_t>(std::clamp(batchMax, 1, 5000)), metrics,
+               [this](std::deque<Pending>& batch) { return commitBatch(batch); }) {
     writer_ = connect(url);
     try {
         reader_ = connect(url);
         // Two servers starting together must not both run a migration.
         query(writer_, "SELECT pg_advisory_lock(7403)");
         exec(writer_, "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT)");
-        const long long applied = query(writer_, "SELECT coalesce(max(version), 0) FROM schema_migrations").integer(0, 0);
+        const long long applied =
+            query(writer_, "SELECT coalesce(max(version), 0) FROM schema_migrations").integer(0, 0);
         const std::vector<std::string> list = migrations();
         if (applied > static_cast<long long>(list.size()))
-            throw std::runtime_error("the database was made by a newer server (migration " + std::to_string(applied) + ")");
+            throw std::runtime_error("the database was made by a newer server (migration " + std::to_string(applied) +
+                                     ")");
         for (std::size_t v = static_cast<std::size_t>(applied) + 1; v <= list.size(); ++v) {
             exec(writer_, "BEGIN");
             try {
@@ -170,54 +179,16 @@ PgReportStore::PgReportStore(const std::string& url, int batchMax, ServerMetrics
         PQfinish(writer_);
         throw;
     }
-    writerThread_ = std::thread([this] { writerLoop(); });
+    commits_.start();
 }
 
 PgReportStore::~PgReportStore() {
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    queueReady_.notify_all();
-    writerThread_.join();
+    commits_.stop();
     PQfinish(reader_);
     PQfinish(writer_);
 }
 
-bool PgReportStore::add(Report report) {
-    std::future<bool> done;
-    {
-        std::lock_guard lock(queueMutex_);
-        if (stopping_) return false;
-        queue_.push_back(Pending{std::move(report), {}});
-        done = queue_.back().done.get_future();
-    }
-    queueReady_.notify_one();
-    return done.get();
-}
-
-void PgReportStore::writerLoop() {
-    for (;;) {
-        std::deque<Pending> batch;
-        {
-            std::unique_lock lock(queueMutex_);
-            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            const std::size_t n = std::min(batchMax_, queue_.size());
-            for (std::size_t i = 0; i < n; ++i) {
-                batch.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-        }
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = commitBatch(batch);
-        metrics_.batch(batch.size(), std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        for (Pending& p : batch) {
-            if (ok) metrics_.stored();
-            p.done.set_value(ok);
-        }
-    }
-}
+bool PgReportStore::add(Report report) { return commits_.add(std::move(report)); }
 
 void PgReportStore::ensureDay(PGconn* db, const std::string& table, long long receivedMs) {
     static constexpr long long kDayMs = 86400000;
@@ -301,10 +272,11 @@ Tuning PgReportStore::changeTuning(int percent, int intervalSeconds, int publish
                       publisher};
     const std::string n = std::to_string(next.settingNumber), p = std::to_string(percent),
                       i = std::to_string(intervalSeconds), u = std::to_string(publisher), at = std::to_string(nowMs());
-    queryParams(reader_,
-                "UPDATE tuning SET settingNumber = $1, reklamOyunSonuCikmaYuzdesi = $2, reklamKacSaniyedeBirCiksin = $3,"
-                " isPublishertatics = $4, changed_at = $5 WHERE id = 1 RETURNING id",
-                {n.c_str(), p.c_str(), i.c_str(), u.c_str(), at.c_str()});
+    queryParams(
+        reader_,
+        "UPDATE tuning SET settingNumber = $1, reklamOyunSonuCikmaYuzdesi = $2, reklamKacSaniyedeBirCiksin = $3,"
+        " isPublishertatics = $4, changed_at = $5 WHERE id = 1 RETURNING id",
+        {n.c_str(), p.c_str(), i.c_str(), u.c_str(), at.c_str()});
     tuning_ = next;
     return next;
 }
@@ -314,10 +286,11 @@ DashboardData PgReportStore::dashboard() {
     if (PQstatus(reader_) != CONNECTION_OK) PQreset(reader_);
     DashboardData d;
     {
-        const Result r = query(reader_,
-                               "SELECT to_char(to_timestamp(received_at / 1000.0) AT TIME ZONE 'UTC', 'YYYY-MM-DD') AS day,"
-                               " count(*), count(*) FILTER (WHERE vl_acilis_sayisi = 1) FROM pelmora_app_opening"
-                               " GROUP BY day ORDER BY day DESC LIMIT 60");
+        const Result r =
+            query(reader_,
+                  "SELECT to_char(to_timestamp(received_at / 1000.0) AT TIME ZONE 'UTC', 'YYYY-MM-DD') AS day,"
+                  " count(*), count(*) FILTER (WHERE vl_acilis_sayisi = 1) FROM pelmora_app_opening"
+                  " GROUP BY day ORDER BY day DESC LIMIT 60");
         for (int i = r.rows() - 1; i >= 0; --i) d.days.push_back({r.text(i, 0), r.integer(i, 1), r.integer(i, 2)});
     }
     const std::string level = number("level_no");
@@ -331,18 +304,21 @@ DashboardData PgReportStore::dashboard() {
         }
     }
     {
-        const Result r = query(reader_, "SELECT coalesce(" + level + ", 0), percentile_disc(0.5) WITHIN GROUP (ORDER BY coalesce(" +
-                                            number("level_time") + ", 0)) FROM pelmora_game_playing"
-                                            " WHERE pairs->>'level_status' = '1' GROUP BY 1");
+        const Result r =
+            query(reader_, "SELECT coalesce(" + level + ", 0), percentile_disc(0.5) WITHIN GROUP (ORDER BY coalesce(" +
+                               number("level_time") +
+                               ", 0)) FROM pelmora_game_playing"
+                               " WHERE pairs->>'level_status' = '1' GROUP BY 1");
         for (int i = 0; i < r.rows(); ++i) d.levels[r.integer(i, 0)].medianSeconds = r.integer(i, 1);
     }
     {
-        const Result r = query(reader_, "SELECT coalesce(" + level + ", 0), count(*) FROM pelmora_ads_showing GROUP BY 1");
+        const Result r =
+            query(reader_, "SELECT coalesce(" + level + ", 0), count(*) FROM pelmora_ads_showing GROUP BY 1");
         for (int i = 0; i < r.rows(); ++i) d.levels[r.integer(i, 0)].ads = r.integer(i, 1);
     }
     {
-        const Result r =
-            query(reader_, "SELECT coalesce(" + number("star_count") + ", 0), count(*) FROM pelmora_rate_us GROUP BY 1");
+        const Result r = query(
+            reader_, "SELECT coalesce(" + number("star_count") + ", 0), count(*) FROM pelmora_rate_us GROUP BY 1");
         long long stars = 0, answers = 0;
         for (int i = 0; i < r.rows(); ++i) {
             d.rateUs[r.integer(i, 0)] = r.integer(i, 1);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "server/GroupCommitWriter.h"
 #include "server/ReportStore.h"
 #include "server/ServerMetrics.h"
 
@@ -28,28 +29,19 @@ public:
     long long rowCount(const std::string& table) override;
 
 private:
-    struct Pending {
-        Report report;
-        std::promise<bool> done;
-    };
-    void writerLoop();
+    using Pending = GroupCommitWriter::Pending;
     bool commitBatch(std::deque<Pending>& batch);
     // Makes the day partition `receivedMs` falls in, once per day and table (writer thread only).
     void ensureDay(PGconn* db, const std::string& table, long long receivedMs);
 
     ServerMetrics& metrics_;
-    std::size_t batchMax_;
     PGconn* writer_ = nullptr;
     PGconn* reader_ = nullptr;  // under readMutex_
     std::mutex readMutex_;
-    std::mutex queueMutex_;
-    std::condition_variable queueReady_;
-    std::deque<Pending> queue_;
-    bool stopping_ = false;
     std::mutex tuningMutex_;
     Tuning tuning_;
     std::unordered_set<std::string> knownDays_;  // writer thread only
-    std::thread writerThread_;
+    GroupCommitWriter commits_;                  // last: its thread stops before the connections close
 };
 
 }  // namespace pel::server

@@ -23,8 +23,11 @@ std::vector<std::string> migrations() {
                    " vl_platform TEXT, vl_user_local_id TEXT, vl_versiyon INTEGER, vl_user_device_date TEXT,"
                    " vl_versiyon_ilk INTEGER, vl_user_other TEXT, vl_acilis_sayisi INTEGER, vl_language TEXT,"
                    " pairs TEXT NOT NULL);"
-                   "CREATE INDEX " + t + "_received ON " + t + " (received_at);"
-                   "CREATE INDEX " + t + "_player ON " + t + " (vl_user_local_id);";
+                   "CREATE INDEX " +
+                   t + "_received ON " + t +
+                   " (received_at);"
+                   "CREATE INDEX " +
+                   t + "_player ON " + t + " (vl_user_local_id);";
     }
     list.push_back(reports);
     list.push_back(
@@ -73,8 +76,8 @@ private:
 
 sqlite3* open(const std::string& file) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + file + ": " + why);
@@ -87,12 +90,15 @@ sqlite3* open(const std::string& file) {
 
 SqliteReportStore::SqliteReportStore(const std::string& file, int batchMax, bool syncEveryCommit,
                                      ServerMetrics& metrics)
-    : metrics_(metrics), batchMax_(static_cast<std::size_t>(std::max(1, batchMax))) {
+    : metrics_(metrics),
+      commits_(static_cast<std::size_t>(std::max(1, batchMax)), metrics,
+               [this](std::deque<Pending>& batch) { return commitBatch(batch); }) {
     writer_ = open(file);
     try {
         // FULL: a commit is on disk before the reports it holds are answered. NORMAL: it is in the
         // log file, which outlives the process but not necessarily the machine.
-        exec(writer_, std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") + (syncEveryCommit ? "FULL" : "NORMAL"));
+        exec(writer_,
+             std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") + (syncEveryCommit ? "FULL" : "NORMAL"));
         exec(writer_, "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER)");
         long long applied = 0;
         {
@@ -126,55 +132,16 @@ SqliteReportStore::SqliteReportStore(const std::string& file, int batchMax, bool
         sqlite3_close(writer_);
         throw;
     }
-    writerThread_ = std::thread([this] { writerLoop(); });
+    commits_.start();
 }
 
 SqliteReportStore::~SqliteReportStore() {
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    queueReady_.notify_all();
-    writerThread_.join();
+    commits_.stop();
     sqlite3_close(reader_);
     sqlite3_close(writer_);
 }
 
-bool SqliteReportStore::add(Report report) {
-    std::future<bool> done;
-    {
-        std::lock_guard lock(queueMutex_);
-        if (stopping_) return false;
-        queue_.push_back(Pending{std::move(report), {}});
-        done = queue_.back().done.get_future();
-    }
-    queueReady_.notify_one();
-    return done.get();
-}
-
-void SqliteReportStore::writerLoop() {
-    for (;;) {
-        std::deque<Pending> batch;
-        {
-            std::unique_lock lock(queueMutex_);
-            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping, and everything handed in is written
-            const std::size_t n = std::min(batchMax_, queue_.size());
-            for (std::size_t i = 0; i < n; ++i) {
-                batch.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
-        }
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = commitBatch(batch);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        metrics_.batch(batch.size(), seconds);
-        for (Pending& p : batch) {
-            if (ok) metrics_.stored();
-            p.done.set_value(ok);
-        }
-    }
-}
+bool SqliteReportStore::add(Report report) { return commits_.add(std::move(report)); }
 
 bool SqliteReportStore::commitBatch(std::deque<Pending>& batch) {
     try {
@@ -237,7 +204,8 @@ Tuning SqliteReportStore::changeTuning(int percent, int intervalSeconds, int pub
     sqlite3_bind_int(s.get(), 3, intervalSeconds);
     sqlite3_bind_int(s.get(), 4, publisher);
     sqlite3_bind_int64(s.get(), 5, nowMs());
-    if (sqlite3_step(s.get()) != SQLITE_DONE) throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(reader_));
+    if (sqlite3_step(s.get()) != SQLITE_DONE)
+        throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(reader_));
     tuning_ = next;
     return next;
 }
@@ -285,8 +253,9 @@ DashboardData SqliteReportStore::dashboard() {
         while (s.step()) d.levels[s.integer(0)].ads = s.integer(1);
     }
     {
-        Statement s(reader_,
-                    "SELECT CAST(json_extract(pairs, '$.star_count') AS INTEGER), count(*) FROM pelmora_rate_us GROUP BY 1");
+        Statement s(
+            reader_,
+            "SELECT CAST(json_extract(pairs, '$.star_count') AS INTEGER), count(*) FROM pelmora_rate_us GROUP BY 1");
         long long stars = 0, answers = 0;
         while (s.step()) {
             d.rateUs[s.integer(0)] = s.integer(1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "server/GroupCommitWriter.h"
 #include "server/ReportStore.h"
 #include "server/ServerMetrics.h"
 
@@ -28,25 +29,16 @@ public:
     long long rowCount(const std::string& table) override;
 
 private:
-    struct Pending {
-        Report report;
-        std::promise<bool> done;
-    };
-    void writerLoop();
+    using Pending = GroupCommitWriter::Pending;
     bool commitBatch(std::deque<Pending>& batch);
 
     ServerMetrics& metrics_;
-    std::size_t batchMax_;
     sqlite3* writer_ = nullptr;
     sqlite3* reader_ = nullptr;  // under readMutex_
     std::mutex readMutex_;
-    std::mutex queueMutex_;
-    std::condition_variable queueReady_;
-    std::deque<Pending> queue_;
-    bool stopping_ = false;
     std::mutex tuningMutex_;
     Tuning tuning_;
-    std::thread writerThread_;
+    GroupCommitWriter commits_;  // last: its thread stops before the connections close
 };
 
 }  // namespace pel::server
