@@ -14,6 +14,8 @@
 // PELMORA_BENCH_PHOTO=8192x8192. The files are written once under the temporary folder and reused.
 #include <benchmark/benchmark.h>
 
+#include "ProcessMemory.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #if defined(__GNUC__)
@@ -86,19 +88,7 @@ Texture photoLike(int w, int h, int seed) {
     return Texture("photo", w, h, std::move(texels));
 }
 
-double residentMiB(const char* key = "VmRSS:") {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == key) {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
+double residentMiB(const char* key = "VmRSS:") { return bench::processMiB(key); }
 
 // Hands what an earlier run freed back to the system, so the growth measured next is this run's own.
 void trimHeap() { malloc_trim(0); }

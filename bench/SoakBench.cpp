@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 
+#include "ProcessMemory.h"
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "core/MainControl.h"
@@ -54,19 +55,7 @@ int countFromEnv(const char* name, int fallback) {
     return static_cast<int>(value);
 }
 
-double residentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
+double residentMiB(const char* key = "VmRSS:") { return bench::processMiB(key); }
 
 double mallocInUseMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProcessMemory.h"
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/SessionView.h"
@@ -44,19 +45,7 @@ int soakMinutes() {
     return static_cast<int>(value);
 }
 
-double residentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
+double residentMiB(const char* key = "VmRSS:") { return bench::processMiB(key); }
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
