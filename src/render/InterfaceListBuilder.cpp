@@ -10,6 +10,12 @@ namespace pel {
 
 namespace {
 
+// An image's shape is its outline, number for number.
+static_assert(static_cast<int>(UiOutline::RoundedRect) == static_cast<int>(UiShape::RoundedRect) &&
+              static_cast<int>(UiOutline::Ellipse) == static_cast<int>(UiShape::Ellipse) &&
+              static_cast<int>(UiOutline::Ring) == static_cast<int>(UiShape::Ring) &&
+              static_cast<int>(UiOutline::Star) == static_cast<int>(UiShape::Star));
+
 struct Quad {
     Vec2 min, max;      // screen pixels before rotation
     Vec2 uvMin, uvMax;  // texture corners at min and max
