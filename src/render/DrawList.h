@@ -51,8 +51,8 @@ struct SceneDraw {
     const Mesh* mesh = nullptr;  // MeshBatch
     int slot = 0;                // MeshBatch
     const Texture* texture = nullptr;
-    const Texture* mask = nullptr;  // Cards, PlainCards
-    std::size_t first = 0, count = 0;        // instances, or indices of the batch's own vertices
+    const Texture* mask = nullptr;              // Cards, PlainCards
+    std::size_t first = 0, count = 0;           // instances, or indices of the batch's own vertices
     std::size_t firstVertex = 0, vertices = 0;  // WorldBatch, PlainCards: the vertices indexed
     std::int64_t triangles = 0;
 

@@ -47,7 +47,8 @@ void instanceAttributes(std::size_t base, GLsizei stride, bool withMask) {
         glVertexAttribPointer(
             3 + column, 4, GL_FLOAT, GL_FALSE, stride,
             reinterpret_cast<void*>(base + offsetof(SceneInstance, model) + column * 4 * sizeof(float)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(SceneInstance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(SceneInstance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(SceneInstance, uvScaleOffset)));
     if (withMask)
@@ -64,8 +65,8 @@ void upload(GLenum target, const T* data, std::size_t count) {
 
 GlSubmitter::~GlSubmitter() {
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    for (GLuint b : {instanceBuffer_, cardBuffer_, cardIndexBuffer_, plainCardBuffer_, plainCardIndexBuffer_, worldBuffer_,
-                     worldIndexBuffer_, interfaceBuffer_})
+    for (GLuint b : {instanceBuffer_, cardBuffer_, cardIndexBuffer_, plainCardBuffer_, plainCardIndexBuffer_,
+                     worldBuffer_, worldIndexBuffer_, interfaceBuffer_})
         if (b) glDeleteBuffers(1, &b);
     for (GLuint a : {cardVao_, plainCardVao_, worldVao_, interfaceVao_})
         if (a) glDeleteVertexArrays(1, &a);

@@ -40,9 +40,9 @@ void pushQuad(std::vector<UiVertex>& out, const Quad& q, const UiDrawItem& item,
             p = item.pivot + Vec2(d.x * cosA - d.y * sinA, d.x * sinA + d.y * cosA);
         }
         const Vec2 local = corners[i] - centre;
-        v[i] = UiVertex{p.x,     p.y,     uvs[i].x, uvs[i].y, c.r,   c.g,     c.b,
-                        c.a,     local.x, local.y,  half.x,   half.y, outline, paint,
-                        q.param, {clip[0], clip[1], clip[2], clip[3]}};
+        v[i] = UiVertex{
+            p.x,     p.y,     uvs[i].x, uvs[i].y, c.r,     c.g,   c.b,     c.a,
+            local.x, local.y, half.x,   half.y,   outline, paint, q.param, {clip[0], clip[1], clip[2], clip[3]}};
     }
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(v[i]);
 }
@@ -97,7 +97,8 @@ void InterfaceListBuilder::build(const std::vector<UiDrawItem>& items, Vec2 scre
         if (item.kind == UiKind::Image) {
             Quad q{item.rect.min, item.rect.max(), Vec2(0.f), Vec2(1.f), static_cast<UiOutline>(item.shape)};
             if (item.shape == UiShape::RoundedRect) q.param = item.cornerRadius;
-            if (item.shape == UiShape::Ring) q.param = std::max(2.f, 0.12f * std::min(item.rect.size.x, item.rect.size.y));
+            if (item.shape == UiShape::Ring)
+                q.param = std::max(2.f, 0.12f * std::min(item.rect.size.x, item.rect.size.y));
             if (item.sprite && item.sprite->texture && !item.sprite->texture->empty()) {
                 const UiSprite& sp = *item.sprite;
                 q.uvMin = sp.uv.min;

@@ -148,8 +148,9 @@ void SceneListBuilder::moveToWorld(SceneDrawList& out, bool everyBatch) {
         if (!batch.mesh->vertices.empty() && (everyBatch || small)) toWorld_.push_back(it);
     }
     // Grouped by texture, in the order of the textures' revisions.
-    std::stable_sort(toWorld_.begin(), toWorld_.end(),
-                     [](BatchMap::iterator a, BatchMap::iterator b) { return std::get<2>(a->first) < std::get<2>(b->first); });
+    std::stable_sort(toWorld_.begin(), toWorld_.end(), [](BatchMap::iterator a, BatchMap::iterator b) {
+        return std::get<2>(a->first) < std::get<2>(b->first);
+    });
     SceneDraw* draw = nullptr;
     for (const BatchMap::iterator& at : toWorld_) {
         const Batch& batch = at->second;
@@ -243,8 +244,9 @@ void SceneListBuilder::build(const SceneNode& root, const Camera& camera, float 
     const bool plain = !options.instancing;
     worldDraws_.clear();
     if (options.worldBatches || plain) moveToWorld(out, plain);
+    // Without instancing the only batches left are of meshes without vertices, which show nothing.
+    if (plain) batches_.clear();
     for (auto& [key, batch] : batches_) {
-        if (plain) break;
         const std::size_t indexCount = batch.mesh->submeshes[static_cast<std::size_t>(std::get<1>(key))].size();
         SceneDraw d;
         d.kind = SceneDrawKind::MeshBatch;

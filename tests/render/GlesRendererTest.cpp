@@ -111,7 +111,8 @@ TEST(GlesRenderer, DrawsThePlayedGameInAnEs3Context) {
     for (int y = 0; y < kHeight; y += 4)
         for (int x = 0; x < kWidth; x += 4) {
             const pel::Color a = shot.getPixel(x, y), b = plain.getPixel(x, y);
-            unlike += std::abs(to8(a.r) - to8(b.r)) + std::abs(to8(a.g) - to8(b.g)) + std::abs(to8(a.b) - to8(b.b)) > 12;
+            unlike +=
+                std::abs(to8(a.r) - to8(b.r)) + std::abs(to8(a.g) - to8(b.g)) + std::abs(to8(a.b) - to8(b.b)) > 12;
         }
     EXPECT_LT(unlike, kWidth * kHeight / 16 / 200) << "more than half a percent of the frame differs";
 }

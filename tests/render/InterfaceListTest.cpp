@@ -53,8 +53,8 @@ TEST(InterfaceList, OneBatchUntilTheSpriteTextureChanges) {
     clear.color.a = 0.f;
     const UiDrawItem flat = image(UiRect{Vec2(10), Vec2(0, 20)});
     // Shapes, then sprites of a (the batch takes a), of b (a new batch), shapes (still b), of a.
-    const InterfaceDrawList list = build({image(r), group, clear, flat, image(r, &sa), image(r, &sa), image(r, &sb),
-                                          image(r), image(r, &sa)});
+    const InterfaceDrawList list =
+        build({image(r), group, clear, flat, image(r, &sa), image(r, &sa), image(r, &sb), image(r), image(r, &sa)});
     ASSERT_EQ(list.draws.size(), 3u);
     EXPECT_EQ(list.draws[0].texture, &a);
     EXPECT_EQ(list.draws[0].count, 3u * 6u);

@@ -17,9 +17,7 @@ using namespace pel;
 
 namespace {
 
-Texture solid(const char* name, std::uint8_t red) {
-    return Texture(name, 2, 2, std::vector<std::uint8_t>(16, red));
-}
+Texture solid(const char* name, std::uint8_t red) { return Texture(name, 2, 2, std::vector<std::uint8_t>(16, red)); }
 
 // A flat square of `quads` x 1 quads in `slots` material slots (quad i in slot i % slots).
 Mesh strip(int quads, int slots = 1) {
@@ -122,8 +120,8 @@ TEST(SceneList, SmallBatchesMoveToTheWorldOneCallPerTextureAndBigOnesStayInstanc
     w.add(&big, &a);
 
     const SceneDrawList list = w.build();
-    EXPECT_EQ(kinds(list),
-              (std::vector<SceneDrawKind>{SceneDrawKind::MeshBatch, SceneDrawKind::WorldBatch, SceneDrawKind::WorldBatch}));
+    EXPECT_EQ(kinds(list), (std::vector<SceneDrawKind>{SceneDrawKind::MeshBatch, SceneDrawKind::WorldBatch,
+                                                       SceneDrawKind::WorldBatch}));
     EXPECT_EQ(list.draws[0].mesh, &big);
     const SceneDraw& ofA = list.draws[1];
     EXPECT_EQ(ofA.texture, &a);
