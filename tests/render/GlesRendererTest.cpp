@@ -114,7 +114,7 @@ TEST(GlesRenderer, DrawsThePlayedGameInAnEs3Context) {
             unlike +=
                 std::abs(to8(a.r) - to8(b.r)) + std::abs(to8(a.g) - to8(b.g)) + std::abs(to8(a.b) - to8(b.b)) > 12;
         }
-    EXPECT_LT(unlike, kWidth * kHeight / 16 / 200) << "more than half a percent of the frame differs";
+    EXPECT_LE(unlike, kWidth * kHeight / 16 / 2000) << "more than a twentieth of a percent of the frame differs";
 }
 
 // The screen filled by one sprite.
