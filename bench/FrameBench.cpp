@@ -228,10 +228,11 @@ BENCHMARK(BM_FrameLevel0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A big level with the full crew; arguments: cards, world batches (1 on, 0 off), to see what
 // each saves.
-void fullCrewFrames(benchmark::State& state, int level, const char* name) {
+void fullCrewFrames(benchmark::State& state, int level, const char* name, bool instanced = true) {
     Screen screen;
     if (!openOrSkip(state, screen)) return;
     screen.renderer().setBatching(state.range(0) != 0, state.range(1) != 0);
+    screen.renderer().setInstancing(instanced);
     auto session = startedIn(screen, level);
     fullCrew(*session, screen);
     measureFrames(state, *session, screen, name);
@@ -248,5 +249,24 @@ BENCHMARK(BM_FrameDiamond47FullCrew)->Apply(batchingVariants);
 
 void BM_FrameJigsaw44FullCrew(benchmark::State& state) { fullCrewFrames(state, kLevelJigsaw44, "jigsaw44"); }
 BENCHMARK(BM_FrameJigsaw44FullCrew)->Apply(batchingVariants);
+
+// Both batchings on, nothing instanced: what a context without fast instancing would draw.
+void BM_FrameDiamond47FullCrewPlain(benchmark::State& state) {
+    fullCrewFrames(state, kLevel47, "diamond47_plain", false);
+}
+BENCHMARK(BM_FrameDiamond47FullCrewPlain)
+    ->ArgNames({"cards", "worldBatches"})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FrameJigsaw44FullCrewPlain(benchmark::State& state) {
+    fullCrewFrames(state, kLevelJigsaw44, "jigsaw44_plain", false);
+}
+BENCHMARK(BM_FrameJigsaw44FullCrewPlain)
+    ->ArgNames({"cards", "worldBatches"})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

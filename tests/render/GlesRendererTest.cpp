@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/resource/Texture.h"
 #include "platform/scene/Camera.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
@@ -95,6 +98,66 @@ TEST(GlesRenderer, DrawsThePlayedGameInAnEs3Context) {
             differing += std::abs(to8(c.r) - to8(centre.r)) + std::abs(to8(c.g) - to8(centre.g)) > 30;
         }
     EXPECT_GT(differing, 20);
+
+    // Without instanced calls (plain batches, cards with their instance on every corner) the
+    // frame is the same picture.
+    renderer.setInstancing(false);
+    renderer.beginFrame(kWidth, kHeight, camera.backgroundColor);
+    renderer.drawScene(session.engine().scene().root(), camera);
+    renderer.drawInterface(session.canvas().drawList());
+    const pel::Texture plain = renderer.readPixels();
+    EXPECT_GT(renderer.stats().cards, 0);
+    int unlike = 0;
+    for (int y = 0; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4) {
+            const pel::Color a = shot.getPixel(x, y), b = plain.getPixel(x, y);
+            unlike +=
+                std::abs(to8(a.r) - to8(b.r)) + std::abs(to8(a.g) - to8(b.g)) + std::abs(to8(a.b) - to8(b.b)) > 12;
+        }
+    EXPECT_LE(unlike, kWidth * kHeight / 16 / 2000) << "more than a twentieth of a percent of the frame differs";
+}
+
+// The screen filled by one sprite.
+std::vector<pel::UiDrawItem> fullScreenSprite(const pel::UiSprite& sprite) {
+    pel::UiDrawItem item;
+    item.kind = pel::UiKind::Image;
+    item.rect = pel::UiRect{pel::Vec2(0.f), pel::Vec2(kWidth, kHeight)};
+    item.color = pel::Color::rgba(1, 1, 1);
+    item.sprite = &sprite;
+    return {item};
+}
+
+TEST(GlesRenderer, ATextureMadeWhereAFreedOneLayShowsItsOwnTexels) {
+    EsContext es;
+    if (!es.context) GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << es.why;
+    pel::FontAtlas font;
+    pel::GlRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.init(font, &error)) << error;
+    const auto solid = [](std::uint8_t r, std::uint8_t g) {
+        std::vector<std::uint8_t> rgba(16, 255);
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i] = r;
+            rgba[i + 1] = g;
+            rgba[i + 2] = 0;
+        }
+        return pel::Texture("solid", 2, 2, std::move(rgba));
+    };
+    const auto middle = [&](const pel::UiSprite& sprite) {
+        renderer.beginFrame(kWidth, kHeight, pel::Color::rgba(0, 0, 0));
+        renderer.drawInterface(fullScreenSprite(sprite));
+        return renderer.readPixels().getPixel(kWidth / 2, kHeight / 2);
+    };
+    std::optional<pel::Texture> texture(solid(255, 0));
+    const pel::Texture* address = &*texture;
+    EXPECT_GT(middle(pel::UiSprite::whole(&*texture)).r, 0.9f);
+    // Same place, same size, likely the same texel buffer too: only its revision tells them apart.
+    texture.reset();
+    texture.emplace(solid(0, 255));
+    ASSERT_EQ(&*texture, address);
+    const pel::Color shown = middle(pel::UiSprite::whole(&*texture));
+    EXPECT_LT(shown.r, 0.1f) << "the freed texture's upload was shown";
+    EXPECT_GT(shown.g, 0.9f);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
 void Texture::release() {
     width_ = height_ = 0;
     std::vector<std::uint8_t>().swap(rgba_);
+    revision_.bump();
 }
 
 Color Texture::getPixel(int x, int y) const {

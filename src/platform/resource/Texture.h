@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/Color.h"
+#include "platform/resource/Revision.h"
 
 namespace pel {
 
@@ -20,6 +21,8 @@ public:
     int height() const { return height_; }
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
+    // Changes whenever the texels do; the renderer keys its uploads on it.
+    std::uint64_t revision() const { return revision_.value(); }
     std::size_t byteSize() const { return rgba_.size(); }
     // Gives the texels back to the allocator and leaves an empty texture of the same name.
     void release();
@@ -33,6 +36,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> rgba_;
+    Revision revision_;
 };
 
 }  // namespace pel

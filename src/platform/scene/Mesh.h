@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/resource/Revision.h"
 
 namespace pel {
 
@@ -38,6 +39,8 @@ struct Mesh {
     Vec3 boundsMin{0.f};
     Vec3 boundsMax{0.f};
     MeshCard card;
+    // The renderer keys its uploads on this: whoever changes a mesh already drawn bumps it.
+    Revision revision;
 
     int materialSlots() const { return static_cast<int>(submeshes.size()); }
     std::size_t triangleCount() const {
