@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
 #include "camera/CameraTypes.h"
@@ -35,8 +36,8 @@ void MotionControl::firstSetting() {
     isPlayMotion = true;
     FrameLoop& loop = e.loop();
     loop.removeCallbacks(this);  // a second set-up must not read the input twice a step
-    loop.addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
-    loop.addPhysicsCallback(kPhysicsOrder, this, [this](float dt) { physicsStep(dt); });
+    loop.addFrameCallback(orderOf(FrameOrder::MotionControl), this, [this](float dt) { update(dt); });
+    loop.addPhysicsCallback(orderOf(PhysicsOrder::MotionControl), this, [this](float dt) { physicsStep(dt); });
 }
 
 void MotionControl::update(float) {

@@ -12,8 +12,6 @@ class MainControl;
 // screen speeds the crew up. The steps themselves are the level controller's.
 class MotionControl : public Component {
 public:
-    static constexpr int kFrameOrder = 5;          // between the application and the level controller
-    static constexpr int kPhysicsOrder = 0;        // before the camera rig follows anything
     static constexpr float kStickDeadBand = 0.3f;  // per axis; a smaller push is a resting finger
     // A finger that drags across half the screen's width turns the view this far at most, however
     // long it then rests off-centre: the stick turns only while the finger travels.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FrameOrder.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
@@ -49,7 +50,7 @@ void ZBCamera::firstSetting() {
     isFollowHuman = false;
     FrameLoop& loop = engineOf(*this).loop();
     loop.removeCallbacks(this);  // a second set-up must not step the follow twice
-    loop.addPhysicsCallback(kPhysicsOrder, this, [this](float dt) { physicsStep(dt); });
+    loop.addPhysicsCallback(orderOf(PhysicsOrder::ZBCamera), this, [this](float dt) { physicsStep(dt); });
 }
 
 void ZBCamera::setFirstPosition(SceneNode* parent) {

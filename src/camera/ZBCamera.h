@@ -14,8 +14,6 @@ class SceneNode;
 // step. Input never moves the camera itself: it turns the level's camera pivot or zooms.
 class ZBCamera : public Component {
 public:
-    static constexpr int kPhysicsOrder = 5;  // after the gesture input has turned the pivot
-
     Camera* cam = nullptr;
     SceneNode* target = nullptr;
     float smoothSpeed = 0.125f;          // smoothing time of the follow modes, seconds

@@ -1,8 +1,7 @@
 #include "content/WorkerPoses.h"
 
-#include <climits>
-
 #include "content/meshes/ExtraWorkerMeshes.h"
+#include "core/FrameOrder.h"
 #include "factory/LevelPC.h"
 #include "factory/WorkerPC.h"
 #include "level/LevelControl.h"
@@ -13,9 +12,6 @@
 namespace pel {
 
 namespace {
-
-// Late in the frame: the crew's state changes of this frame are in by then.
-constexpr int kPoseFrameOrder = INT_MAX - 16;
 
 bool isFigureMesh(const Mesh* mesh) {
     const SceneMeshes& meshes = SceneMeshes::shared();
@@ -51,7 +47,7 @@ void showWorkerPose(WorkerPC& worker) {
 }
 
 void addWorkerPoseStep(Engine& engine, LevelControl& lc) {
-    engine.loop().addFrameCallback(kPoseFrameOrder, &lc, [&lc](float) {
+    engine.loop().addFrameCallback(orderOf(FrameOrder::WorkerPoses), &lc, [&lc](float) {
         LevelPC* level = lc.currentLevel;
         if (!level) return;
         for (WorkerPC* worker : level->currentWorkers)

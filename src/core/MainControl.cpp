@@ -2,6 +2,7 @@
 
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
+#include "core/FrameOrder.h"
 #include "core/JsonGameSetting.h"
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
@@ -27,7 +28,7 @@ const char* trueFalse(bool b) { return b ? "True" : "False"; }
 void MainControl::onSceneStart() {
     Engine& engine = engineOf(*this);
     engine.loop().invoke(this, "firstSetting", 0.1f, [this] { firstSetting(); });
-    engine.loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+    engine.loop().addFrameCallback(orderOf(FrameOrder::MainControl), this, [this](float dt) { update(dt); });
     if (zBRateUs) zBRateUs->start();
     if (panelAdmin) panelAdmin->start();
 }

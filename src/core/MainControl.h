@@ -62,8 +62,6 @@ public:
     std::size_t journalReport(const std::string& table, const std::string& address, const std::vector<FormField>& form);
     void journalOutcome(std::size_t sequence, HttpOutcome outcome, int status);
 
-    static constexpr int kFrameOrder = 0;  // before the level controller reads the same keys
-
     // Scene start: start-up runs as a deferred call 0.1 s later.
     void onSceneStart();
     void firstSetting();

@@ -1,5 +1,6 @@
 #include "core/ZbLoadingCircle.h"
 
+#include "core/FrameOrder.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiElement.h"
 
@@ -7,7 +8,7 @@ namespace pel {
 
 void ZbLoadingCircle::start() {
     rectComponent = node().getComponent<UiElement>();
-    engineOf(*this).loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+    engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::LoadingCircle), this, [this](float dt) { update(dt); });
 }
 
 void ZbLoadingCircle::update(float dtSeconds) {

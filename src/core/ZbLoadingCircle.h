@@ -8,8 +8,6 @@ class UiElement;
 // The spinner of the loading cover.
 class ZbLoadingCircle : public Component {
 public:
-    static constexpr int kFrameOrder = 30;
-
     UiElement* rectComponent = nullptr;  // the element of its own node, found at start
     float rotateSpeed = 200.f;           // degrees per second
     int rotateDirection = 1;             // -1 turns the other way

@@ -1,6 +1,7 @@
 #include "factory/LevelPC.h"
 
 #include "camera/ZBCamera.h"
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "factory/MachinePC.h"
@@ -135,7 +136,7 @@ void LevelPC::firstSetting(MainControl* mc_) {
 
     FrameLoop& loop = engineOf(*this).loop();
     if (developerKeyCallback_ != 0) loop.removeCallback(developerKeyCallback_);
-    developerKeyCallback_ = loop.addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+    developerKeyCallback_ = loop.addFrameCallback(orderOf(FrameOrder::LevelPC), this, [this](float dt) { update(dt); });
 }
 
 void LevelPC::hangPicture(SceneNode* panel, const std::string& pictureName) {

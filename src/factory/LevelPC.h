@@ -24,8 +24,6 @@ class WorkerPC;
 // of the puzzle and the move of the finished picture onto the wall.
 class LevelPC : public ClonableComponent<LevelPC> {
 public:
-    static constexpr int kFrameOrder = 15;  // developer key, after the level controller's keys
-
     MainControl* mc = nullptr;
     bool isPlay = false;
     SceneNode* zbCameraParent = nullptr;

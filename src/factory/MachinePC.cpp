@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
 #include "factory/WorkerPC.h"
@@ -63,7 +64,8 @@ void MachinePC::firstSetting(MainControl* mc_, LevelPC* levelPC_, int maxPiciesC
     waitLoadTime = 2.f;
     waitLoadTimeCurrent = 0.f;
     if (frameCallback_ == 0)
-        frameCallback_ = engineOf(*this).loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+        frameCallback_ = engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::MachinePC), this,
+                                                                 [this](float dt) { update(dt); });
 }
 
 void MachinePC::playGame() {

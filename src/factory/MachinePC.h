@@ -20,8 +20,6 @@ class ZBCatch;
 // from its input list), runs them to its output and hands them to the workers who come there.
 class MachinePC : public ClonableComponent<MachinePC, ZbCatchReceiver> {
 public:
-    static constexpr int kFrameOrder = 20;
-
     bool isPlay = false;
     MainControl* mc = nullptr;
     int maxPiciesCount = 0;                    // capacity of the ready list (and of the input list)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "camera/ZBCamera.h"
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
@@ -72,7 +73,8 @@ void PicieGold::firstSetting(MainControl* mc_, int picieCount_) {
     stop();
 
     // Owned by this component, so the tap test ends with the level that holds it.
-    if (tapCallback_ == 0) tapCallback_ = e.loop().addFrameCallback(kFrameOrder, this, [this](float) { tapTest(); });
+    if (tapCallback_ == 0)
+        tapCallback_ = e.loop().addFrameCallback(orderOf(FrameOrder::PicieGold), this, [this](float) { tapTest(); });
 }
 
 void PicieGold::controlPicieGold() {

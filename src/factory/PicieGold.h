@@ -16,7 +16,6 @@ class TriggerVolume;
 // the level for 30 s, and a tap on it sends a burst of pieces straight into their slots.
 class PicieGold : public ClonableComponent<PicieGold> {
 public:
-    static constexpr int kFrameOrder = 20;  // after the level controller's keys
     static constexpr float kFlightSeconds = 30.f;
     static constexpr const char* kTag = "PicieGoldTag";
 

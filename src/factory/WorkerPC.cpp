@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "core/ZbFunc.h"
 #include "factory/LevelPC.h"
@@ -85,7 +86,8 @@ void WorkerPC::firstSetting(MainControl* mc_, LevelPC* levelPC_, EnumWorkerType 
     }
 
     if (physicsCallback_ == 0)
-        physicsCallback_ = engine.loop().addPhysicsCallback(kPhysicsOrder, this, [this](float dt) { physicsStep(dt); });
+        physicsCallback_ = engine.loop().addPhysicsCallback(orderOf(PhysicsOrder::WorkerPC), this,
+                                                            [this](float dt) { physicsStep(dt); });
 }
 
 void WorkerPC::playGame() {

@@ -32,8 +32,6 @@ struct WorkerAnimator {
 // EnumWorkerStatusType; walking once per physics step; arrivals through contact volumes.
 class WorkerPC : public ClonableComponent<WorkerPC, ZbCatchReceiver> {
 public:
-    static constexpr int kPhysicsOrder = 10;
-
     MainControl* mc = nullptr;
     LevelPC* levelPC = nullptr;
     bool isPlay = false;

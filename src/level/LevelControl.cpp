@@ -4,6 +4,7 @@
 #include <string>
 
 #include "camera/ZBCamera.h"
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "core/ZbFunc.h"
 #include "core/ZbPrefs.h"
@@ -99,7 +100,7 @@ void LevelControl::firstSetting() {
     globalSpeed = 1.f;
     globalIncome = 1.f;
     FrameLoop& loop = engine().loop();
-    loop.addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+    loop.addFrameCallback(orderOf(FrameOrder::LevelControl), this, [this](float dt) { update(dt); });
     loop.addPauseListener(this, [this](bool paused) { onPause(paused); });
     loop.addQuitListener(this, [this] { onQuit(); });
 }

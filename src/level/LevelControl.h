@@ -27,8 +27,6 @@ struct Material;
 // moves from one level to the next. Lives on the application controller's node.
 class LevelControl : public Component {
 public:
-    static constexpr int kFrameOrder = 10;  // after the application controller's keys
-
     LevelControl();
     ~LevelControl() override;
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
@@ -36,7 +37,8 @@ std::string shortTypeName(int value) {
 void PanelAdmin::start() {
     openCloseAdminPanel(false);
     if (frameCallback_ == 0)
-        frameCallback_ = engineOf(*this).loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+        frameCallback_ = engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::PanelAdmin), this,
+                                                                 [this](float dt) { update(dt); });
 }
 
 void PanelAdmin::applyDeveloperMode() {

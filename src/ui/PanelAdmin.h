@@ -17,7 +17,6 @@ class UiElement;
 // toggle, and its keys and buttons do nothing for them.
 class PanelAdmin : public Component {
 public:
-    static constexpr int kFrameOrder = 5;  // after the application controller's keys
     // The log keeps its newest lines only: the pinch zoom writes one at every step.
     static constexpr int kMaxInfoLines = 100;
 

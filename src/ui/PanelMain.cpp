@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "camera/ZBCamera.h"
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "core/ZbFunc.h"
 #include "core/ZbPrefs.h"
@@ -61,7 +62,7 @@ void PanelMain::firstSetting(MainControl* mc_) {
     }
     if (panelCustimization) panelCustimization->firstSetting(this);
     sizeParentGameGround();
-    engineOf(*this).loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+    engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::PanelMain), this, [this](float dt) { update(dt); });
 }
 
 void PanelMain::allClosePanels() {

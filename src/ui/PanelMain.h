@@ -18,7 +18,6 @@ struct Material;
 class PanelMain : public Component {
 public:
     static constexpr int kTableTextureCount = 9;  // "table/table_0" to "table/table_8"
-    static constexpr int kFrameOrder = 5;         // developer key K
 
     MainControl* mc = nullptr;
     SceneNode* loadingUI = nullptr;  // the loading cover, visible when the scene starts

@@ -1,4 +1,5 @@
 #include "ui/PictureChooser.h"
+#include "core/FrameOrder.h"
 #include "ui/TextFit.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 namespace pel {
 
 namespace {
-constexpr int kFrameOrder = 30;  // after the level controller has started or ended a level
 constexpr std::size_t kStatusNameChars = 30;  // the status line runs across the panel
 constexpr std::size_t kStatusLineChars = 36;  // a line of the reason, well inside the screen's width
 constexpr float kStatusSmallFont = 40.f;        // three lines of it between the title and the grid
@@ -41,7 +41,7 @@ void PictureChooser::firstSetting(MainControl* mc_) {
     mc = mc_;
     FrameLoop& loop = engineOf(*this).loop();
     loop.removeCallbacks(this);
-    loop.addFrameCallback(kFrameOrder, this, [this](float) {
+    loop.addFrameCallback(orderOf(FrameOrder::PictureChooser), this, [this](float) {
         if (isOpen() && mc && mc->levelControl && mc->levelControl->isPlay) close();
     });
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/FrameOrder.h"
 #include "core/GameJson.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
@@ -32,7 +33,7 @@ void show(UiElement* e, bool shown) {
 
 void PlayGuide::attach(Engine& engine) {
     engine.loop().removeCallbacks(this);
-    engine.loop().addFrameCallback(kFrameOrder, this, [this](float dt) { update(dt); });
+    engine.loop().addFrameCallback(orderOf(FrameOrder::PlayGuide), this, [this](float dt) { update(dt); });
 }
 
 void PlayGuide::readStep() {

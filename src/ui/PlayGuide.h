@@ -14,7 +14,6 @@ class UiElement;
 // neither shows again. It also keeps the level number on the in-play panel.
 class PlayGuide : public Component {
 public:
-    static constexpr int kFrameOrder = 25;  // after the level and its panel have had their frame
     // The stored step: 0 nothing learnt yet, 1 the first worker hired, 2 the speed-up held too.
     static constexpr const char* kStepKey = "guideStep";
     static constexpr int kHired = 1;

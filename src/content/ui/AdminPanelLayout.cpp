@@ -1,5 +1,6 @@
 #include "content/ui/AdminPanelLayout.h"
 
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiBuild.h"
@@ -17,7 +18,6 @@ const Color kEdit = Color::rgba(0.35f, 0.28f, 0.45f);
 const Color kToggle = Color::rgba(0.1f, 0.1f, 0.12f, 0.7f);
 const Color kPictureBack = Color::rgba(1.f, 1.f, 1.f);
 
-constexpr int kDrawOrder = 70;      // over the offer panel, under the rate-us dialog it can open
 constexpr float kTopInset = 350.f;  // below the currency bar and the completion counter
 constexpr float kButtonWidth = 320.f;
 constexpr float kButtonHeight = 110.f;
@@ -58,7 +58,7 @@ void addGrid(Scene& scene, SceneNode& parent, PanelAdmin& admin, const Color& co
 PanelAdmin& buildAdminPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc) {
     UiElement& root = ui::addGroup(scene, canvasNode, "Admin");
     root.fillParent();
-    root.drawOrder = kDrawOrder;
+    root.drawOrder = orderOf(InterfaceLayer::AdminPanel);
     auto& admin = root.node().addComponent<PanelAdmin>();
     mc.panelAdmin = &admin;
 

@@ -1,5 +1,6 @@
 #include "content/ui/InterfaceRoot.h"
 
+#include "core/FrameOrder.h"
 #include "core/ZbLoadingCircle.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiBuild.h"
@@ -64,7 +65,7 @@ SceneNode& buildCurrencyBar(Scene& scene, SceneNode& canvas) {
 SceneNode& buildLoadingCover(Scene& scene, SceneNode& canvas) {
     UiElement& cover = ui::addImage(scene, canvas, InterfaceRoot::kLoadingUI, kCover, true);
     cover.fillParent();
-    cover.drawOrder = InterfaceRoot::kCoverDrawOrder;
+    cover.drawOrder = orderOf(InterfaceLayer::LoadingCover);
     UiElement& circle = ui::addImage(scene, cover.node(), "LoadingCircle", kWhite, false);
     circle.place(Vec2(0.5f), Vec2(0.f), Vec2(180.f));
     circle.shape = UiShape::Ring;

@@ -17,8 +17,6 @@ struct InterfaceRoot {
     static constexpr const char* kGoldUI = "GoldUI";                 // the currency bar
     static constexpr const char* kLoadingUI = "LoadingUI";
     static constexpr const char* kOptimizeView = "GameUI/ButtonOptimizeView";
-    // The loading cover lies over every panel, also those added after it.
-    static constexpr int kCoverDrawOrder = 100;
 
     UiCanvas* canvas = nullptr;
     SceneNode* gameUI = nullptr;

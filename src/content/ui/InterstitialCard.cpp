@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/FrameOrder.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiBuild.h"
@@ -17,15 +18,13 @@ const Color kBanner = Color::rgba(0.98f, 0.72f, 0.18f);
 const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
 const Color kClose = Color::rgba(0.85f, 0.25f, 0.22f);
 
-constexpr int kDrawOrder = 90;  // over every panel and dialog, under the loading cover
-
 }  // namespace
 
 InterstitialCard::InterstitialCard(Engine& engine, SceneNode& canvasNode) : engine_(engine) {
     Scene& scene = engine.scene();
     UiElement& root = ui::addGroup(scene, canvasNode, "Interstitial");
     root.fillParent();
-    root.drawOrder = kDrawOrder;
+    root.drawOrder = orderOf(InterfaceLayer::Interstitial);
     root_ = &root;
 
     // Takes every tap, so nothing of the game below can be touched while the card shows.

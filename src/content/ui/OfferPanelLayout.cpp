@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ExtraCharacters.h"
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiBuild.h"
@@ -25,7 +26,6 @@ const Color kUnavailable = Color::rgba(0.36f, 0.36f, 0.38f);
 const Color kGem = Color::rgba(0.35f, 0.85f, 1.f);
 const Color kClose = Color::rgba(0.85f, 0.3f, 0.25f);
 
-constexpr int kDrawOrder = 50;  // over the in-play panel, under the rate-us dialog
 constexpr float kPanelWidth = 960.f;
 constexpr float kPanelHeight = 980.f;
 constexpr float kSlotWidth = 290.f;
@@ -88,7 +88,7 @@ SceneNode& buildOfferPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc)
     // The backdrop takes every tap, so nothing below is touched while the offers are open.
     UiElement& root = ui::addImage(scene, canvasNode, "WorkerExtraUI", kDim, true);
     root.fillParent();
-    root.drawOrder = kDrawOrder;
+    root.drawOrder = orderOf(InterfaceLayer::OfferPanel);
 
     UiElement& panel = ui::addImage(scene, root.node(), "Panel", kCard, true);
     panel.place(Vec2(0.5f), Vec2(0.f, 40.f), Vec2(kPanelWidth, kPanelHeight));

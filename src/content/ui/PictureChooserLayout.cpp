@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FrameOrder.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiBuild.h"
@@ -41,7 +42,7 @@ PictureChooser& buildPictureChooser(Scene& scene, MainControl& mc, SceneNode& ca
     UiElement& panel = ui::addImage(scene, canvas, "PictureChooser", Color::rgba(0.08f, 0.08f, 0.12f, 1.f), true)
                            .place(Vec2(0.5f), Vec2(0.f), Vec2(1080.f, 1920.f));
     panel.interactable = false;
-    panel.drawOrder = 80;  // over the developer panel's toggle, under the loading cover
+    panel.drawOrder = orderOf(InterfaceLayer::PictureChooser);
     SceneNode& root = panel.node();
     PictureChooser& chooser = root.addComponent<PictureChooser>();
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiBuild.h"
@@ -21,7 +22,6 @@ const Color kLike = Color::rgba(0.25f, 0.7f, 0.3f);
 const Color kLater = Color::rgba(0.3f, 0.55f, 0.9f);
 const Color kNever = Color::rgba(0.6f, 0.6f, 0.62f);
 
-constexpr int kDrawOrder = 75;  // over the offer panel and the developer panel, whose button asks for it
 constexpr int kStarCount = 5;
 constexpr float kStarSize = 130.f;
 constexpr float kStarSpacing = 160.f;
@@ -43,7 +43,7 @@ UiElement& addAnswer(Scene& scene, SceneNode& card, const char* name, const char
 ZBRateUs& buildRateUsDialog(Scene& scene, SceneNode& canvasNode, MainControl& mc) {
     UiElement& root = ui::addGroup(scene, canvasNode, "RateUs");
     root.fillParent();
-    root.drawOrder = kDrawOrder;
+    root.drawOrder = orderOf(InterfaceLayer::RateUs);
     auto& rate = root.node().addComponent<ZBRateUs>();
     rate.gm = &root.node();
     rate.mc = &mc;
