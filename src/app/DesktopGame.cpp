@@ -157,7 +157,6 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
 
     if (screenshotRun) {
         session.start();
-        session.setScreenSize(window->drawableSize());  // the camera is known only after start-up
         const auto frames = static_cast<std::int64_t>(std::llround(desktop.screenshotAfter / kFixedFrameSeconds));
         ScriptedInput script = desktop.script;
         for (std::int64_t f = 0; f < frames && quitSignal() == 0; ++f) {
@@ -202,7 +201,6 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     bool limiter = !window->vsync();
     bool showStats = false;
     WindowPresence presence;
-    bool cameraSized = false;
     double played = 0.0;
     double probeSeconds = 0.0;
     int probeFrames = 0;
@@ -217,10 +215,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         case WindowPresence::Change::None: break;
         }
         const bool minimised = presence.minimised();
-        if (events.resized || (!cameraSized && session.mainControl().zBCamera)) {
-            session.setScreenSize(window->drawableSize());
-            cameraSized = session.mainControl().zBCamera != nullptr;
-        }
+        if (events.resized) session.setScreenSize(window->drawableSize());
         if (events.statsKey) showStats = !showStats;
 
         const auto now = Clock::now();

@@ -146,9 +146,7 @@ bool GameSession::setScreenSize(Vec2 pixels) {
     const Vec2 before = canvas_->screenSize();
     canvas_->setScreenSize(pixels);
     if (canvas_->screenSize() == before && pixels != before) return false;
-    // The rig finds its camera only at start-up; the camera itself is there from the start.
-    if (mainControl_->zBCamera)
-        if (Camera* camera = mainControl_->zBCamera->node().getComponent<Camera>()) camera->screenSize = pixels;
+    engine_->setScreenSize(pixels);  // cameras read it from there
     return true;
 }
 

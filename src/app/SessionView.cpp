@@ -47,19 +47,7 @@ void SessionView::draw(GameSession& session, const Decorate& decorate) {
     const Camera* camera = mc.zBCamera ? mc.zBCamera->cam : nullptr;
     renderer_.beginFrame(static_cast<int>(drawable.x), static_cast<int>(drawable.y),
                          camera ? camera->backgroundColor : Color::rgba(0.f, 0.f, 0.f));
-    if (camera) {
-        // The renderer draws with fieldOfView as the vertical angle: hand it the one this screen
-        // shows (wider on a screen narrower than the camera's narrowest aspect), as the game's
-        // own projections use it.
-        Camera& shown = *mc.zBCamera->cam;
-        const float asSet = shown.fieldOfView;
-        const Vec2 asSized = shown.screenSize;
-        shown.screenSize = drawable;
-        shown.fieldOfView = shown.viewFieldOfView();
-        renderer_.drawScene(session.engine().scene().root(), shown);
-        shown.fieldOfView = asSet;
-        shown.screenSize = asSized;
-    }
+    if (camera) renderer_.drawScene(session.engine().scene().root(), *camera);
     if (!decorate) {
         renderer_.drawInterface(session.canvas().drawList());
         return;

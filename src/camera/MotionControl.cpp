@@ -135,7 +135,7 @@ void MotionControl::followFinger(const Input& input) {
 
 bool MotionControl::fingerAllows(bool horizontal, float degrees) const {
     const Camera* cam = mc && mc->zBCamera ? mc->zBCamera->cam : nullptr;
-    const float width = cam ? cam->screenSize.x : 0.f;
+    const float width = cam ? cam->screenSize().x : 0.f;
     if (!(width > 0.f)) return false;
     const float perPixel = kMostDegreesPerHalfScreen / (0.5f * width);
     const float travelled = horizontal ? travel_.x : travel_.y;

@@ -231,14 +231,7 @@ void SceneListBuilder::build(const SceneNode& root, const Camera& camera, float 
     if (compactSlots_.size() > 512) compactSlots_.clear();
     collect(root);
 
-    // The scene is left-handed with the camera looking along its +z.
-    const SceneNode& eye = camera.node();
-    const glm::mat4 view =
-        glm::inverse(glm::translate(glm::mat4(1.f), eye.position()) * glm::mat4_cast(eye.rotation()));
-    const float fov = std::clamp(camera.fieldOfView, 1.f, 179.f);
-    const float nearClip = std::max(camera.nearClip, 0.001f);
-    const float farClip = std::max(camera.farClip, nearClip * 2.f);
-    out.viewProjection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearClip, farClip) * view;
+    out.viewProjection = camera.viewProjection(aspect);
     out.lightDirection = glm::normalize(Vec3(0.25f, 1.f, -0.35f));
 
     const bool plain = !options.instancing;

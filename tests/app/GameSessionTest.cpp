@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "camera/ZBCamera.h"
 #include "services/ZBAds.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/Camera.h"
 #include "platform/store/ChildProcess.h"
 #include "platform/store/TempDir.h"
 #include "puzzle/PiciePC.h"
@@ -227,4 +229,17 @@ TEST(GameSession, TwoGamesOnOneStoreKeepTheProgressAtTheHigherLevel) {
             << second.saveSummary();
         EXPECT_EQ(levelIn(db), secondWins ? secondLevel : 3);
     }
+}
+
+// The camera reads the screen when it projects: a size set before start-up, when no camera
+// exists yet, is the one the camera shows on afterwards, and a later size reaches it as well.
+TEST(GameSession, TheCameraShowsOnTheScreenSetBeforeStartUp) {
+    GameSession s(GameOptions{});
+    ASSERT_TRUE(s.setScreenSize({900, 2100}));
+    s.start();
+    ASSERT_NE(s.mainControl().zBCamera, nullptr);
+    const Camera& camera = *s.mainControl().zBCamera->cam;
+    EXPECT_EQ(camera.screenSize(), Vec2(900, 2100));
+    ASSERT_TRUE(s.setScreenSize({1200, 1600}));
+    EXPECT_EQ(camera.screenSize(), Vec2(1200, 1600));
 }

@@ -49,7 +49,7 @@ protected:
         return box;
     }
     bool inside(const ScreenBox& box) {
-        const Vec2 screen = camera().screenSize;
+        const Vec2 screen = camera().screenSize();
         return box.any && box.min.x >= 0.f && box.min.y >= 0.f && box.max.x <= screen.x && box.max.y <= screen.y;
     }
     // Pixels from the feet to the top of the head of a figure standing at `node`: the vertical

@@ -53,7 +53,7 @@ TEST_F(RoomWallTest, TheFinishedPictureHangsUprightFacingTheCameraInsideTheRoom)
     const Vec3 c = camera.worldToScreenPoint(bottomLeft.node().position());
     EXPECT_GT(a.z, 0.f);
     // The whole picture is in view.
-    const Vec2 screen = camera.screenSize;
+    const Vec2 screen = camera.screenSize();
     const Vec3 d = camera.worldToScreenPoint(puzzle.piciesGame(tx - 1, ty - 1)->node().position());
     for (const Vec3& corner : {a, b, c, d}) {
         EXPECT_GT(corner.x, 0.f);

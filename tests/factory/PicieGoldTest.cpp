@@ -45,8 +45,8 @@ protected:
     Vec3 screenOfGold() { return camera().worldToScreenPoint(gold().node().position()); }
     bool goldOnScreen() {
         const Vec3 p = screenOfGold();
-        return p.z > 0.f && p.x > 50.f && p.y > 50.f && p.x < camera().screenSize.x - 50.f &&
-               p.y < camera().screenSize.y - 50.f;
+        return p.z > 0.f && p.x > 50.f && p.y > 50.f && p.x < camera().screenSize().x - 50.f &&
+               p.y < camera().screenSize().y - 50.f;
     }
     // Plays the flight and waits until the piece is well inside the screen.
     void playUntilOnScreen() {
@@ -181,7 +181,7 @@ TEST_F(PicieGoldTest, FlyingPieceIsAFingertipTargetAndPulsesUntilItHides) {
             lo = glm::min(lo, Vec2(p.x, p.y));
             hi = glm::max(hi, Vec2(p.x, p.y));
         }
-        const Vec2 extent = (hi - lo) * (540.f / camera().screenSize.x);
+        const Vec2 extent = (hi - lo) * (540.f / camera().screenSize().x);
         return std::max(extent.x, extent.y);
     };
     float smallest = 1e9f, scaleLo = 1e9f, scaleHi = 0.f;

@@ -264,10 +264,10 @@ TEST_F(LevelControlTest, RoomLevelEndsOnAViewOfTheWholeWall) {
             const Vec3 p = cam.worldToScreenPoint(panel.position() + corner);
             EXPECT_GT(p.z, 0.f);
             EXPECT_GT(p.x, 0.f);
-            EXPECT_LT(p.x, cam.screenSize.x);
+            EXPECT_LT(p.x, cam.screenSize().x);
             // Screen points from the bottom: above the Next button's top, below the title's bottom.
-            EXPECT_GT(p.y, cam.screenSize.y * 0.33f);
-            EXPECT_LT(p.y, cam.screenSize.y * 0.78f);
+            EXPECT_GT(p.y, cam.screenSize().y * 0.33f);
+            EXPECT_LT(p.y, cam.screenSize().y * 0.78f);
         }
     }
 }

@@ -199,3 +199,54 @@ TEST(SceneList, WithoutInstancingTheSameTrianglesComeAsPlainBatches) {
     EXPECT_EQ(a.stats().triangles, b.stats().triangles);
     EXPECT_EQ(a.stats().cards, b.stats().cards);
 }
+
+// What is drawn at a pixel is what a tap there picks: the ray through the pixel where the draw
+// list's matrix puts a point passes through that point, on a phone, a tall phone and a tablet.
+TEST(SceneList, PickingMeetsWhatIsDrawn) {
+    struct Screen {
+        const char* name;
+        Vec2 pixels;
+    };
+    for (const Screen s : {Screen{"9:16", {1080, 1920}}, Screen{"9:21", {900, 2100}}, Screen{"3:4", {1200, 1600}}}) {
+        SCOPED_TRACE(s.name);
+        World w;
+        w.camera->fieldOfView = 50.f;
+        w.camera->detachedScreenSize = s.pixels;
+        SceneListBuilder builder;
+        SceneDrawList list;
+        builder.build(w.scene.root(), *w.camera, s.pixels.x / s.pixels.y, list);
+        for (const Vec3 p : {Vec3(0, 0, 0), Vec3(3.5f, 1, 2), Vec3(-4, 0, 6), Vec3(0, 2, -3)}) {
+            const glm::vec4 clip = list.viewProjection * glm::vec4(p, 1.f);
+            ASSERT_GT(clip.w, 0.f);
+            const Vec2 pixel((clip.x / clip.w + 1.f) * 0.5f * s.pixels.x, (clip.y / clip.w + 1.f) * 0.5f * s.pixels.y);
+            const Vec3 projected = w.camera->worldToScreenPoint(p);
+            EXPECT_NEAR(projected.x, pixel.x, 0.05f);
+            EXPECT_NEAR(projected.y, pixel.y, 0.05f);
+            const Ray ray = w.camera->screenPointToRay(pixel);
+            const Vec3 toP = p - ray.origin;
+            const float miss = glm::length(toP - ray.direction * glm::dot(toP, ray.direction));
+            EXPECT_LT(miss, 1e-3f) << "at " << p.x << ", " << p.y << ", " << p.z;
+        }
+    }
+}
+
+// A screen narrower than the camera's narrowest aspect is drawn with the wider angle, so what
+// stands at the side of a phone's picture still shows on a taller one.
+TEST(SceneList, NarrowScreenDrawsTheSidesOfAPhone) {
+    World w;
+    const Vec3 side = w.camera->node().position() + w.camera->node().forward() * 10.f;
+    SceneListBuilder builder;
+    SceneDrawList phone;
+    builder.build(w.scene.root(), *w.camera, 9.f / 16.f, phone);
+    // Just inside the right edge of a phone's picture.
+    const glm::vec4 oneRight = phone.viewProjection * glm::vec4(side + w.camera->node().right(), 1.f);
+    const float halfWidth = oneRight.w / oneRight.x;
+    const Vec3 edge = side + w.camera->node().right() * halfWidth * 0.999f;
+    SceneDrawList tall;
+    builder.build(w.scene.root(), *w.camera, 9.f / 21.f, tall);
+    for (const SceneDrawList* list : {&phone, &tall}) {
+        const glm::vec4 e = list->viewProjection * glm::vec4(edge, 1.f);
+        EXPECT_LE(e.x / e.w, 1.f);
+        EXPECT_GT(e.x / e.w, 0.99f);
+    }
+}

@@ -12,6 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/math/Math.h"
 #include "platform/net/DeviceInfo.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -77,6 +78,10 @@ public:
 
     void setDrawHook(std::function<void()> draw) { loop_.setDrawHook(std::move(draw)); }
 
+    // The size of the screen the game is shown on (pixels); cameras read it when they project.
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+
 private:
     void nodeDestroyed(SceneNode& node);
     void subtreeDoomed(SceneNode& top);
@@ -99,6 +104,7 @@ private:
     Scene scene_;
     PhysicsWorld physics_;
     std::vector<Owner> doomedOwners_;  // scratch of subtreeDoomed
+    Vec2 screenSize_{1080.f, 1920.f};
 };
 
 // The engine a component's scene runs in.

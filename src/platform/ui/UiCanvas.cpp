@@ -245,9 +245,10 @@ void UiCanvas::forEachElement(const std::function<void(UiElement&, const std::st
 
 Vec3 UiCanvas::worldToScreen(const Camera& camera, const Vec3& world) const {
     Vec3 p = camera.worldToScreenPoint(world);
-    if (camera.screenSize.x > 0.f && camera.screenSize.y > 0.f) {
-        p.x *= screenSize_.x / camera.screenSize.x;
-        p.y *= screenSize_.y / camera.screenSize.y;
+    const Vec2 cameraScreen = camera.screenSize();
+    if (cameraScreen.x > 0.f && cameraScreen.y > 0.f) {
+        p.x *= screenSize_.x / cameraScreen.x;
+        p.y *= screenSize_.y / cameraScreen.y;
     }
     return p;
 }

@@ -260,13 +260,13 @@ TEST(PhysicsWorld, ScreenRayFromCameraHitsTheVolumeUnderThatPoint) {
     below.tag = "PicieGoldTag";
     auto& aside = rig.box("aside", {3, 0, 1}, {0.5f, 0.5f, 0.5f});
 
-    auto hit = rig.world.raycastFromScreen(cam, cam.screenSize * 0.5f, 100.f);
+    auto hit = rig.world.raycastFromScreen(cam, cam.screenSize() * 0.5f, 100.f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->volume, &below);
     // Counted from the near plane, 0.3 below the camera, to the top of the sphere.
     EXPECT_NEAR(hit->distance, 10.f - cam.nearClip - 0.5f, 1e-3f);
-    EXPECT_TRUE(rig.world.raycastFromScreen(cam, cam.screenSize * 0.5f, 100.f, "PicieGoldTag"));
-    EXPECT_FALSE(rig.world.raycastFromScreen(cam, cam.screenSize * 0.5f, 100.f, "Other"));
+    EXPECT_TRUE(rig.world.raycastFromScreen(cam, cam.screenSize() * 0.5f, 100.f, "PicieGoldTag"));
+    EXPECT_FALSE(rig.world.raycastFromScreen(cam, cam.screenSize() * 0.5f, 100.f, "Other"));
 
     const Vec3 onAside = cam.worldToScreenPoint({3, 0.5f, 1});
     hit = rig.world.raycastFromScreen(cam, {onAside.x, onAside.y}, 100.f);

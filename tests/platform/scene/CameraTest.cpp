@@ -12,7 +12,7 @@ TEST(Camera, ScreenRayAndProjectionAgree) {
     n.setLocalEulerAngles({45, 0, 0});
     auto& cam = n.addComponent<Camera>();
     cam.fieldOfView = 50.f;
-    cam.screenSize = {1080, 1920};
+    cam.detachedScreenSize = {1080, 1920};
 
     const Ray centre = cam.screenPointToRay({540, 960});
     EXPECT_NEAR(glm::dot(centre.direction, n.forward()), 1.f, 1e-5f);
