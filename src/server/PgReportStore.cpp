@@ -43,11 +43,6 @@ std::vector<std::string> migrations() {
     return list;
 }
 
-long long nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // A result that clears itself; throws unless it is of the wanted status.
 class Result {
 public:
@@ -160,7 +155,7 @@ PgReportStore::PgReportStore(const std::string& url, int batchMax, ServerMetrics
             try {
                 exec(writer_, list[v - 1]);
                 exec(writer_, "INSERT INTO schema_migrations VALUES (" + std::to_string(v) + ", " +
-                                  std::to_string(nowMs()) + ")");
+                                  std::to_string(wallClockMs()) + ")");
                 exec(writer_, "COMMIT");
             } catch (...) {
                 PQclear(PQexec(writer_, "ROLLBACK"));
@@ -268,10 +263,10 @@ Tuning PgReportStore::changeTuning(int percent, int intervalSeconds, int publish
     std::lock_guard tl(tuningMutex_);
     std::lock_guard rl(readMutex_);
     if (PQstatus(reader_) != CONNECTION_OK) PQreset(reader_);
-    const Tuning next{std::min(tuning_.settingNumber + 1, Tuning::kMaxSettingNumber), percent, intervalSeconds,
-                      publisher};
+    const Tuning next = tuning_.next(percent, intervalSeconds, publisher);
     const std::string n = std::to_string(next.settingNumber), p = std::to_string(percent),
-                      i = std::to_string(intervalSeconds), u = std::to_string(publisher), at = std::to_string(nowMs());
+                      i = std::to_string(intervalSeconds), u = std::to_string(publisher),
+                      at = std::to_string(wallClockMs());
     queryParams(
         reader_,
         "UPDATE tuning SET settingNumber = $1, reklamOyunSonuCikmaYuzdesi = $2, reklamKacSaniyedeBirCiksin = $3,"

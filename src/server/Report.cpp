@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <charconv>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace pel::server {
@@ -98,6 +99,11 @@ ReportCheck checkReport(const FormFields& form, const std::string& marker1, cons
     // kept as replacement characters in the JSON rather than refusing the report.
     c.report.pairsJson = pairs.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return c;
+}
+
+long long wallClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace pel::server

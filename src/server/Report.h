@@ -33,7 +33,7 @@ struct Report {
     std::string table;
     std::array<std::optional<std::string>, kStandardValues.size()> standard;
     std::string pairsJson;
-    long long receivedMs = 0;
+    long long receivedMs = 0;  // wallClockMs() when it arrived
 };
 
 enum class Refusal { None, BadForm, Markers, Table, Pairs };
@@ -50,5 +50,8 @@ struct ReportCheck {
 ReportCheck checkReport(const FormFields& form, const std::string& marker1, const std::string& marker2);
 
 bool sameSecret(const std::string& a, const std::string& b);
+
+// Milliseconds since 1970 (UTC) by the system clock: when a report or a tuning change is stamped.
+long long wallClockMs();
 
 }  // namespace pel::server

@@ -11,11 +11,6 @@
 namespace pel::server {
 namespace {
 
-long long nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::string field(const FormFields& form, const std::string& name) {
     for (const auto& [n, v] : form)
         if (n == name) return v;
@@ -132,7 +127,7 @@ void ReportServer::report(const httplib::Request& req, httplib::Response& res, c
     case Refusal::Pairs: metrics_.rejected(ServerMetrics::Pairs); return plain(res, 400, check.why);
     case Refusal::BadForm: metrics_.rejected(ServerMetrics::BadForm); return plain(res, 400, check.why);
     }
-    check.report.receivedMs = nowMs();
+    check.report.receivedMs = wallClockMs();
     const bool opening = check.report.table == "pelmora_app_opening";
     // Answered only once the report's batch has committed.
     if (!store_.add(std::move(check.report))) {

@@ -38,11 +38,6 @@ std::vector<std::string> migrations() {
     return list;
 }
 
-long long nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 void exec(sqlite3* db, const std::string& sql) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -113,7 +108,7 @@ SqliteReportStore::SqliteReportStore(const std::string& file, int batchMax, bool
             try {
                 exec(writer_, list[v - 1]);
                 exec(writer_, "INSERT INTO schema_migrations VALUES (" + std::to_string(v) + ", " +
-                                  std::to_string(nowMs()) + ")");
+                                  std::to_string(wallClockMs()) + ")");
                 exec(writer_, "COMMIT");
             } catch (...) {
                 sqlite3_exec(writer_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -195,7 +190,7 @@ Tuning SqliteReportStore::tuning() {
 Tuning SqliteReportStore::changeTuning(int percent, int intervalSeconds, int publisher) {
     std::lock_guard tl(tuningMutex_);
     std::lock_guard rl(readMutex_);
-    Tuning next{std::min(tuning_.settingNumber + 1, Tuning::kMaxSettingNumber), percent, intervalSeconds, publisher};
+    const Tuning next = tuning_.next(percent, intervalSeconds, publisher);
     Statement s(reader_,
                 "UPDATE tuning SET settingNumber = ?, reklamOyunSonuCikmaYuzdesi = ?, reklamKacSaniyedeBirCiksin = ?,"
                 " isPublishertatics = ?, changed_at = ? WHERE id = 1");
@@ -203,7 +198,7 @@ Tuning SqliteReportStore::changeTuning(int percent, int intervalSeconds, int pub
     sqlite3_bind_int(s.get(), 2, percent);
     sqlite3_bind_int(s.get(), 3, intervalSeconds);
     sqlite3_bind_int(s.get(), 4, publisher);
-    sqlite3_bind_int64(s.get(), 5, nowMs());
+    sqlite3_bind_int64(s.get(), 5, wallClockMs());
     if (sqlite3_step(s.get()) != SQLITE_DONE)
         throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(reader_));
     tuning_ = next;

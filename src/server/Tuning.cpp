@@ -1,8 +1,14 @@
 #include "server/Tuning.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace pel::server {
+
+Tuning Tuning::next(int percent, int intervalSeconds, int publisher) const {
+    return Tuning{std::min(settingNumber + 1, kMaxSettingNumber), percent, intervalSeconds, publisher};
+}
 
 std::string Tuning::json() const {
     return nlohmann::json{{"settingNumber", settingNumber},

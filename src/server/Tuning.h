@@ -13,6 +13,8 @@ struct Tuning {
 
     static constexpr int kMaxSettingNumber = 1000000;  // the game drops a higher number as corrupt
     std::string json() const;
+    // The operator's new values under the next setting number, so every game takes them.
+    Tuning next(int percent, int intervalSeconds, int publisher) const;
     // Why the operator's values cannot be sent; empty when they can.
     static std::string refusal(int percent, int intervalSeconds, int publisher);
 };
