@@ -17,7 +17,7 @@
 #include "platform/scene/Renderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/anim/Animator.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/base/Random.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"

@@ -24,9 +24,9 @@
 #include "level/LevelControl.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
-#include "backend/SqlitePrefsStore.h"
+#include "backend/store/SqlitePrefsStore.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 using pel::GameOptions;
 using pel::HeadlessDriver;

@@ -7,7 +7,7 @@
 #include "factory/LevelPC.h"
 #include "factory/PicieGold.h"
 #include "level/LevelProperties.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
