@@ -12,7 +12,8 @@ namespace pel {
 
 namespace {
 
-const Color kDim = Color::rgba(0.f, 0.f, 0.f, 0.6f);
+// Opaque: a page of its own, so no half-seen counter or button of the game competes with the rows.
+const Color kBackdrop = Color::rgba(0.12f, 0.16f, 0.24f);
 const Color kCard = Color::rgba(1.f, 0.98f, 0.94f);
 const Color kInk = Color::rgba(0.18f, 0.16f, 0.14f);
 const Color kHintInk = Color::rgba(0.42f, 0.4f, 0.38f);
@@ -100,7 +101,7 @@ PanelSettings& buildSettingsPanel(Scene& scene, SceneNode& canvasNode, SceneNode
     settings.knobTravel = (kSwitchSize.x - kKnobSize) * 0.5f - 8.f;
 
     // Takes every tap around the card, so a finger there neither speeds the crew nor turns the view.
-    ui::addImage(scene, root.node(), "Background", kDim, true).fillParent();
+    ui::addImage(scene, root.node(), "Background", kBackdrop, true).fillParent();
     UiElement& card = ui::addImage(scene, root.node(), "Card", kCard, true);
     card.place(Vec2(0.5f), Vec2(0.f), Vec2(kCardWidth, kCardHeight));
     card.shape = UiShape::RoundedRect;
