@@ -29,7 +29,8 @@
 // Reading is forgiving per field so that an old or hand-edited record still loads:
 // - keys the record does not declare are ignored;
 // - a missing key, null, a value of the wrong type, or a number that does not fit the field reads
-//   as the field's zero value (0, false, empty) - not its default member initializer;
+//   as the field's zero value (0, false, empty) - not its default member initializer - but for a
+//   switch added as on (PEL_SWITCH_ADDED_ON), which a missing key reads as on;
 // - a whole-valued float fits an integer field (3.0 -> 3); a fraction (3.5) does not and reads as 0;
 // - a float field takes the nearest float; a number beyond the float range reads as 0;
 // - an enum takes any integer that fits its underlying type, named enumerator or not;
