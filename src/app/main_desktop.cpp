@@ -18,6 +18,7 @@
 #include "app/PictureOption.h"
 #include "app/ProgressBar.h"
 #include "app/QuitSignals.h"
+#include "app/SessionRunner.h"
 #include "app/SessionView.h"
 #include "backend/CurlHttpClient.h"
 #include "backend/SdlWindow.h"
@@ -129,7 +130,7 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
                       lc.chosenPicture().c_str());
     std::fflush(stdout);
 
-    const auto [whole, last] = pel::HeadlessDriver::splitFrames(seconds, kFrameSeconds);
+    const auto [whole, last] = pel::splitFrames(seconds, kFrameSeconds);
     const auto framesPerReport = static_cast<std::int64_t>(std::llround(kProgressEverySeconds / kFrameSeconds));
     std::int64_t f = 1;
     for (; f <= whole && pel::quitSignal() == 0; ++f) {
