@@ -5,7 +5,9 @@
 #include "app/driver/DriverCommands.h"
 #include "app/driver/DriverContext.h"
 #include "app/driver/GameStateJson.h"
+#include "core/MainControl.h"
 #include "platform/engine/Engine.h"
+#include "services/ZBAds.h"
 
 namespace pel::driver {
 
@@ -45,16 +47,30 @@ Json cmdPrefs(DriverContext& context, const Json& command) {
 }
 
 Json cmdAds(DriverContext& context, const Json& command) {
+    // A misspelt field would otherwise leave the service as it was while the script went on
+    // believing it changed.
+    for (const auto& [field, value] : command.items()) {
+        if (field != "cmd" && field != "initialize" && field != "load" && field != "show" && field != "message" &&
+            field != "isAds")
+            throw Malformed("unknown field \"" + echoed(field) +
+                            "\" (ads takes \"initialize\", \"load\", \"show\", \"message\" and \"isAds\")");
+    }
     const std::optional<bool> initialize = optionalBoolField(command, "initialize");
     const std::optional<bool> load = optionalBoolField(command, "load");
     const std::optional<bool> show = optionalBoolField(command, "show");
     const std::optional<std::string> message = optionalStringField(command, "message");
+    const std::optional<bool> isAds = optionalBoolField(command, "isAds");
     auto* scripted = dynamic_cast<ScriptedAdService*>(&context.session.engine().ads());
-    if (!scripted) return refused("the ad service of this game is not scripted");
+    // The switch is the game's own and needs no script; the service's answers do.
+    const bool scripts = initialize || load || show || message;
+    if (!scripted && (scripts || !isAds)) return refused("the ad service of this game is not scripted");
+    ZBAds* zbAds = context.session.mainControl().node().getComponent<ZBAds>();
+    if (isAds && !zbAds) return refused("the game has no ad controller");
     if (initialize) scripted->script.initialize = *initialize;
     if (load) scripted->script.load = *load;
     if (show) scripted->script.show = *show;
     if (message) scripted->script.message = *message;
+    if (isAds) zbAds->isAds = *isAds;
     return done();
 }
 
@@ -77,6 +93,9 @@ Json cmdState(DriverContext& context, const Json& command) {
     answer["ui"] = gamestate::ui(session);
     answer["palette"] = gamestate::palette(session);
     answer["wallPanels"] = gamestate::wallPanels(session);
+    answer["scenery"] = gamestate::scenery(session);
+    answer["machineMounts"] = gamestate::machineMounts(session);
+    answer["exits"] = gamestate::exits(session);
     answer["goldScreen"] = gamestate::goldScreen(session);
     answer["rateUs"] = gamestate::rateUs(session);
     answer["admin"] = gamestate::admin(session);
@@ -91,6 +110,7 @@ Json cmdState(DriverContext& context, const Json& command) {
     if (full.value_or(false)) {
         answer["dispatchQueue"] = gamestate::dispatchQueue(session);
         answer["pieces"] = gamestate::pieces(session);
+        answer["frameSlots"] = gamestate::frameSlots(session);
     }
     return answer;
 }
