@@ -20,6 +20,10 @@ public:
     static std::uint64_t seedOf(std::string_view name);
     // `palette` should hold five colours; missing ones are made from the others.
     static Texture paint(std::string_view name, const std::vector<Color>& palette, int size = kSize);
+
+    // How much a jigsaw player has to go on: of a `grid` x `grid` cut, the share (per mille) of
+    // pieces whose brightness varies by more than `minVariance` (in 8-bit levels squared).
+    static int detailedPieceShare(const Texture& picture, int grid, int minVariance);
 };
 
 }  // namespace pel
