@@ -36,7 +36,9 @@ Color32 Brush::at(int x, int y, int x0, int y0, int w, int h) const {
         case Kind::Vertical:
             return Canvas::mix(a, b, (y - y0) * 256 / std::max(h, 1));
         case Kind::Shade: {
-            const int t = ((x - x0) * 256 / std::max(w, 1) + (y - y0) * 256 / std::max(h, 1)) / 2;
+            // In a few flat steps, as a cel-shaded drawing is: it reads as round and packs small.
+            constexpr int kStep = 40;
+            const int t = ((x - x0) * 256 / std::max(w, 1) + (y - y0) * 256 / std::max(h, 1)) / 2 / kStep * kStep + kStep / 2;
             return t < 110 ? Canvas::mix(Canvas::mix(a, kWhite, 80), a, t * 256 / 110)
                            : Canvas::mix(a, Canvas::mix(a, kBlack, 90), (t - 110) * 256 / 146);
         }

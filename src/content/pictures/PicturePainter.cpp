@@ -70,26 +70,6 @@ Look lookOf(const Palette& p) {
     return look;
 }
 
-void paintPlanet(Canvas& c, int cx, int cy, int r, Color32 body, Color32 ring, Color32 sky) {
-    // The ring's far half goes behind the planet, its near half in front.
-    const auto ringHalf = [&](bool nearHalf) {
-        const int rx = r * 17 / 10, ry = r * 3 / 10, ix = r * 13 / 10, iy = r * 2 / 10;
-        for (int dy = -ry; dy <= ry; ++dy) {
-            if ((dy > 0) != nearHalf) continue;
-            for (int dx = -rx; dx <= rx; ++dx) {
-                const std::int64_t outer = std::int64_t{dx} * dx * ry * ry + std::int64_t{dy} * dy * rx * rx;
-                const std::int64_t inner = std::int64_t{dx} * dx * iy * iy + std::int64_t{dy} * dy * ix * ix;
-                if (outer <= std::int64_t{rx} * rx * ry * ry && inner > std::int64_t{ix} * ix * iy * iy)
-                    c.set(cx + dx, cy + dy, ring);
-            }
-        }
-    };
-    ringHalf(false);
-    c.fillCircle(cx, cy, r, body);
-    c.fillEllipse(cx - r / 3, cy - r / 3, r / 4, r / 6, Canvas::mix(body, sky, 90));
-    ringHalf(true);
-}
-
 void paintHouses(Canvas& c, Random& rng, const Look& look, int groundY, bool night) {
     const int s = c.width();
     const Color32 bodies[] = {look.shade[2], look.shade[3], look.accent, look.shade[4]};
@@ -198,8 +178,7 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     const int cy = rng.range(r + s / 20, std::max(r + s / 20 + 1, horizon - r - 2 * bandH));
     const Color32 behind = c.get(cx, cy);
     if (space) {
-        paintPlanet(c, cx, cy, r * 2, look.accent, shade[3], behind);
-        c.fillCircle(s - cx, std::max(cy - r, r), r / 2, shade[2]);
+        // The subject brings the planets.
     } else if (night) {
         c.fillCircle(cx, cy, r, Canvas::mix(shade[4], kWhite, 128));
         if (rng.range(0, 2) == 0) c.fillCircle(cx + r / 2, cy - r / 4, r, behind);  // a crescent
@@ -253,7 +232,7 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
                                ? Canvas::mix(shade[3], look.warm, 80)
                                : (night ? Canvas::mix(shade[2], shade[1], 128) : Canvas::mix(shade[1], look.green, 96));
     c.fillBelow(ridge(rng, s, s / 5, s * rng.range(86, 94) / 100, s / 40), ground);
-    Scene scene{c, rng, look, s, horizon, groundY, night, wintry, water, std::move(landTop)};
+    Scene scene{c, rng, look, s, horizon, groundY, night, wintry, water, space, std::move(landTop)};
     paintDetails(scene);
     paintSubject(name, scene);
     if (wintry) {

@@ -26,7 +26,7 @@ struct Scene {
     int s = 0;
     int horizon = 0;
     int groundY = 0;
-    bool night = false, wintry = false, water = false;
+    bool night = false, wintry = false, water = false, space = false;
     std::vector<int> landTop;  // per column, the first row that is not sky
 
     Color32 ink() const;  // outlines: near black, tinted by the palette

@@ -8,6 +8,7 @@ namespace pel {
 namespace {
 
 constexpr Color32 kWhite{255, 255, 255, 255};
+constexpr Color32 kBlack{0, 0, 0, 255};
 
 bool isSky(const Scene& sc, int x, int y) {
     const int column = std::clamp(x, 0, sc.s - 1);
@@ -33,8 +34,8 @@ void tuft(Scene& sc, int x, int y, int h, Color32 grass) {
 }
 
 void stone(Scene& sc, int x, int y, int r) {
-    const Color32 base = Canvas::mix(sc.look.shade[2], rgb(128, 124, 118), 150);
-    Pen pen = sc.pen(x, y, 100, false);
+    const Color32 base = Canvas::mix(sc.look.shade[2], rgb(128, 124, 118), 200);
+    Pen pen(sc.c, x, y, 100, false, Canvas::mix(base, sc.look.shade[0], 140));
     pen.ellipse(0, -r / 2, r, r * 3 / 5, Brush::shade(base));
 }
 
@@ -55,7 +56,16 @@ void paintDetails(Scene& sc) {
     const int cell = std::max(s / 16, 4);
     Random& rng = sc.rng;
 
-    // The sky: thin wisps at every cell (stars at night), and a few full clouds by day.
+    // The sky: a fine diagonal hatch like brushed paper, thin wisps in every cell (stars at night),
+    // and a few full clouds by day.
+    for (int y = 0; y < sc.horizon; ++y)
+        for (int x = (6 - y % 6) % 6; x < s; x += 6)
+            if (isSky(sc, x, y)) {
+                const Color32 here = sc.c.get(x, y);
+                // Light skies take a darker hatch, or it would vanish into the white.
+                sc.c.set(x, y, Canvas::luma(here) > 190000 ? Canvas::mix(here, sc.look.shade[0], 22)
+                                                           : Canvas::mix(here, kWhite, sc.night ? 16 : 30));
+            }
     for (int gy = 0; gy * cell < sc.horizon; ++gy) {
         for (int gx = 0; gx * cell < s; ++gx) {
             const int x = gx * cell + rng.range(0, cell), y = gy * cell + rng.range(0, cell);
@@ -94,7 +104,7 @@ void paintDetails(Scene& sc) {
                               rgb(230, 90, 140), rgb(250, 220, 90)};
     for (int gy = 0; gy * cell < s; ++gy) {
         for (int gx = 0; gx * cell < s; ++gx) {
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < 3; ++k) {
                 const int x = gx * cell + rng.range(0, cell), y = gy * cell + rng.range(0, cell);
                 if (isSky(sc, x, y) || y < sc.horizon - s / 4) continue;
                 const int near = std::max(y - sc.horizon, 0) * 256 / std::max(s - sc.horizon, 1);
@@ -107,9 +117,23 @@ void paintDetails(Scene& sc) {
                     const Color32 foam = Canvas::mix(ground, kWhite, 120);
                     strokePolyline(sc.c, {{x - size, y}, {x - size / 2, y - size / 2}, {x, y}, {x + size / 2, y - size / 2}},
                                    false, std::max(s / 400, 0), foam);
+                } else if (sc.space) {
+                    // Craters and rocks on another world.
+                    if (pick < 5) {
+                        sc.c.fillEllipse(x, y, size * 2, std::max(size * 2 / 3, 1), Canvas::mix(ground, kWhite, 50));
+                        sc.c.fillEllipse(x, y + 1, size * 2 - 2, std::max(size * 2 / 3 - 1, 1), Canvas::mix(ground, kBlack, 60));
+                    } else {
+                        stone(sc, x, y, size);
+                    }
                 } else if (sc.wintry) {
-                    if (pick < 3) stone(sc, x, y, size);
-                    else sc.c.fillEllipse(x, y, size, std::max(size / 3, 1), Canvas::mix(ground, sc.look.shade[2], 40));
+                    const Color32 shadow = Canvas::mix(ground, rgb(150, 170, 210), 90);
+                    if (pick < 3) {
+                        stone(sc, x, y, size);
+                        sc.c.fillEllipse(x, y - size * 3 / 4, size * 3 / 4, std::max(size / 3, 1), kWhite);
+                    } else {
+                        sc.c.fillEllipse(x, y, size * 2, std::max(size / 2, 1), shadow);
+                        sc.c.fillEllipse(x, y - 1, size * 2 - 2, std::max(size / 2 - 1, 1), Canvas::mix(ground, kWhite, 160));
+                    }
                 } else if (pick < 7) {
                     tuft(sc, x, y, size * 2, Canvas::mix(ground, sc.look.green, 120));
                 } else if (pick < 9) {

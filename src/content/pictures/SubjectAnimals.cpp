@@ -1,6 +1,8 @@
 #include "content/pictures/Subjects.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace pel {
 
@@ -22,7 +24,7 @@ void paintBeast(Pen& p, const Beast& b) {
     const int legX[] = {-half + b.legW, half - b.legW - 4};
 
     // Far legs and the tail behind the body.
-    for (int lx : legX) p.rect(lx + 8, bodyY, lx + 8 + b.legW, -2, Brush::flat(far));
+    for (int lx : legX) p.rect(lx + b.legW + 4, bodyY, lx + 2 * b.legW + 4, -4, Brush::flat(far));
     const int tailX = -half + 6, tailY = bodyY - b.bodyH / 4;
     switch (b.tail) {
         case Beast::Tail::Bushy:
@@ -36,9 +38,12 @@ void paintBeast(Pen& p, const Beast& b) {
                     {tailX - 20, tailY - 70 + b.pose * 10}, 9, darker(b.body, 30));
             break;
         case Beast::Tail::Ringed:
-            for (int k = 0; k < 9; ++k) {
-                const int x = tailX - 10 - k * 7, y = tailY - 10 - k * k * 2;
-                p.ellipse(x, y, 9, 9, Brush::flat(k % 2 ? kBlack : b.belly), 0, false);
+            // Rings down a tail that curls up over the back.
+            {
+                const std::vector<Pt> spine = Pen::bezier({tailX, tailY}, {tailX - 70, tailY + 20}, {tailX - 90, tailY - 60},
+                                                          {tailX - 50, tailY - 120}, 15);
+                for (std::size_t k = 0; k < spine.size(); ++k)
+                    p.ellipse(spine[k].x, spine[k].y, 10, 10, Brush::flat(k % 2 ? rgb(30, 30, 34) : b.belly), 0, false);
             }
             break;
         case Beast::Tail::Thick:
@@ -51,7 +56,12 @@ void paintBeast(Pen& p, const Beast& b) {
             break;
     }
 
-    // Body, belly, markings.
+    // Plates along the back, body, belly, markings.
+    if (b.plates)
+        for (int x = -half + 16; x < half - 10; x += 22)
+            p.poly({{x - 12, bodyY - b.bodyH / 2 + 10 - std::abs(x) / 8}, {x, bodyY - b.bodyH / 2 - 16 - (half - std::abs(x)) / 6},
+                    {x + 12, bodyY - b.bodyH / 2 + 10 - std::abs(x) / 8}},
+                   Brush::shade(b.mark));
     p.ellipse(0, bodyY, half, b.bodyH / 2, Brush::shade(b.body));
     p.ellipse(4, bodyY + b.bodyH / 4, half * 2 / 3, b.bodyH / 5, Brush::flat(b.belly), 0, false);
     if (b.stripes)

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "content/pictures/Subjects.h"
 
@@ -118,18 +120,28 @@ void paintMushroom(Pen& p, Color32 cap, int size) {
                   Brush::flat(rgb(250, 246, 236)), 0, false);
 }
 
+namespace {
+// Half of a tilted ring band: angles 0 to 128 are its near half, 128 to 256 its far half.
+void ringBand(Pen& p, int rx, int ry, int from, int to, Color32 c) {
+    const int tilt = -8;
+    const auto at = [&](int a, int sx, int sy) {
+        const int ex = sx * cos256(a) / 1024, ey = sy * sin256(a) / 1024;
+        return Pt{(ex * cos256(tilt) - ey * sin256(tilt)) / 1024, (ex * sin256(tilt) + ey * cos256(tilt)) / 1024};
+    };
+    std::vector<Pt> band;
+    for (int a = from; a <= to; a += 4) band.push_back(at(a, rx, ry));
+    for (int a = to; a >= from; a -= 4) band.push_back(at(a, rx * 3 / 4, ry * 3 / 5));
+    p.poly(band, Brush::flat(c));
+}
+}  // namespace
+
 void paintPlanet(Pen& p, Color32 body, Color32 ring, int r, bool ringed) {
-    if (ringed) p.ellipse(0, 0, r * 17 / 10, r * 4 / 10, Brush::flat(ring), -12);
+    if (ringed) ringBand(p, r * 17 / 10, r * 4 / 10, 128, 256, Canvas::mix(ring, kBlack, 40));
     p.ellipse(0, 0, r, r, Brush::shade(body));
     for (int k = -2; k <= 2; ++k)
         p.ellipse(0, k * r / 3, r * (5 - std::abs(k)) / 6, r / 14 + 1, Brush::flat(Canvas::mix(body, ring, 70)), 0, false);
     p.ellipse(-r / 3, -r / 3, r / 5, r / 7, Brush::flat(Canvas::mix(body, kWhite, 110)), -20, false);
-    if (ringed) {
-        // The near half of the ring passes in front.
-        p.poly({{-r * 17 / 10 + 4, r * 4 / 10 - 2}, {r * 17 / 10 - 4, -r * 3 / 10}, {r * 17 / 10 - 2, -r * 1 / 10},
-                {-r * 17 / 10 + 2, r * 6 / 10}},
-               Brush::flat(ring), false);
-    }
+    if (ringed) ringBand(p, r * 17 / 10, r * 4 / 10, 0, 128, ring);
 }
 
 void paintRocket(Pen& p, Color32 body, Color32 trim) {

@@ -2,6 +2,7 @@
 // subject's nature (a fox is orange whatever the palette) mixed with the picture's palette, and the
 // name's seed picks pose, side and props, so two pictures of one family differ.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,21 @@ int footY(const Scene& sc) { return std::max(sc.groundY + sc.s / 8, sc.s * 82 / 
 int unit(const Scene& sc, int percent) { return sc.s * percent / 400; }  // pixels per 100 local units
 bool coin(Scene& sc) { return sc.rng.range(0, 2) == 0; }
 Color32 tint(Scene& sc, Color32 nature, int t) { return Canvas::mix(nature, sc.look.accent, t); }
+
+// Short marks on a jittered grid over whatever near `base` lies in the box: cracks in rock, grain in
+// wood, glints on water. Large plain shapes get something on every piece this way.
+void texturize(Scene& sc, int x0, int y0, int x1, int y1, Color32 base, int tolerance, int cell, Color32 mark) {
+    cell = std::max(cell, 4);
+    for (int y = y0; y < y1; y += cell)
+        for (int x = x0; x < x1; x += cell) {
+            const int px = x + sc.rng.range(0, cell), py = y + sc.rng.range(0, cell);
+            const Color32 here = sc.c.get(px, py);
+            if (std::abs(here.r - base.r) + std::abs(here.g - base.g) + std::abs(here.b - base.b) > tolerance) continue;
+            const int len = cell * sc.rng.range(30, 70) / 100;
+            strokePolyline(sc.c, {{px, py}, {px + len / 2, py + sc.rng.range(-2, 3)}, {px + len, py + sc.rng.range(-3, 4)}}, false, 0,
+                           Canvas::mix(here, mark, 90));
+        }
+}
 
 void beastScene(Scene& sc, Beast b, int size) {
     Pen p = sc.pen(sc.s / 2 + sc.rng.range(-sc.s / 12, sc.s / 12), footY(sc), unit(sc, size), coin(sc));
@@ -122,9 +138,7 @@ void spaceScene(Scene& sc, bool astronaut, bool rocket, bool meteor) {
         w.shoe = rgb(120, 125, 140);
         w.hat = Person::Hat::Helmet;
         w.hairStyle = Person::Hair::None;
-        w.prop = Person::Prop::Balloon;
-        w.propColor = Canvas::mix(sc.look.warm, rgb(240, 120, 40), 120);
-        w.arm = 1;
+        w.arm = 2;
         Pen p = sc.pen(s * 45 / 100, s * 90 / 100, unit(sc, 140), coin(sc));
         p.rect(-30, -150, 30, -90, Brush::shade(rgb(190, 196, 210)));  // the backpack
         paintPerson(p, w);
@@ -289,7 +303,20 @@ void submarine(Scene& sc) {
     std::vector<int> floor(static_cast<std::size_t>(s));
     for (int x = 0; x < s; ++x) floor[static_cast<std::size_t>(x)] = s * 86 / 100 + (sin256(x * 256 / s * 2) * s / 40) / 1024;
     sc.c.fillBelow(floor, rgb(214, 190, 140));
-    for (int k = 0; k < 9; ++k) {  // weed
+    // Light rippling down from the surface, pebbles on the sand.
+    for (int y = s / 40; y < s * 84 / 100; y += s / 24)
+        for (int x = -s / 16 + (y * 3) % (s / 8); x < s; x += s / 10) {
+            const int dy = (x * 13 + y * 7) % (s / 20);
+            strokePolyline(sc.c, Pen::bezier({x, y + dy}, {x + s / 32, y + dy - s / 40}, {x + s / 16, y + dy + s / 40}, {x + s / 10, y + dy}, 8),
+                           false, 0, Canvas::mix(sc.c.get(x, y + dy), kWhite, 90));
+        }
+    for (int y = 0; y < s * 84 / 100; y += s / 32)
+        texturize(sc, 0, y, s, y + s / 32, sc.c.get(0, y), 24, s / 32, kWhite);
+    for (int k = 0; k < 60; ++k) {
+        const int x = sc.rng.range(0, s), y = sc.rng.range(s * 88 / 100, s);
+        sc.c.fillEllipse(x, y, s / 120 + k % 3, s / 200 + 1, Canvas::mix(rgb(214, 190, 140), k % 2 ? kBlack : kWhite, 60));
+    }
+    for (int k = 0; k < 14; ++k) {  // weed
         Pen w = sc.pen(sc.rng.range(0, s), s * 90 / 100, 100, coin(sc));
         const int h = s * sc.rng.range(10, 24) / 100;
         w.curve({0, 0}, {-h / 4, -h / 3}, {h / 4, -h * 2 / 3}, {0, -h}, 8, rgb(50, 140, 80));
@@ -306,14 +333,14 @@ void submarine(Scene& sc) {
     }
     p.poly({{-130, 0}, {-160, -30}, {-160, 30}}, Brush::shade(Canvas::mix(hull, kBlack, 60)));
     // Fish and bubbles.
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < 12; ++k) {
         Pen f = sc.pen(sc.rng.range(s / 10, s * 9 / 10), sc.rng.range(s / 10, s * 8 / 10), unit(sc, 30), coin(sc));
         const Color32 fish = k % 2 ? rgb(250, 140, 40) : Canvas::mix(sc.look.accent, rgb(240, 220, 60), 100);
         f.poly({{-40, 0}, {-60, -18}, {-60, 18}}, Brush::shade(fish));
         f.ellipse(0, 0, 40, 22, Brush::shade(fish));
         f.ellipse(20, -6, 4, 4, Brush::flat(kBlack), 0, false);
     }
-    for (int k = 0; k < 24; ++k) {
+    for (int k = 0; k < 60; ++k) {
         const int x = sc.rng.range(0, s), y = sc.rng.range(0, s * 8 / 10), r = sc.rng.range(2, 7) * s / 512 + 1;
         sc.c.fillCircle(x, y, r, Canvas::mix(sc.c.get(x, y), kWhite, 140));
         sc.c.fillCircle(x - r / 3, y - r / 3, std::max(r / 3, 1), kWhite);
@@ -465,11 +492,19 @@ void room(Scene& sc) {
     const Color32 wall = Canvas::mix(sc.look.shade[3], kWhite, 60), stripe = Canvas::mix(wall, sc.look.accent, 40);
     sc.c.fillRect(0, 0, s, s * 70 / 100, wall);
     for (int x = 0; x < s; x += s / 16) sc.c.fillRect(x, 0, x + s / 40, s * 70 / 100, stripe);
+    for (int y = s / 64; y < s * 70 / 100; y += s / 32)  // small flowers on the paper between the stripes
+        for (int x = s / 22 + ((y / (s / 32)) % 2) * s / 64; x < s; x += s / 16) {
+            const Color32 dot = Canvas::mix(wall, sc.look.warm, 110);
+            sc.c.fillCircle(x, y, std::max(s / 200, 1), dot);
+            sc.c.fillCircle(x, y, std::max(s / 500, 0), Canvas::mix(dot, kWhite, 140));
+        }
     for (int y = s * 70 / 100; y < s; y += s / 24)
         for (int x = ((y / (s / 24)) % 2) * s / 8; x < s + s / 4; x += s / 4) {
             sc.c.fillRect(x - s / 4, y, x, y + s / 24, Canvas::mix(rgb(170, 120, 80), sc.look.shade[1], (x / 7 + y) % 60));
             sc.c.fillRect(x - 1, y, x + 1, y + s / 24, rgb(110, 70, 44));
         }
+    texturize(sc, 0, s * 70 / 100, s, s, rgb(170, 120, 80), 90, s / 40, rgb(90, 56, 30));
+    texturize(sc, 0, 0, s, s * 70 / 100, wall, 4, s / 40, sc.look.shade[1]);
     Pen p = sc.pen(0, 0, 100, false);
     p.rect(s * 55 / 100, s * 12 / 100, s * 90 / 100, s * 46 / 100, Brush::vertical(rgb(150, 200, 240), rgb(220, 240, 250)));
     p.rect(s * 55 / 100, s * 36 / 100, s * 90 / 100, s * 46 / 100, Brush::flat(rgb(110, 170, 90)), false);
@@ -499,6 +534,254 @@ void room(Scene& sc) {
     b.mark = rgb(190, 100, 30);
     Pen c = sc.pen(s * 74 / 100, s * 92 / 100, unit(sc, 60), true);
     paintBeast(c, b);
+}
+
+
+void balloon(Scene& sc, int x, int y, int size) {
+    Pen p = sc.pen(x, y, size, false);
+    const Color32 a = Canvas::mix(sc.look.accent, rgb(230, 60, 60), 100), b = rgb(250, 220, 80);
+    for (int k = -2; k <= 2; ++k)
+        p.ellipse(k * 14, 0, 20 - std::abs(k) * 2, 70, Brush::shade(k % 2 ? b : a), 0, k == 0);
+    p.line(-30, 60, -14, 100, 2, rgb(90, 60, 40));
+    p.line(30, 60, 14, 100, 2, rgb(90, 60, 40));
+    p.rect(-18, 100, 18, 126, Brush::shade(rgb(160, 110, 60)));
+    for (int r = 106; r < 124; r += 6) p.line(-16, r, 16, r, 1, rgb(120, 80, 40));
+}
+
+void sailboat(Scene& sc, int x, int y, int size) {
+    Pen p = sc.pen(x, y, size, coin(sc));
+    p.line(0, -10, 0, -170, 4, rgb(110, 80, 50));
+    p.poly({{4, -166}, {4, -30}, {90, -30}}, Brush::shade(rgb(250, 248, 240)));
+    p.poly({{-4, -150}, {-4, -40}, {-70, -40}}, Brush::shade(Canvas::mix(sc.look.accent, rgb(230, 70, 60), 120)));
+    p.poly({{0, -180}, {26, -172}, {0, -164}}, Brush::flat(rgb(230, 50, 60)));
+    p.poly({{-100, -20}, {110, -20}, {80, 10}, {-80, 10}}, Brush::shade(rgb(120, 70, 40)));
+    p.line(-96, -12, 104, -12, 3, rgb(250, 250, 250));
+}
+
+void lighthouse(Scene& sc, int x) {
+    const int s = sc.s;
+    Pen p = sc.pen(x, footY(sc), 100, false);
+    p.ellipse(0, 0, s / 6, s / 30, Brush::shade(rgb(130, 125, 120)));
+    p.poly({{-s / 14, 0}, {s / 14, 0}, {s / 22, -s * 45 / 100}, {-s / 22, -s * 45 / 100}}, Brush::shade(rgb(245, 245, 245)));
+    for (int k = 0; k < 3; ++k)
+        p.poly({{-s / 14 + k * s / 120 + s / 240, -k * s / 7 - s / 14}, {s / 14 - k * s / 120 - s / 240, -k * s / 7 - s / 14},
+                {s / 14 - k * s / 120 - s / 100, -k * s / 7 - s / 7}, {-s / 14 + k * s / 120 + s / 100, -k * s / 7 - s / 7}},
+               Brush::shade(rgb(210, 40, 50)));
+    p.rect(-s / 28, -s * 52 / 100, s / 28, -s * 45 / 100, Brush::vertical(rgb(255, 246, 170), rgb(250, 200, 70)));
+    p.poly({{-s / 20, -s * 52 / 100}, {s / 20, -s * 52 / 100}, {0, -s * 58 / 100}}, Brush::shade(rgb(60, 60, 70)));
+    const Color32 beam = Canvas::mix(sc.c.get(x, s / 4), rgb(255, 250, 200), 110);
+    fillPolygon(sc.c, {p.map({s / 28, -s * 50 / 100}), {sc.s, p.map({0, -s * 60 / 100}).y}, {sc.s, p.map({0, -s * 42 / 100}).y}},
+                Brush::flat(beam));
+}
+
+void kite(Scene& sc) {
+    const int s = sc.s;
+    Person w;
+    w.skin = skinTone(sc);
+    w.hair = hairTone(sc);
+    w.hairStyle = coin(sc) ? Person::Hair::Short : Person::Hair::Bun;
+    w.top = Canvas::mix(sc.look.accent, rgb(60, 140, 220), 100);
+    w.arm = 2;
+    const int x = s * 30 / 100;
+    person(sc, w, x, 95);
+    Pen p = sc.pen(s * 72 / 100, s * 22 / 100, 100, false);
+    const Pt hand = sc.pen(x, footY(sc), unit(sc, 95), false).map({38, -140});
+    strokePolyline(sc.c, Pen::bezier(hand, {hand.x + s / 6, hand.y - s / 10}, {s * 60 / 100, s * 40 / 100}, p.map({0, s / 10}), 20),
+                   false, 1, rgb(250, 250, 250));
+    const Color32 a = rgb(230, 60, 80), b = rgb(250, 210, 60);
+    p.poly({{0, -s / 10}, {s / 14, 0}, {0, 0}}, Brush::shade(a));
+    p.poly({{0, -s / 10}, {-s / 14, 0}, {0, 0}}, Brush::shade(b));
+    p.poly({{0, s / 10}, {s / 14, 0}, {0, 0}}, Brush::shade(b));
+    p.poly({{0, s / 10}, {-s / 14, 0}, {0, 0}}, Brush::shade(a));
+    for (int k = 0; k < 4; ++k)
+        p.poly({{-s / 60, s / 10 + k * s / 24 + s / 50}, {s / 60, s / 10 + k * s / 24 + s / 80}, {0, s / 10 + k * s / 24}},
+               Brush::flat(k % 2 ? a : b), false);
+}
+
+void mountain(Scene& sc, int x, int w, int h) {
+    Pen p = sc.pen(x, sc.groundY + sc.s / 20, 100, false);
+    const Color32 rock = Canvas::mix(sc.look.shade[1], rgb(100, 100, 110), 120);
+    p.poly({{-w, 0}, {-w / 6, -h}, {w / 10, -h + h / 10}, {w, 0}}, Brush::flat(Canvas::mix(rock, rgb(255, 255, 255), 50)));
+    p.poly({{-w / 6, -h}, {w / 10, -h + h / 10}, {w, 0}, {w / 5, 0}}, Brush::flat(Canvas::mix(rock, rgb(0, 0, 0), 50)), false);
+    p.poly({{-w / 6 - w / 5, -h + h * 3 / 10}, {-w / 6, -h}, {w / 10, -h + h / 10}, {w / 5, -h + h * 3 / 10},
+            {w / 12, -h + h / 4}, {-w / 12, -h + h * 3 / 8}, {-w / 6, -h + h / 4}},
+           Brush::shade(rgb(248, 250, 255)));
+    const Pt a = p.map({-w, -h}), b = p.map({w, 0});
+    texturize(sc, a.x, a.y, b.x, b.y, Canvas::mix(rock, rgb(255, 255, 255), 50), 8, sc.s / 40, kBlack);
+    texturize(sc, a.x, a.y, b.x, b.y, Canvas::mix(rock, rgb(0, 0, 0), 50), 8, sc.s / 40, kWhite);
+}
+
+void stream(Scene& sc) {
+    const int s = sc.s;
+    const Color32 water = Canvas::mix(sc.look.blue, rgb(80, 160, 220), 80);
+    std::vector<Pt> left, right;
+    for (int k = 0; k <= 16; ++k) {
+        const int y = sc.horizon + (s - sc.horizon) * k / 16;
+        const int mid = s / 2 + sin256(k * 12) * s / 6 / 1024, half = s / 60 + s * k / 80;
+        left.push_back({mid - half, y});
+        right.push_back({mid + half, y});
+    }
+    std::vector<Pt> shape = left;
+    shape.insert(shape.end(), right.rbegin(), right.rend());
+    fillPolygon(sc.c, shape, Brush::vertical(Canvas::mix(water, rgb(255, 255, 255), 60), water));
+    for (int k = 2; k < 16; k += 2)
+        strokePolyline(sc.c, {{left[static_cast<std::size_t>(k)].x + s / 30, left[static_cast<std::size_t>(k)].y},
+                              {right[static_cast<std::size_t>(k)].x - s / 30, right[static_cast<std::size_t>(k)].y}},
+                       false, 1, Canvas::mix(water, rgb(255, 255, 255), 140));
+    for (int k = 0; k < 8; ++k) {
+        const Pt& edge = (k % 2 ? left : right)[static_cast<std::size_t>(8 + k)];
+        Pen p = sc.pen(edge.x, edge.y, 100, false);
+        p.ellipse(0, 0, s / 30 + k * 2, s / 50 + k, Brush::shade(rgb(150, 145, 140)));
+    }
+    // A duck on the water.
+    Pen d = sc.pen(right[12].x - s / 8, right[12].y, unit(sc, 40), coin(sc));
+    d.ellipse(0, -20, 40, 22, Brush::shade(rgb(250, 250, 245)));
+    d.ellipse(30, -50, 16, 16, Brush::shade(rgb(60, 140, 80)));
+    d.poly({{42, -50}, {62, -44}, {42, -42}}, Brush::flat(rgb(250, 170, 40)));
+    d.ellipse(34, -54, 3, 3, Brush::flat(kBlack), 0, false);
+}
+
+void moonAndOwl(Scene& sc, bool owl) {
+    const int s = sc.s;
+    Pen m = sc.pen(s * 68 / 100, s * 24 / 100, 100, false);
+    m.ellipse(0, 0, s / 7 + s / 30, s / 7 + s / 30, Brush::flat(Canvas::mix(sc.c.get(s * 68 / 100, s / 10), rgb(255, 250, 210), 50)), 0, false);
+    m.ellipse(0, 0, s / 7, s / 7, Brush::shade(rgb(250, 244, 210)));
+    for (int k = 0; k < 4; ++k)
+        m.ellipse(-s / 20 + k * s / 40, -s / 30 + (k % 2) * s / 20, s / 50 + k, s / 60 + k, Brush::flat(rgb(226, 220, 186)), 0, false);
+    if (!owl) {
+        Pen h = sc.pen(s * 35 / 100, footY(sc), 100, false);
+        paintHouse(sc, h, Canvas::mix(sc.look.shade[2], rgb(255, 255, 255), 40), sc.look.shade[1], s * 40 / 100, s * 26 / 100, false);
+        for (int k = 0; k < 14; ++k) {  // fireflies
+            const int x = sc.rng.range(0, s), y = sc.rng.range(sc.horizon, s);
+            sc.c.fillCircle(x, y, s / 128 + 1, Canvas::mix(sc.c.get(x, y), rgb(250, 240, 120), 100));
+            sc.c.fillCircle(x, y, s / 256 + 1, rgb(255, 250, 170));
+        }
+        return;
+    }
+    Pen b = sc.pen(0, 0, 100, false);
+    b.poly({{0, s * 60 / 100}, {s * 40 / 100, s * 56 / 100}, {s * 42 / 100, s * 59 / 100}, {0, s * 64 / 100}},
+           Brush::shade(rgb(90, 60, 40)));
+    Pen o = sc.pen(s * 26 / 100, s * 58 / 100, unit(sc, 60), false);
+    const Color32 feather = rgb(150, 110, 70);
+    o.ellipse(0, -60, 40, 58, Brush::shade(feather));
+    o.ellipse(0, -46, 26, 36, Brush::flat(rgb(220, 200, 160)), 0, false);
+    for (int k = 0; k < 6; ++k) o.curve({-14 + (k % 3) * 12, -60 + (k / 3) * 16}, {-10 + (k % 3) * 12, -54 + (k / 3) * 16},
+                                        {-6 + (k % 3) * 12, -54 + (k / 3) * 16}, {-2 + (k % 3) * 12, -60 + (k / 3) * 16}, 2, feather);
+    o.ellipse(0, -128, 36, 30, Brush::shade(feather));
+    o.poly({{-30, -146}, {-22, -170}, {-10, -152}}, Brush::shade(feather));
+    o.poly({{30, -146}, {22, -170}, {10, -152}}, Brush::shade(feather));
+    for (int side = -1; side <= 1; side += 2) {
+        o.ellipse(side * 15, -130, 13, 13, Brush::flat(rgb(250, 240, 200)));
+        o.ellipse(side * 15, -130, 7, 7, Brush::flat(rgb(250, 180, 40)), 0, false);
+        o.ellipse(side * 15, -130, 3, 3, Brush::flat(kBlack), 0, false);
+    }
+    o.poly({{-5, -116}, {5, -116}, {0, -104}}, Brush::flat(rgb(240, 160, 40)));
+}
+
+void palm(Scene& sc, int x, int y, int h, bool mirror) {
+    Pen p = sc.pen(x, y, 100, mirror);
+    const Color32 trunk = rgb(150, 110, 70), leaf = rgb(50, 140, 70);
+    p.curve({0, 0}, {h / 10, -h / 3}, {h / 5, -h * 2 / 3}, {h / 6, -h}, 10, trunk);
+    for (int k = 0; k < 6; ++k) {
+        const int a = 128 + k * 26;
+        const Pt tip{h / 6 + h * 2 / 5 * cos256(a) / 1024, -h + h / 3 * sin256(a) / 1024 + h / 8};
+        p.blob({{h / 6, -h}, {(h / 6 + tip.x) / 2, -h - h / 8}, {tip.x, tip.y - h / 12}, tip, {tip.x, tip.y},
+                {(h / 6 + tip.x) / 2, -h + h / 30}},
+               Brush::shade(leaf));
+    }
+    p.ellipse(h / 6, -h + h / 20, h / 30 + 1, h / 30 + 1, Brush::shade(rgb(110, 70, 40)));
+}
+
+void beach(Scene& sc) {
+    const int s = sc.s, y = footY(sc);
+    Pen u = sc.pen(s * 62 / 100, y, 100, false);
+    u.line(0, 0, -s / 30, -s * 32 / 100, 5, rgb(240, 240, 240));
+    const Color32 a = rgb(230, 60, 60), b = rgb(250, 250, 250);
+    for (int k = 0; k < 4; ++k)
+        u.poly({{-s / 30, -s * 32 / 100}, {-s * 20 / 100 + k * s * 10 / 100, -s * 22 / 100},
+                {-s * 10 / 100 + k * s * 10 / 100, -s * 22 / 100}},
+               Brush::shade(k % 2 ? b : a));
+    Pen ball = sc.pen(s * 30 / 100, y, 100, false);
+    ball.ellipse(0, -s / 20, s / 20, s / 20, Brush::shade(rgb(250, 250, 250)));
+    ball.ellipse(0, -s / 20, s / 20, s / 60, Brush::flat(rgb(60, 120, 220)), 0, false);
+    ball.ellipse(0, -s / 20, s / 60, s / 20, Brush::flat(rgb(250, 200, 40)), 0, false);
+    Pen c = sc.pen(s * 82 / 100, y + s / 30, 100, false);  // a sandcastle
+    const Color32 sand = rgb(226, 196, 130);
+    c.rect(-s / 12, -s / 14, s / 12, 0, Brush::shade(sand));
+    c.rect(-s / 30, -s / 8, s / 30, -s / 14, Brush::shade(sand));
+    c.line(0, -s / 8, 0, -s / 6, 2, c.ink());
+    c.poly({{0, -s / 6}, {s / 30, -s / 7 - s / 60}, {0, -s / 7}}, Brush::flat(rgb(230, 50, 60)), false);
+    for (int k = 0; k < 6; ++k) {
+        Pen sh = sc.pen(sc.rng.range(s / 10, s * 9 / 10), sc.rng.range(y, s - s / 40), 100, false);
+        sh.ellipse(0, 0, s / 60 + 2, s / 80 + 2, Brush::shade(k % 2 ? rgb(250, 200, 190) : rgb(250, 240, 220)));
+    }
+}
+
+void mesas(Scene& sc) {
+    const int s = sc.s;
+    for (int k = 0; k < 3; ++k) {
+        const int w = s * (k == 1 ? 22 : 14) / 100, h = s * (k == 1 ? 30 : 20) / 100;
+        Pen p = sc.pen(s * (18 + 32 * k) / 100, sc.groundY + s / 16, 100, false);
+        const Color32 rock = Canvas::mix(rgb(200, 90, 50), sc.look.warm, 70);
+        p.poly({{-w - w / 3, 0}, {-w, -h}, {w, -h}, {w + w / 3, 0}}, Brush::flat(rock));
+        p.poly({{w / 3, -h}, {w, -h}, {w + w / 3, 0}, {w / 2, 0}}, Brush::flat(Canvas::mix(rock, kBlack, 60)), false);
+        for (int b = 1; b < 5; ++b) {
+            const int y = -h + b * h / 5;
+            p.line(-w - w * b / 15, y, w + w * b / 15, y, 2, Canvas::mix(rock, rgb(250, 220, 180), 80));
+        }
+    }
+    cacti(sc);
+}
+
+void waterfall(Scene& sc) {
+    const int s = sc.s;
+    const Color32 rock = Canvas::mix(sc.look.shade[1], rgb(110, 100, 95), 130);
+    const int top = s * 22 / 100, lip = s * 40 / 100, right = s * 60 / 100, pool = footY(sc) - s / 12;
+    fillPolygon(sc.c, {{0, top}, {lip, top + s / 30}, {lip, pool}, {0, pool}}, Brush::shade(rock));
+    fillPolygon(sc.c, {{right, top + s / 20}, {s, top}, {s, pool}, {right, pool}}, Brush::shade(rock));
+    const Color32 water = Canvas::mix(sc.look.blue, rgb(120, 190, 240), 100);
+    sc.c.fillRect(lip, top + s / 40, right, pool, water);
+    for (int x = lip + 4; x < right; x += s / 40)
+        sc.c.fillRect(x, top + s / 30 + (x * 7) % (s / 10), x + 2, pool, Canvas::mix(water, rgb(255, 255, 255), 150));
+    sc.c.fillEllipse(s / 2, pool, s * 32 / 100, s / 18, water);
+    for (int k = 0; k < 14; ++k)
+        sc.c.fillCircle(lip + (k * 37) % (right - lip), pool - (k * 13) % (s / 30), s / 50 + (k % 3) * 2,
+                        Canvas::mix(water, rgb(255, 255, 255), 200));
+    for (int y = top + s / 14; y < pool; y += s / 16) {  // ledges on the rock
+        strokePolyline(sc.c, {{0, y}, {lip / 2, y + s / 80}, {lip - 4, y}}, false, 1, Canvas::mix(rock, kBlack, 80));
+        strokePolyline(sc.c, {{right + 4, y + s / 40}, {(right + s) / 2, y + s / 60}, {s, y + s / 40}}, false, 1,
+                       Canvas::mix(rock, kBlack, 80));
+    }
+    for (int k = 0; k < 6; ++k)
+        texturize(sc, 0, top, s, pool, Brush::shade(rock).at(k * 40 * s / 256, top + k * 40 * (pool - top) / 256, 0, top, s, pool - top),
+                  30, s / 36, kBlack);
+    for (const int x : {s * 12 / 100, s * 86 / 100}) {
+        Pen t = sc.pen(x, top + s / 60, 100, false);
+        paintTree(sc, t, Canvas::mix(sc.look.green, rgb(50, 130, 60), 120), s / 5, true);
+    }
+}
+
+void bridge(Scene& sc) {
+    const int s = sc.s;
+    const Color32 rock = Canvas::mix(sc.look.shade[1], rgb(140, 110, 90), 120);
+    const int deck = s * 46 / 100;
+    fillPolygon(sc.c, {{0, deck - s / 20}, {s * 30 / 100, deck}, {s * 24 / 100, s}, {0, s}}, Brush::shade(rock));
+    fillPolygon(sc.c, {{s * 70 / 100, deck}, {s, deck - s / 16}, {s, s}, {s * 76 / 100, s}}, Brush::shade(rock));
+    for (int y = deck; y < s; y += s / 24) {  // strata in the rock
+        strokePolyline(sc.c, {{0, y}, {s / 10, y + s / 60}, {s * 26 / 100 - (y - deck) / 12, y}}, false, 1, Canvas::mix(rock, kBlack, 70));
+        strokePolyline(sc.c, {{s * 74 / 100 + (y - deck) / 12, y + s / 50}, {s * 88 / 100, y}, {s, y + s / 60}}, false, 1,
+                       Canvas::mix(rock, kBlack, 70));
+    }
+    std::vector<Pt> rope = Pen::bezier({s * 30 / 100, deck}, {s * 42 / 100, deck + s / 10}, {s * 58 / 100, deck + s / 10},
+                                       {s * 70 / 100, deck}, 24);
+    for (std::size_t k = 0; k < rope.size(); k += 2) {
+        sc.c.fillRect(rope[k].x - s / 80, rope[k].y, rope[k].x + s / 80, rope[k].y + s / 80, rgb(150, 100, 60));
+        strokePolyline(sc.c, {rope[k], {rope[k].x, rope[k].y - s / 16}}, false, 0, rgb(110, 80, 50));
+    }
+    std::vector<Pt> upper = rope;
+    for (Pt& q : upper) q.y -= s / 16;
+    strokePolyline(sc.c, upper, false, 1, rgb(110, 80, 50));
+    strokePolyline(sc.c, rope, false, 1, rgb(110, 80, 50));
 }
 
 }  // namespace
@@ -569,9 +852,9 @@ bool paintSubject(std::string_view name, Scene& sc) {
         bull.headR = 30;
         bull.snout = 16;
         bull.nose = rgb(200, 150, 140);
-        Pen a = sc.pen(s * 28 / 100, footY(sc) - s / 40, unit(sc, 95), false);
+        Pen a = sc.pen(s * 27 / 100, footY(sc) - s / 40, unit(sc, 112), false);
         paintBeast(a, bull);
-        Pen b = sc.pen(s * 72 / 100, footY(sc) + s / 30, unit(sc, 95), true);
+        Pen b = sc.pen(s * 74 / 100, footY(sc) + s / 30, unit(sc, 112), true);
         paintBeast(b, t);
         return true;
     }
@@ -612,6 +895,7 @@ bool paintSubject(std::string_view name, Scene& sc) {
         b.ears = Beast::Ears::None;
         b.tail = Beast::Tail::Thick;
         b.spots = true;
+        b.plates = name == "dinazor2";
         b.mark = Canvas::mix(b.body, kBlack, 70);
         b.bodyLen = 140;
         b.bodyH = 70;
@@ -640,8 +924,9 @@ bool paintSubject(std::string_view name, Scene& sc) {
         b.bodyLen = 100;
         b.bodyH = 44;
         b.snout = 14;
-        Pen t = sc.pen(s * 20 / 100, footY(sc), 100, false);
-        paintTree(sc, t, sc.look.green, s * 60 / 100, false);
+        b.muzzle = rgb(40, 40, 44);
+        Pen t = sc.pen(s * 16 / 100, footY(sc), 100, false);
+        paintTree(sc, t, Canvas::mix(sc.look.green, rgb(60, 140, 60), 140), s * 60 / 100, false);
         return beastScene(sc, b, 140), true;
     }
 
@@ -661,7 +946,7 @@ bool paintSubject(std::string_view name, Scene& sc) {
         if (w.prop == Person::Prop::Flower) w.propColor = rgb(40, 30, 40);
         if (name != "cadi") {
             Pen hh = sc.pen(s * 50 / 100, footY(sc), 100, false);
-            paintHouse(sc, hh, rgb(70, 66, 80), rgb(40, 36, 50), s * 50 / 100, s * 32 / 100, false);
+            paintHouse(sc, hh, rgb(150, 140, 170), rgb(70, 60, 90), s * 50 / 100, s * 32 / 100, false);
         } else {
             pumpkins(sc);
         }
@@ -806,6 +1091,51 @@ bool paintSubject(std::string_view name, Scene& sc) {
             for (int a = 0; a < 256; a += 32)
                 p.curve({0, -h}, {r * cos256(a) / 2048, -h + r * sin256(a) / 2048}, {r * cos256(a + 20) / 1024, -h + r * sin256(a + 20) / 1024},
                         {r * cos256(a + 30) / 1024, -h + r * sin256(a + 30) / 1024}, 3, rgb(255, 255, 255));
+        }
+        return true;
+    }
+    if (name == "bulutlar") {
+        for (int k = 0; k < 3; ++k) {
+            Pen c = sc.pen(s * (20 + 30 * k) / 100, s * (30 + 12 * (k % 2)) / 100, unit(sc, 60), false);
+            for (int b = 0; b < 5; ++b)
+                c.ellipse(-60 + b * 30, -(b % 2) * 20 - (b == 2) * 20, 40, 32, Brush::shade(rgb(252, 252, 255)), 0, false);
+            c.ellipse(0, 14, 100, 18, Brush::flat(rgb(226, 232, 244)), 0, false);
+        }
+        return balloon(sc, s * 62 / 100, s * 20 / 100, unit(sc, 60)), true;
+    }
+    if (name == "dag") return mountain(sc, s / 2, s * 45 / 100, s * 45 / 100), trees(sc, 4, true, s * 20 / 100), true;
+    if (name == "dere") return stream(sc), true;
+    if (name == "gece") return moonAndOwl(sc, true), true;
+    if (name == "gece2") return moonAndOwl(sc, false), true;
+    if (name == "gunbatimi") {
+        Pen sun = sc.pen(s / 2, sc.horizon, 100, false);
+        sun.ellipse(0, 0, s / 4, s / 4, Brush::vertical(rgb(255, 230, 120), rgb(250, 110, 60)), 0, false);
+        for (int k = 1; k < 5; ++k) sc.c.fillRect(s / 4, sc.horizon - k * s / 40, s * 3 / 4, sc.horizon - k * s / 40 + k, sc.c.get(s / 2, s / 20));
+        palm(sc, s * 14 / 100, footY(sc), s * 42 / 100, false);
+        palm(sc, s * 88 / 100, footY(sc) + s / 30, s * 34 / 100, true);
+        return true;
+    }
+    if (name == "kumsal") return beach(sc), palm(sc, s * 10 / 100, footY(sc), s * 40 / 100, false), true;
+    if (name == "pa_canyon") return mesas(sc), true;
+    if (name == "pa_karela") {
+        Pen h = sc.pen(s * 60 / 100, sc.groundY + s / 14, 100, false);
+        paintHouse(sc, h, rgb(170, 60, 50), rgb(70, 60, 60), s * 26 / 100, s * 16 / 100, false);
+        trees(sc, 5, true, s * 24 / 100);
+        return sailboat(sc, s * 25 / 100, footY(sc) + s / 20, unit(sc, 50)), true;
+    }
+    if (starts(name, "pa_selale")) return waterfall(sc), true;
+    if (name == "vadi_gecit") return bridge(sc), true;
+    if (starts(name, "pa_yeni")) {
+        switch (name.size() > 7 ? name[7] : '1') {
+            case '1': balloon(sc, s / 2, s * 28 / 100, unit(sc, 70)); break;
+            case '2': sailboat(sc, s / 2, footY(sc), unit(sc, 90)); break;
+            case '3': lighthouse(sc, s * 40 / 100); break;
+            case '4': kite(sc); break;
+            case '5': windmill(sc); break;
+            case '6': mountain(sc, s / 2, s * 45 / 100, s * 40 / 100); balloon(sc, s * 78 / 100, s * 22 / 100, unit(sc, 40)); break;
+            case '7': tent(sc); break;
+            case '8': bridge(sc); break;
+            default: bigHouse(sc); break;
         }
         return true;
     }
