@@ -293,9 +293,15 @@ void boatWithFisher(Scene& sc) {
 
 void submarine(Scene& sc) {
     const int s = sc.s;
-    // Under the sea: the whole picture is water, lit from above.
-    for (int y = 0; y < s; ++y)
-        sc.c.fillRect(0, y, s, y + 1, Canvas::mix(Canvas::mix(sc.look.blue, kWhite, 40), Canvas::mix(sc.look.blue, kBlack, 150), y * 256 / s));
+    // Under the sea: bands of the palette's blues, darker with depth, their edges rippling.
+    const Color32 depths[] = {sc.look.shade[4], sc.look.blue, sc.look.shade[1], sc.look.shade[0]};
+    const int bandTops[] = {0, s * 16 / 100, s * 42 / 100, s * 68 / 100};
+    for (int k = 0; k < 4; ++k) {
+        std::vector<int> edge(static_cast<std::size_t>(s));
+        for (int x = 0; x < s; ++x)
+            edge[static_cast<std::size_t>(x)] = k == 0 ? 0 : bandTops[k] + sin256(x * 3 + k * 50) * s / 60 / 1024;
+        sc.c.fillBelow(edge, depths[k]);
+    }
     for (int k = 0; k < 7; ++k) {  // light shafts
         const int x = sc.rng.range(0, s);
         sc.c.fillTriangle(x, 0, x + s / 20, 0, x - s / 6, s * 2 / 3, Canvas::mix(sc.c.get(x, s / 3), kWhite, 25));
@@ -489,7 +495,7 @@ void corn(Scene& sc) {
 void room(Scene& sc) {
     const int s = sc.s;
     // Inside: a papered wall with a window on the day outside, a wooden floor, a table and a lamp.
-    const Color32 wall = Canvas::mix(sc.look.shade[3], kWhite, 60), stripe = Canvas::mix(wall, sc.look.accent, 40);
+    const Color32 wall = sc.look.shade[4], stripe = sc.look.shade[3];
     sc.c.fillRect(0, 0, s, s * 70 / 100, wall);
     for (int x = 0; x < s; x += s / 16) sc.c.fillRect(x, 0, x + s / 40, s * 70 / 100, stripe);
     for (int y = s / 64; y < s * 70 / 100; y += s / 32)  // small flowers on the paper between the stripes
@@ -517,14 +523,14 @@ void room(Scene& sc) {
     // A picture frame, a rug, a table with a vase, a lamp.
     p.rect(s * 10 / 100, s * 14 / 100, s * 36 / 100, s * 34 / 100, Brush::shade(rgb(160, 110, 50)));
     p.rect(s * 12 / 100, s * 16 / 100, s * 34 / 100, s * 32 / 100, Brush::vertical(rgb(140, 190, 230), rgb(120, 170, 90)), false);
-    p.ellipse(s / 2, s * 88 / 100, s * 36 / 100, s * 8 / 100, Brush::flat(Canvas::mix(sc.look.accent, rgb(180, 40, 60), 100)));
-    p.ellipse(s / 2, s * 88 / 100, s * 28 / 100, s * 5 / 100, Brush::flat(Canvas::mix(sc.look.warm, rgb(240, 200, 80), 100)));
+    p.ellipse(s / 2, s * 88 / 100, s * 36 / 100, s * 8 / 100, Brush::flat(sc.look.accent));
+    p.ellipse(s / 2, s * 88 / 100, s * 28 / 100, s * 5 / 100, Brush::flat(sc.look.shade[1]));
     p.rect(s * 30 / 100, s * 62 / 100, s * 70 / 100, s * 66 / 100, Brush::shade(rgb(140, 90, 50)));
     p.rect(s * 33 / 100, s * 66 / 100, s * 35 / 100, s * 84 / 100, Brush::shade(rgb(120, 76, 40)));
     p.rect(s * 65 / 100, s * 66 / 100, s * 67 / 100, s * 84 / 100, Brush::shade(rgb(120, 76, 40)));
     p.ellipse(s / 2, s * 57 / 100, s * 4 / 100, s * 5 / 100, Brush::shade(rgb(70, 120, 200)));
-    Pen fl = sc.pen(s / 2, s * 54 / 100, unit(sc, 40), false);
-    paintFlower(fl, rgb(240, 90, 120), 50, 6);
+    Pen fl = sc.pen(s / 2, s * 54 / 100, unit(sc, 60), false);
+    paintFlower(fl, rgb(240, 90, 120), 60, 6);
     p.line(s * 15 / 100, s * 88 / 100, s * 15 / 100, s * 50 / 100, 6, rgb(80, 70, 60));
     p.poly({{s * 8 / 100, s * 52 / 100}, {s * 22 / 100, s * 52 / 100}, {s * 18 / 100, s * 42 / 100}, {s * 12 / 100, s * 42 / 100}},
            Brush::shade(rgb(250, 220, 130)));
