@@ -177,14 +177,18 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     const int cx = rng.range(s / 6, s * 5 / 6);
     const int cy = rng.range(r + s / 20, std::max(r + s / 20 + 1, horizon - r - 2 * bandH));
     const Color32 behind = c.get(cx, cy);
-    if (space) {
-        // The subject brings the planets.
-    } else if (night) {
-        c.fillCircle(cx, cy, r, Canvas::mix(shade[4], kWhite, 128));
-        if (rng.range(0, 2) == 0) c.fillCircle(cx + r / 2, cy - r / 4, r, behind);  // a crescent
+    // Space scenes bring their own planets, and a few subjects their own moon or sun.
+    const bool ownSky = space || hasWord(name, {"gece", "gunbatimi"});
+    if (night) {
+        if (!ownSky) {
+            c.fillCircle(cx, cy, r, Canvas::mix(shade[4], kWhite, 128));
+            if (rng.range(0, 2) == 0) c.fillCircle(cx + r / 2, cy - r / 4, r, behind);  // a crescent
+        }
     } else {
-        c.fillCircle(cx, cy, r * 3 / 2, Canvas::mix(behind, look.warm, 100));
-        c.fillCircle(cx, cy, r, look.warm);
+        if (!ownSky) {
+            c.fillCircle(cx, cy, r * 3 / 2, Canvas::mix(behind, look.warm, 100));
+            c.fillCircle(cx, cy, r, look.warm);
+        }
         const Color32 cloud = Canvas::mix(skyTop, kWhite, 150);
         for (int n = rng.range(0, 4); n > 0; --n) {
             const int w = s * rng.range(12, 22) / 100;

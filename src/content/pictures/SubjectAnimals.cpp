@@ -40,10 +40,10 @@ void paintBeast(Pen& p, const Beast& b) {
         case Beast::Tail::Ringed:
             // Rings down a tail that curls up over the back.
             {
-                const std::vector<Pt> spine = Pen::bezier({tailX, tailY}, {tailX - 70, tailY + 20}, {tailX - 90, tailY - 60},
-                                                          {tailX - 50, tailY - 120}, 15);
+                const std::vector<Pt> spine = Pen::bezier({tailX + 4, tailY}, {tailX - 50, tailY + 14}, {tailX - 64, tailY - 46},
+                                                          {tailX - 36, tailY - 86}, 14);
                 for (std::size_t k = 0; k < spine.size(); ++k)
-                    p.ellipse(spine[k].x, spine[k].y, 10, 10, Brush::flat(k % 2 ? rgb(30, 30, 34) : b.belly), 0, false);
+                    p.ellipse(spine[k].x, spine[k].y, 8, 8, Brush::flat(k % 2 ? rgb(30, 30, 34) : b.belly), 0, false);
             }
             break;
         case Beast::Tail::Thick:

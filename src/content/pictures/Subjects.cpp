@@ -39,6 +39,20 @@ void texturize(Scene& sc, int x0, int y0, int x1, int y1, Color32 base, int tole
         }
 }
 
+void palm(Scene& sc, int x, int y, int h, bool mirror) {
+    Pen p = sc.pen(x, y, 100, mirror);
+    const Color32 trunk = rgb(150, 110, 70), leaf = rgb(50, 140, 70);
+    p.curve({0, 0}, {h / 10, -h / 3}, {h / 5, -h * 2 / 3}, {h / 6, -h}, 10, trunk);
+    for (int k = 0; k < 6; ++k) {
+        const int a = 128 + k * 26;
+        const Pt tip{h / 6 + h * 2 / 5 * cos256(a) / 1024, -h + h / 3 * sin256(a) / 1024 + h / 8};
+        p.blob({{h / 6, -h}, {(h / 6 + tip.x) / 2, -h - h / 8}, {tip.x, tip.y - h / 12}, tip, {tip.x, tip.y},
+                {(h / 6 + tip.x) / 2, -h + h / 30}},
+               Brush::shade(leaf));
+    }
+    p.ellipse(h / 6, -h + h / 20, h / 30 + 1, h / 30 + 1, Brush::shade(rgb(110, 70, 40)));
+}
+
 void beastScene(Scene& sc, Beast b, int size) {
     Pen p = sc.pen(sc.s / 2 + sc.rng.range(-sc.s / 12, sc.s / 12), footY(sc), unit(sc, size), coin(sc));
     b.pose = sc.rng.range(0, 3);
@@ -100,7 +114,7 @@ void bigHouse(Scene& sc) {
                Brush::shade(rgb(245, 240, 230)));
     }
     Pen t = sc.pen(sc.s * 12 / 100, footY(sc), 100, false);
-    paintTree(sc, t, sc.look.green, sc.s * 30 / 100, false);
+    paintTree(sc, t, Canvas::mix(sc.look.green, rgb(70, 150, 60), 150), sc.s * 30 / 100, false);
 }
 
 void trees(Scene& sc, int count, bool pine, int height) {
@@ -684,20 +698,6 @@ void moonAndOwl(Scene& sc, bool owl) {
     o.poly({{-5, -116}, {5, -116}, {0, -104}}, Brush::flat(rgb(240, 160, 40)));
 }
 
-void palm(Scene& sc, int x, int y, int h, bool mirror) {
-    Pen p = sc.pen(x, y, 100, mirror);
-    const Color32 trunk = rgb(150, 110, 70), leaf = rgb(50, 140, 70);
-    p.curve({0, 0}, {h / 10, -h / 3}, {h / 5, -h * 2 / 3}, {h / 6, -h}, 10, trunk);
-    for (int k = 0; k < 6; ++k) {
-        const int a = 128 + k * 26;
-        const Pt tip{h / 6 + h * 2 / 5 * cos256(a) / 1024, -h + h / 3 * sin256(a) / 1024 + h / 8};
-        p.blob({{h / 6, -h}, {(h / 6 + tip.x) / 2, -h - h / 8}, {tip.x, tip.y - h / 12}, tip, {tip.x, tip.y},
-                {(h / 6 + tip.x) / 2, -h + h / 30}},
-               Brush::shade(leaf));
-    }
-    p.ellipse(h / 6, -h + h / 20, h / 30 + 1, h / 30 + 1, Brush::shade(rgb(110, 70, 40)));
-}
-
 void beach(Scene& sc) {
     const int s = sc.s, y = footY(sc);
     Pen u = sc.pen(s * 62 / 100, y, 100, false);
@@ -726,8 +726,8 @@ void beach(Scene& sc) {
 void mesas(Scene& sc) {
     const int s = sc.s;
     for (int k = 0; k < 3; ++k) {
-        const int w = s * (k == 1 ? 22 : 14) / 100, h = s * (k == 1 ? 30 : 20) / 100;
-        Pen p = sc.pen(s * (18 + 32 * k) / 100, sc.groundY + s / 16, 100, false);
+        const int w = s * (k == 1 ? 20 : 12) / 100, h = s * (k == 1 ? 34 : 24) / 100;
+        Pen p = sc.pen(s * (18 + 32 * k) / 100, sc.groundY + s / 10, 100, false);
         const Color32 rock = Canvas::mix(rgb(200, 90, 50), sc.look.warm, 70);
         p.poly({{-w - w / 3, 0}, {-w, -h}, {w, -h}, {w + w / 3, 0}}, Brush::flat(rock));
         p.poly({{w / 3, -h}, {w, -h}, {w + w / 3, 0}, {w / 2, 0}}, Brush::flat(Canvas::mix(rock, kBlack, 60)), false);
@@ -736,7 +736,7 @@ void mesas(Scene& sc) {
             p.line(-w - w * b / 15, y, w + w * b / 15, y, 2, Canvas::mix(rock, rgb(250, 220, 180), 80));
         }
     }
-    cacti(sc);
+    palm(sc, s * 86 / 100, footY(sc) + s / 20, s * 22 / 100, true);
 }
 
 void waterfall(Scene& sc) {
@@ -780,14 +780,19 @@ void bridge(Scene& sc) {
     }
     std::vector<Pt> rope = Pen::bezier({s * 30 / 100, deck}, {s * 42 / 100, deck + s / 10}, {s * 58 / 100, deck + s / 10},
                                        {s * 70 / 100, deck}, 24);
-    for (std::size_t k = 0; k < rope.size(); k += 2) {
-        sc.c.fillRect(rope[k].x - s / 80, rope[k].y, rope[k].x + s / 80, rope[k].y + s / 80, rgb(150, 100, 60));
-        strokePolyline(sc.c, {rope[k], {rope[k].x, rope[k].y - s / 16}}, false, 0, rgb(110, 80, 50));
+    for (std::size_t k = 0; k < rope.size(); ++k) {
+        Pen plank = sc.pen(rope[k].x, rope[k].y, 100, false);
+        plank.rect(-s / 90, 0, s / 90, s / 45, Brush::shade(rgb(170, 116, 66)));
+        if (k % 3 == 0) strokePolyline(sc.c, {rope[k], {rope[k].x, rope[k].y - s / 14}}, false, 1, rgb(90, 60, 36));
     }
     std::vector<Pt> upper = rope;
-    for (Pt& q : upper) q.y -= s / 16;
-    strokePolyline(sc.c, upper, false, 1, rgb(110, 80, 50));
-    strokePolyline(sc.c, rope, false, 1, rgb(110, 80, 50));
+    for (Pt& q : upper) q.y -= s / 14;
+    strokePolyline(sc.c, upper, false, 2, rgb(90, 60, 36));
+    strokePolyline(sc.c, rope, false, 1, rgb(90, 60, 36));
+    for (const int x : {s * 30 / 100, s * 70 / 100}) {  // posts
+        Pen post = sc.pen(x, deck, 100, false);
+        post.rect(-s / 70, -s / 10, s / 70, s / 40, Brush::shade(rgb(120, 80, 46)));
+    }
 }
 
 }  // namespace
@@ -950,7 +955,22 @@ bool paintSubject(std::string_view name, Scene& sc) {
         w.propColor = rgb(240, 140, 40);
         w.prop = name == "cadi" ? Person::Prop::Broom : (coin(sc) ? Person::Prop::Flower : Person::Prop::None);
         if (w.prop == Person::Prop::Flower) w.propColor = rgb(40, 30, 40);
-        if (name != "cadi") {
+        if (name == "wed2") {
+            Pen tr = sc.pen(s * 75 / 100, footY(sc), 100, false);
+            const Color32 bark = rgb(70, 56, 60);
+            tr.line(0, 0, 0, -s * 45 / 100, 14, bark);
+            for (int k = 0; k < 5; ++k) {
+                const int y = -s * (20 + 5 * k) / 100, side = k % 2 ? 1 : -1;
+                tr.line(0, y, side * s * (10 + k) / 100, y - s / 10, 6, bark);
+                tr.line(side * s * (6 + k) / 100, y - s / 16, side * s * (8 + k) / 100, y - s / 6, 3, bark);
+            }
+            for (int k = 0; k < 5; ++k) {  // bats
+                Pen bat = sc.pen(sc.rng.range(s / 10, s * 9 / 10), sc.rng.range(s / 10, s * 35 / 100), unit(sc, 30), false);
+                bat.poly({{0, 0}, {-30, -14}, {-50, 6}, {-36, 2}, {-26, 12}, {-14, 4}, {0, 12}, {14, 4}, {26, 12}, {36, 2}, {50, 6},
+                          {30, -14}},
+                         Brush::flat(rgb(40, 34, 44)));
+            }
+        } else if (name != "cadi") {
             Pen hh = sc.pen(s * 50 / 100, footY(sc), 100, false);
             paintHouse(sc, hh, rgb(150, 140, 170), rgb(70, 60, 90), s * 50 / 100, s * 32 / 100, false);
         } else {
@@ -1023,7 +1043,12 @@ bool paintSubject(std::string_view name, Scene& sc) {
 
     if (name == "ev" || name == "ev2" || name == "ev3") return bigHouse(sc), true;
     if (starts(name, "evler") || name == "neon_evler") return houses(sc, 3 + (name == "evler2"), false), true;
-    if (name == "col_evleri") return houses(sc, 3, true), cacti(sc), true;
+    if (name == "col_evleri") {
+        houses(sc, 3, true);
+        palm(sc, s * 6 / 100, footY(sc) + s / 20, s * 36 / 100, false);
+        palm(sc, s * 94 / 100, footY(sc) + s / 16, s * 30 / 100, true);
+        return true;
+    }
     if (name == "kirmizi_kule") {
         Pen p = sc.pen(s / 2, footY(sc), 100, false);
         const Color32 red = rgb(200, 40, 50);
@@ -1103,9 +1128,11 @@ bool paintSubject(std::string_view name, Scene& sc) {
     if (name == "bulutlar") {
         for (int k = 0; k < 3; ++k) {
             Pen c = sc.pen(s * (20 + 30 * k) / 100, s * (30 + 12 * (k % 2)) / 100, unit(sc, 60), false);
+            c.setInk(rgb(150, 170, 200));
+            c.ellipse(0, 14, 100, 18, Brush::flat(rgb(226, 232, 244)));
             for (int b = 0; b < 5; ++b)
-                c.ellipse(-60 + b * 30, -(b % 2) * 20 - (b == 2) * 20, 40, 32, Brush::shade(rgb(252, 252, 255)), 0, false);
-            c.ellipse(0, 14, 100, 18, Brush::flat(rgb(226, 232, 244)), 0, false);
+                c.ellipse(-60 + b * 30, -(b % 2) * 20 - (b == 2) * 20, 40, 32, Brush::shade(rgb(252, 252, 255)));
+            c.ellipse(0, 14, 96, 14, Brush::flat(rgb(236, 240, 250)), 0, false);
         }
         return balloon(sc, s * 62 / 100, s * 20 / 100, unit(sc, 60)), true;
     }
