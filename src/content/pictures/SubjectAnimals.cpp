@@ -24,7 +24,16 @@ void paintBeast(Pen& p, const Beast& b) {
     const int legX[] = {-half + b.legW, half - b.legW - 4};
 
     // Far legs and the tail behind the body.
-    for (int lx : legX) p.rect(lx + b.legW + 4, bodyY, lx + 2 * b.legW + 4, -4, Brush::flat(far));
+    const auto leg = [&](int lx, const Brush& brush, int bottom) {
+        // Thick at the body, a little narrower at the foot, the knee just off straight.
+        const int w = b.legW, knee = (bodyY + bottom) / 2;
+        p.poly({{lx - 1, bodyY + 4}, {lx + w + 1, bodyY + 4}, {lx + w, knee}, {lx + w - 1, bottom}, {lx + 2, bottom}, {lx + 1, knee}},
+               brush);
+    };
+    for (int lx : legX) {
+        leg(lx + b.legW + 4, Brush::flat(far), -4);
+        if (b.paws) p.ellipse(lx + b.legW * 3 / 2 + 6, -6, b.legW * 2 / 3 + 2, 6, Brush::flat(far));
+    }
     const int tailX = -half + 6, tailY = bodyY - b.bodyH / 4;
     switch (b.tail) {
         case Beast::Tail::Bushy:
@@ -76,8 +85,11 @@ void paintBeast(Pen& p, const Beast& b) {
 
     // Near legs with hooves or paws.
     for (int lx : legX) {
-        p.rect(lx, bodyY + 4, lx + b.legW, -2, Brush::shade(b.body));
-        p.rect(lx - 1, -9, lx + b.legW + 3, 0, Brush::flat(b.hoof));
+        leg(lx, Brush::shade(b.body), b.paws ? -4 : -8);
+        if (b.paws)
+            p.ellipse(lx + b.legW / 2 + 3, -5, b.legW * 2 / 3 + 3, 6, Brush::shade(b.hoof));
+        else
+            p.rect(lx + 1, -9, lx + b.legW + 1, 0, Brush::flat(b.hoof));
     }
 
     // Neck and head.
@@ -141,7 +153,6 @@ Beast Beast::cat(Color32 fur) {
     b.muzzle = Canvas::mix(fur, kWhite, 40);
     b.bodyLen = 110;
     b.bodyH = 48;
-    b.legLen = 40;
     b.legW = 12;
     b.neck = 8;
     b.headR = 30;
@@ -149,6 +160,8 @@ Beast Beast::cat(Color32 fur) {
     b.ears = Ears::Pointy;
     b.tail = Tail::Thin;
     b.whiskers = true;
+    b.paws = true;
+    b.legLen = 32;
     b.nose = rgb(230, 120, 140);
     b.inner = rgb(240, 160, 170);
     b.hoof = fur;

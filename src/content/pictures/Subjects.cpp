@@ -72,7 +72,7 @@ void cat(Scene& sc, Color32 fur, bool black) {
     }
     beastScene(sc, b, 150);
     // A ball of wool or a fish bowl beside it.
-    Pen p = sc.pen(sc.s / 5, footY(sc) + sc.s / 30, unit(sc, 40), false);
+    Pen p = sc.pen(sc.s / 6, footY(sc) + sc.s / 30, unit(sc, 70), false);
     p.ellipse(0, -30, 30, 30, Brush::shade(tint(sc, rgb(220, 60, 90), 60)));
     for (int k = -2; k <= 2; ++k) p.curve({-24, -30 + k * 8}, {-10, -44 + k * 8}, {10, -16 + k * 8}, {24, -30 + k * 8}, 3,
                                           rgb(250, 200, 210));
@@ -830,6 +830,7 @@ bool paintSubject(std::string_view name, Scene& sc) {
         b.legLen = 36;
         b.legW = 10;
         b.hoof = rgb(50, 36, 30);
+        b.paws = true;
         b.snout = 22;
         b.neck = 10;
         b.whiskers = false;
@@ -850,6 +851,7 @@ bool paintSubject(std::string_view name, Scene& sc) {
         t.snout = 8;
         t.whiskers = true;
         t.hoof = t.body;
+        t.paws = true;
         if (name == "tiger") return beastScene(sc, t, 135), true;
         Beast bull;
         bull.body = rgb(90, 56, 40);
@@ -916,7 +918,8 @@ bool paintSubject(std::string_view name, Scene& sc) {
         b.neckX = 40;
         b.headR = 22;
         b.snout = 18;
-        b.hoof = Canvas::mix(b.body, kBlack, 90);
+        b.hoof = b.body;
+        b.paws = true;
         // A volcano far off.
         Pen v = sc.pen(s * 80 / 100, sc.horizon + s / 20, 100, false);
         v.poly({{-s / 5, 0}, {-s / 20, -s / 4}, {s / 20, -s / 4}, {s / 5, 0}}, Brush::shade(rgb(110, 90, 80)));
@@ -931,6 +934,8 @@ bool paintSubject(std::string_view name, Scene& sc) {
         b.ears = Beast::Ears::Round;
         b.tail = Beast::Tail::Ringed;
         b.eye = rgb(250, 170, 40);
+        b.paws = true;
+        b.hoof = b.body;
         b.legW = 10;
         b.bodyLen = 100;
         b.bodyH = 44;

@@ -13,7 +13,7 @@ struct Beast {
     int neck = 0, neckX = 0, headR = 28, headTilt = 0, snout = 16, pose = 0;
     Ears ears = Ears::Pointy;
     Tail tail = Tail::Thin;
-    bool stripes = false, spots = false, whiskers = false, plates = false;
+    bool stripes = false, spots = false, whiskers = false, plates = false, paws = false;
 
     static Beast cat(Color32 fur);
 };
