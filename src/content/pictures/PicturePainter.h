@@ -8,10 +8,11 @@
 
 namespace pel {
 
-// Paints the stand-in picture of a palette row: a flat-colour landscape (sky, sun or moon, stars,
-// clouds, hills, water, houses, trees, snow) in the row's five colours. Which elements appear and
-// where is drawn from a seed made from the name, helped by a few words the names use (deniz, ev,
-// uzay, christmas, ...), so a name always gives the same picture.
+// Paints the picture of a palette row: a landscape (sky, sun or moon, stars, clouds, hills, water,
+// houses, trees, snow) in the row's five colours, small things all over it so that a small piece
+// still shows something, and over it the subject the name says (a car, a witch, a fox, ...). Which
+// elements appear, where and how is drawn from a seed made from the name, so a name always gives
+// the same picture.
 class PicturePainter {
 public:
     static constexpr int kSize = 512;
