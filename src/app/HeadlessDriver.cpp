@@ -1,5 +1,7 @@
 #include "app/HeadlessDriver.h"
 
+#include "app/AwayTime.h"
+
 #include <algorithm>
 #include <cmath>
 #include <istream>
@@ -237,9 +239,25 @@ HeadlessDriver::Json HeadlessDriver::cmdStart(const Json& command) {
         run = f->get<bool>();
     }
     if (session_.started()) return Json{{"ok", true}, {"note", "already started"}};
+    // Time away is off in the driver unless a start asks for it: the seconds the player was away.
+    if (const Json* f = findField(command, "away")) {
+        const double away = asNumber(*f, "\"away\"");
+        constexpr double kMaxAwaySeconds = 10.0 * 365 * 86400;  // ten years, either way
+        if (!(std::abs(away) <= kMaxAwaySeconds) || away != std::floor(away))
+            throw Malformed("\"away\" must be whole seconds from -315360000 to 315360000");
+        session_.payAwayAtStart(static_cast<std::int64_t>(away));
+    }
     session_.start(run);
     drawIfAsked();
     if (run && !session_.mainControl().isStartedUp()) return refused("start-up did not finish");
+    if (const AwayTime* away = session_.away(); away && away->lastReport()) {
+        const AwayReport& r = *away->lastReport();
+        Json answer = done();
+        answer["away"] = Json{{"playedSeconds", r.playedSeconds}, {"piecesPlaced", r.piecesPlaced},
+                              {"goldEarned", r.goldEarned},       {"gemsEarned", r.gemsEarned},
+                              {"levelFinished", r.levelFinished}};
+        return answer;
+    }
     return done();
 }
 

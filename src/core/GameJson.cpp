@@ -20,6 +20,7 @@ void GameJson::firstSettings() {
     reklamOyunSonuCikmaYuzdesi = 0;
     reklamKacSaniyedeBirCiksin = kFirstAdIntervalSeconds;
     isPublishertatics = true;
+    isAwayPays = true;
 }
 
 int GameJson::boundedAdPercent(int percent) { return std::clamp(percent, 0, kMaxAdPercent); }

@@ -7,8 +7,8 @@ namespace pel {
 
 // The settings record: progress that outlives a level and the tuning values the server may change.
 // Stored as one JSON line under "gameStr"; the key order is the declaration order below, so new
-// fields go at the end. A record made in code starts all zero; firstSettings() gives the values of
-// a first install.
+// fields go at the end. A record made in code starts all zero (but for the switches added later,
+// which start on); firstSettings() gives the values of a first install.
 struct GameJson {
     int version = 0;       // build that wrote the record
     int firstVersion = 0;  // build of the first install, kept across upgrades
@@ -28,6 +28,9 @@ struct GameJson {
     // "Reklam kac saniyede bir ciksin": seconds of play between timed interstitial attempts.
     int reklamKacSaniyedeBirCiksin = 0;
     bool isPublishertatics = false;  // publisher-analytics switch
+    // The crew works on while the game is closed, and the next start pays for it. On unless the
+    // player turns it off; stored only when off, so older builds' records read as on.
+    bool isAwayPays = true;
 
     static constexpr int kFirstSettingNumber = 125;
     static constexpr int kFirstAdIntervalSeconds = 300;
@@ -57,7 +60,8 @@ struct GameJson {
                                PEL_FIELD(GameJson, isMusic), PEL_FIELD(GameJson, isVibration),
                                PEL_FIELD(GameJson, level), PEL_FIELD(GameJson, bestScore),
                                PEL_FIELD(GameJson, settingNumber), PEL_FIELD(GameJson, reklamOyunSonuCikmaYuzdesi),
-                               PEL_FIELD(GameJson, reklamKacSaniyedeBirCiksin), PEL_FIELD(GameJson, isPublishertatics));
+                               PEL_FIELD(GameJson, reklamKacSaniyedeBirCiksin), PEL_FIELD(GameJson, isPublishertatics),
+                               PEL_SWITCH_ADDED_ON(GameJson, isAwayPays));
     }
 };
 

@@ -44,6 +44,11 @@
 // builds wrote, and reads as before.
 #define PEL_FIELD_ADDED(Record, member) \
     ::pel::JsonField<Record, decltype(Record::member)> { #member, &Record::member, true }
+// A switch added after builds that do not know it, on unless the player turns it off: written
+// only when off, and a missing (or unreadable) key reads as on. A record that keeps the switch on
+// keeps the very bytes the older builds wrote, and a record of theirs reads as on.
+#define PEL_SWITCH_ADDED_ON(Record, member) \
+    ::pel::JsonField<Record, bool> { #member, &Record::member, true, true }
 
 namespace pel {
 
@@ -52,6 +57,7 @@ struct JsonField {
     std::string_view name;
     Member Record::*member;
     bool onlyWhenSet = false;
+    bool addedOn = false;  // a bool switch whose absence means on (PEL_SWITCH_ADDED_ON)
 };
 
 template <class... Fields>
@@ -144,6 +150,12 @@ std::string toJson(const Record& record) {
     const auto write = [&](const auto& field) {
         const auto& value = record.*(field.member);
         using T = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, bool>) {
+            if (field.addedOn) {
+                if (!value) detail::writeJsonField(w, field.name, false);
+                return;
+            }
+        }
         if (!field.onlyWhenSet || !(value == T{})) detail::writeJsonField(w, field.name, value);
     };
     std::apply([&](const auto&... field) { (write(field), ...); }, Record::jsonFields());
@@ -154,8 +166,19 @@ template <class Record>
 JsonReadResult fromJson(std::string_view text, Record& record) {
     const JsonObjectView view = JsonObjectView::parse(text);
     if (!view.ok()) return JsonReadResult{false, view.error()};
-    std::apply([&](const auto&... field) { (detail::readJsonField(view, field.name, record.*(field.member)), ...); },
-               Record::jsonFields());
+    const auto read = [&](const auto& field) {
+        auto& value = record.*(field.member);
+        using T = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, bool>) {
+            if (field.addedOn) {
+                bool on = true;
+                value = view.readBool(field.name, on) ? on : true;
+                return;
+            }
+        }
+        detail::readJsonField(view, field.name, value);
+    };
+    std::apply([&](const auto&... field) { (read(field), ...); }, Record::jsonFields());
     return JsonReadResult{true, {}};
 }
 
