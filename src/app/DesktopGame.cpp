@@ -146,8 +146,10 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     windowGame.interstitialCard = true;
     // Sound only with a window; without a sound device the log says so once and the game is silent.
     windowGame.makeAudioDevice = [](Log& log) { return openAudioOrSilent({assetRoot()}, log); };
+    windowGame.awayPays = !screenshotRun;
     GameSession session(windowGame);
     if (!chooseCommandLinePicture(session, desktop.picture)) return 2;
+    if (desktop.awaySeconds) session.payAwayAtStart(*desktop.awaySeconds);
     session.setScreenSize(window->drawableSize());
     Autoplay bot(session);
     const auto tapOffer = [&session](Vec2 pixels) { return session.tapInterface(pixels).taken(); };

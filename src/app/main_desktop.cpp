@@ -34,6 +34,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxPlaySeconds = 86400.0;
 constexpr double kProgressEverySeconds = 30.0;
+constexpr std::int64_t kMaxAwaySeconds = 10LL * 365 * 86400;
 
 // $XDG_DATA_HOME/pelmora/prefs.db, else ~/.local/share/pelmora/prefs.db; empty (a store in memory)
 // when neither is known. XDG asks for relative values to be ignored.
@@ -204,6 +205,14 @@ int main(int argc, char** argv) {
                                                : "must be a number of seconds from 0 to 86400, got " + text;
         },
         "SECONDS in [0 - 86400]");
+    const CLI::Validator awayText(
+        [](std::string& text) {
+            std::int64_t value = 0;
+            return wholeNumber(text, value) && value <= kMaxAwaySeconds
+                       ? std::string()
+                       : "must be whole seconds from 0 to " + std::to_string(kMaxAwaySeconds) + ", got " + text;
+        },
+        "");
     CLI::App app{"Pelmora: an idle puzzle factory. Plays in a window; without a display the bot plays headless."};
     bool headless = false;
     bool render = false;
@@ -217,6 +226,7 @@ int main(int argc, char** argv) {
     bool internetSend = false;
     std::vector<std::string> presses, taps, moves, touches;
     std::string windowSize;
+    std::string awayArg;
     std::string serverURL;
     std::string settingsPath;
     auto* headlessFlag = app.add_flag("--headless", headless,
@@ -277,9 +287,16 @@ int main(int argc, char** argv) {
         ->excludes(headlessFlag);
     app.add_flag("--autoplay", autoplay, "In a window too, the bot plays: it buys upgrades and moves on at level ends")
         ->excludes(headlessFlag);
-    app.add_flag("--no-window", noWindow, "Play headless even when a display is there")
+    auto* noWindowFlag = app.add_flag("--no-window", noWindow, "Play headless even when a display is there")
+                             ->excludes(headlessFlag)
+                             ->excludes(screenshotOption);
+    app.add_option("--away", awayArg,
+                   "Developer mode, in a window: the start pays this many seconds away (0 to 315360000) in "
+                   "place of the time since the last pause")
+        ->check(awayText)
+        ->needs(devFlag)
         ->excludes(headlessFlag)
-        ->excludes(screenshotOption);
+        ->excludes(noWindowFlag);
     app.add_option("--picture", picture,
                    "Picture of the next new level, by file name without .png: a built-in one or the player's own "
                    "from <data folder>/pelmora/puzzle_img/");
@@ -372,6 +389,11 @@ int main(int argc, char** argv) {
         desktop.picture = picture;
         desktop.windowWidth = window.width;
         desktop.windowHeight = window.height;
+        if (!awayArg.empty()) {
+            std::int64_t away = 0;
+            wholeNumber(awayArg, away);
+            desktop.awaySeconds = away;
+        }
         if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
             desktop.dataFolder = user.parent_path();
         options.logSink = printProblem;

@@ -7,15 +7,21 @@
 namespace pel {
 
 namespace {
-constexpr std::size_t kSummaryLineChars = 30;
+constexpr std::size_t kSummaryLineChars = 34;  // about the card's width at its font size
 }
 
-std::string PanelAway::summaryText(const AwayCredit& credit) {
+std::string PanelAway::summaryText(const AwayReport& report) {
+    const AwayCredit& credit = report.credit;
+    const std::string finished = "Your crew finished the level in " + awaySpanText(report.playedSeconds) + ".";
     switch (credit.kind) {
-    case AwayCredit::Kind::Paid: return "Your crew worked " + awaySpanText(credit.playSeconds) + " without you.";
+    case AwayCredit::Kind::Paid:
+        return report.levelFinished ? finished
+                                    : "Your crew worked " + awaySpanText(credit.playSeconds) + " without you.";
     case AwayCredit::Kind::Capped:
-        return "You were away " + awaySpanText(credit.awaySeconds) + ". Your crew worked the " +
-               awaySpanText(AwayCredit::kCapSeconds) + " that count at most.";
+        return "You were away " + awaySpanText(credit.awaySeconds) + ". " +
+               (report.levelFinished ? finished
+                                     : "Your crew worked the " + awaySpanText(AwayCredit::kCapSeconds) +
+                                           " that count at most.");
     case AwayCredit::Kind::ClockBack:
         return "The clock was set back " + awaySpanText(credit.awaySeconds) + ", so no time away counts.";
     case AwayCredit::Kind::None:
@@ -32,7 +38,7 @@ void PanelAway::show(const AwayReport& report) {
     report_ = report;
     if (!root && buildLayout) buildLayout();
     if (!root) return;
-    if (summary) summary->text = textfit::wrapped(summaryText(report.credit), kSummaryLineChars);
+    if (summary) summary->text = textfit::wrapped(summaryText(report), kSummaryLineChars);
     if (pieces) pieces->text = std::to_string(report.piecesPlaced);
     if (gold) gold->text = std::to_string(report.goldEarned);
     if (gems) gems->text = std::to_string(report.gemsEarned);

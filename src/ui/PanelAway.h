@@ -41,7 +41,7 @@ public:
     const AwayReport& report() const { return report_; }
 
     // The panel's texts for a report, apart from the scene so they can be read in a test.
-    static std::string summaryText(const AwayCredit& credit);
+    static std::string summaryText(const AwayReport& report);
     static std::string buttonText(const AwayCredit& credit);
 
 private:

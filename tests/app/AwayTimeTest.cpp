@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "app/AwayTime.h"
 #include "level/AwayCredit.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelAway.h"
@@ -56,12 +58,12 @@ TEST_F(AwayTimeTest, APauseIsPaidByItsRulesAndTheGameTimeMatchesWhatThePanelSays
         const char* summary;
     };
     const Case cases[] = {
-        {"two hours", 2 * kHour, true, AwayCredit::Kind::Paid, 2 * kHour, true, "Your crew worked 2 h without\nyou."},
+        {"two hours", 2 * kHour, true, AwayCredit::Kind::Paid, 2 * kHour, true, "Your crew worked 2 h without you."},
         {"half a minute", 30, true, AwayCredit::Kind::None, 0, false, ""},
         {"three days, capped", 72 * kHour, true, AwayCredit::Kind::Capped, 8 * kHour, true,
-         "You were away 3 d 0 h. Your\ncrew worked the 8 h that count\nat most."},
+         "You were away 3 d 0 h. Your crew\nfinished the level in 2 h 28 min."},
         {"clock set back", -2 * kHour, true, AwayCredit::Kind::ClockBack, 0, true,
-         "The clock was set back 2 h, so\nno time away counts."},
+         "The clock was set back 2 h, so no\ntime away counts."},
         {"switched off", 2 * kHour, false, AwayCredit::Kind::Off, 0, false, ""},
     };
     for (const Case& c : cases) {
@@ -162,6 +164,47 @@ TEST_F(AwayTimeTest, OffUnlessTheSessionAsksForIt) {
     session().pause();
     session().resume();
     EXPECT_FALSE(prefs().hasKey(AwayStamp::kKey));
+}
+
+TEST_F(AwayTimeTest, ThePanelLiesOnScreenWithNothingOverlappingFrom9By21To3By4) {
+    for (const Vec2 screen : {Vec2(1080, 2520), Vec2(1440, 1920), Vec2(540, 960)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        makeSession(awayOptions());
+        ASSERT_TRUE(session().setScreenSize(screen));
+        startGame();
+        AwayReport r;
+        r.credit = AwayCredit::of(kNoon - 27 * kHour, kNoon, true);
+        r.playedSeconds = 9000;
+        r.piecesPlaced = 2209;
+        r.goldEarned = 1234567;
+        r.gemsEarned = 99;
+        r.levelFinished = true;  // every line shows
+        panel().show(r);
+        std::vector<UiDrawItem> shown;
+        for (const UiDrawItem& d : session().canvas().drawList())
+            if (d.element->node().isChildOf(&panel().root->node()) &&
+                (d.element->isButton() || (d.kind == UiKind::Text && !d.element->text.empty())))
+                shown.push_back(d);
+        ASSERT_EQ(shown.size(), 11u);  // title, summary, three labels and values, finished, button and its label
+        const UiRect whole{Vec2(0.f), screen};
+        const UiRect card = panel().root->node().findPath("Card")->getComponent<UiElement>()->screenRect();
+        for (std::size_t a = 0; a < shown.size(); ++a) {
+            EXPECT_TRUE(whole.containsRect(shown[a].rect) && card.containsRect(shown[a].rect)) << shown[a].element->node().name();
+            for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                const SceneNode& na = shown[a].element->node();
+                const SceneNode& nb = shown[b].element->node();
+                if (na.isChildOf(&nb) || nb.isChildOf(&na)) continue;
+                EXPECT_FALSE(shown[a].rect.overlaps(shown[b].rect)) << na.name() << " overlaps " << nb.name();
+            }
+        }
+    }
+}
+
+TEST(PanelAway, ACappedTimeAwaySaysWhatCounted) {
+    AwayReport r;
+    r.credit = AwayCredit::of(kNoon - 27 * kHour, kNoon, true);
+    r.playedSeconds = r.credit.playSeconds;
+    EXPECT_EQ(PanelAway::summaryText(r), "You were away 1 d 3 h. Your crew worked the 8 h that count at most.");
 }
 
 }  // namespace
