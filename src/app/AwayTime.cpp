@@ -88,9 +88,10 @@ void AwayTime::pay(std::optional<std::int64_t> pausedAt, std::int64_t now) {
                                  std::to_string(report.piecesPlaced) + " pieces placed, " +
                                  std::to_string(report.goldEarned) + " gold, " + std::to_string(report.gemsEarned) +
                                  " gems" + (report.levelFinished ? ", the level finished" : ""));
-    // A notice about the clock always shows; a payment only when the crew did something.
+    // A clock set back is always told; time away only when the crew did something with it (not on
+    // a fresh level with no worker yet, nor on a level already waiting at its end).
     const bool worked = report.piecesPlaced > 0 || report.goldEarned > 0 || report.levelFinished;
-    if (mc.panelAway && (credit.kind != AwayCredit::Kind::Paid || worked)) mc.panelAway->show(report);
+    if (mc.panelAway && (credit.kind == AwayCredit::Kind::ClockBack || worked)) mc.panelAway->show(report);
     lastReport_ = report;
 }
 

@@ -132,6 +132,14 @@ TEST_F(AwayTimeTest, ALevelThatEndsWhileAwayWaitsAtItsLevelEndPanel) {
     EXPECT_FALSE(lc().isPlay);
     EXPECT_EQ(gameJson().level, 1);
     EXPECT_TRUE(mc().pm->panelGame->isLevelEndShown());
+    // Away again from the waiting level end: there is nothing to play, so nothing to show.
+    ASSERT_TRUE(session().click("PanelAway.buttonClickedIndex", 0));
+    session().pause();
+    clock_ += 10 * kHour;
+    const double before = engine().loop().time();
+    session().resume();
+    EXPECT_EQ(engine().loop().time(), before);
+    EXPECT_FALSE(panel().isShown());
 }
 
 TEST_F(AwayTimeTest, TheStartPaysWhatTheStoredStampSaysAndStampsAtOnce) {
