@@ -13,7 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/GameSession.h"
-#include "platform/base/Key.h"
+#include "platform/input/Key.h"
 #include "platform/scene/FrameStats.h"
 
 namespace pel {

@@ -6,7 +6,7 @@
 
 #include "app/GameSession.h"
 #include "app/HeadlessDriver.h"
-#include "backend/SdlWindow.h"
+#include "backend/window/SdlWindow.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
 

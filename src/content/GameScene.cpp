@@ -15,6 +15,7 @@
 #include "content/ui/PanelGameLayout.h"
 #include "content/ui/OfferPanelLayout.h"
 #include "content/ui/RateUsLayout.h"
+#include "content/ui/SettingsPanelLayout.h"
 
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
@@ -35,6 +36,7 @@
 #include "services/ZBInternetSend.h"
 #include "services/ZbSound.h"
 #include "services/ZbStatics.h"
+#include "services/ZbVibration.h"
 #include "ui/PanelGame.h"
 #include "ui/ZBRateUs.h"
 #include "ui/PanelMain.h"
@@ -63,6 +65,7 @@ void buildInterface(Scene& scene, MainControl& mc) {
     pm.panelGame = &panelGame;
     pm.gameEndUI = &buildPanelGameLayout(scene, root, panelGame);
     buildOfferPanel(scene, canvas, mc);
+    buildSettingsPanel(scene, canvas, *pm.gameUI, mc);
     ZBRateUs& rateUs = buildRateUsDialog(scene, canvas, mc);
     rateUs.onHidden = [&panelGame] { panelGame.showWaitingOffers(); };
     rateUs.isOtherDialogOpen = [&pm] { return pm.workerExtraUI && pm.workerExtraUI->activeInHierarchy(); };
@@ -166,6 +169,8 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     mc.zBInternetSendFirstSetting = &scene.createNode("InternetSendFirstSetting", &root).addComponent<ZBInternetSend>();
     mc.emptyObject = &scene.createNode("EmptyObject", &root);
     mc.zbSound = &buildSound(engine, root);
+    mc.zbVibration = &root.addComponent<ZbVibration>();
+    mc.zbVibration->mc = &mc;
 
     SceneNode& cameraNode = scene.createNode("Main Camera", &root);
     // The first view looks at the frame's centre from the front, low enough that the standing

@@ -20,6 +20,9 @@ void GameJson::firstSettings() {
     reklamOyunSonuCikmaYuzdesi = 0;
     reklamKacSaniyedeBirCiksin = kFirstAdIntervalSeconds;
     isPublishertatics = true;
+    isReducedMotion = false;
+    isBigNumbers = false;
+    isColorMarks = false;
     isAwayPays = true;
 }
 

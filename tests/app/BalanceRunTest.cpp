@@ -9,7 +9,7 @@
 
 #include "RunCommand.h"
 #include "app/BalanceRun.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 namespace pel {
 namespace {

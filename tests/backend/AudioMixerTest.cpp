@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "backend/AudioMixer.h"
+#include "backend/audio/AudioMixer.h"
 
 namespace pel {
 namespace {

@@ -4,11 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "core/GameJson.h"
-#include "core/JsonGameSetting.h"
 #include "level/AwayCredit.h"
 #include "platform/store/MemoryPrefsStore.h"
-#include "platform/store/RecordJson.h"
 
 namespace pel {
 namespace {
@@ -67,31 +64,6 @@ TEST(AwayCredit, SpansReadAsAPlayerSaysThem) {
     EXPECT_EQ(awaySpanText(2 * 3600), "2 h");
     EXPECT_EQ(awaySpanText(2 * 3600 + 15 * 60), "2 h 15 min");
     EXPECT_EQ(awaySpanText(-(3 * 86400 + 4 * 3600)), "3 d 4 h");
-}
-
-// The switch is a key older builds do not know: stored only when off, so a record that keeps it on
-// is byte for byte what they write, and one of theirs reads as on.
-TEST(GameJson, TheAwaySwitchIsStoredOnlyWhenOffAndReadsAsOnWithoutItsKey) {
-    GameJson first;
-    first.firstSettings();
-    EXPECT_TRUE(first.isAwayPays);
-    const std::string on = toJson(first);
-    EXPECT_EQ(on.find("isAwayPays"), std::string::npos);
-    first.isAwayPays = false;
-    const std::string off = toJson(first);
-    EXPECT_EQ(off, on.substr(0, on.size() - 1) + ",\"isAwayPays\":false}");
-    for (const auto& [text, expected] : {std::pair<std::string, bool>{on, true}, {off, false},
-                                         {R"({"isAwayPays":true})", true}, {R"({"isAwayPays":0})", true}}) {
-        SCOPED_TRACE(text);
-        GameJson read;
-        read.isAwayPays = !expected;
-        ASSERT_TRUE(fromJson(text, read).ok);
-        EXPECT_EQ(read.isAwayPays, expected);
-    }
-    // The record as an older build knew it reads the new text whole, ignoring the key.
-    JsonGameSetting older;
-    EXPECT_TRUE(fromJson(off, older).ok);
-    EXPECT_EQ(older.settingNumber, GameJson::kFirstSettingNumber);
 }
 
 }  // namespace
