@@ -245,6 +245,7 @@ void PiciePC::textureSetting() {
 
 void PiciePC::setPiciesView(EnumPiciesStatusType piciesStatusType_) {
     using S = EnumPiciesStatusType;
+    viewStatusType = piciesStatusType_;
     setLyingFlat(piciesStatusType_ == S::PiciesGroundWait || piciesStatusType_ == S::PiciesGroundReady ||
                  piciesStatusType_ == S::PiciesSonNoktada);
     if (!isDiamond()) {
