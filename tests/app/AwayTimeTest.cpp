@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GameFixture.h"
+#include "TempDir.h"
+#include "app/HeadlessDriver.h"
 #include "app/AwayTime.h"
 #include "level/AwayCredit.h"
 #include "platform/ui/UiCanvas.h"
@@ -206,6 +210,30 @@ TEST_F(AwayTimeTest, ThePanelLiesOnScreenWithNothingOverlappingFrom9By21To3By4) 
             }
         }
     }
+}
+
+// The driver pays time away only when its start asks, and answers with what was played.
+TEST(AwayTimeDriver, AStartWithAwayPaysItOnTheSavedLevel) {
+    TempDir dir;
+    GameOptions o;
+    o.seed = 3;
+    o.prefsPath = dir / "p.db";
+    {
+        HeadlessDriver first(o);
+        for (const char* line : {R"({"cmd":"start"})",
+                                 R"({"cmd":"click","handler":"PanelGame.buttonPropertis_ClickedIndex","index":0})",
+                                 R"({"cmd":"step","seconds":20})", R"({"cmd":"quit"})"})
+            ASSERT_EQ(nlohmann::json::parse(first.handle(line))["ok"], true) << line;
+    }
+    HeadlessDriver refused(GameOptions{});
+    EXPECT_EQ(nlohmann::json::parse(refused.handle(R"({"cmd":"start","away":1.5})"))["error"],
+              "\"away\" must be whole seconds from -315360000 to 315360000");
+    HeadlessDriver second(o);
+    const nlohmann::json answer = nlohmann::json::parse(second.handle(R"({"cmd":"start","away":7200})"));
+    ASSERT_TRUE(answer.contains("away")) << answer.dump();
+    EXPECT_EQ(answer["away"]["playedSeconds"], 7200);
+    EXPECT_GT(answer["away"]["piecesPlaced"].get<int>(), 0);
+    EXPECT_FALSE(answer["away"]["levelFinished"].get<bool>());
 }
 
 TEST(PanelAway, ACappedTimeAwaySaysWhatCounted) {
