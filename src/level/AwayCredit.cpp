@@ -39,7 +39,7 @@ std::optional<std::int64_t> AwayStamp::read(const PrefsStore& store, std::string
     const auto [stop, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() == '-' || text.front() == '+' || ec != std::errc() || stop != end ||
         value < 1 || value > kLargest) {
-        if (why) *why = "\"" + std::string(kKey) + "\" is not a time this game writes";
+        if (why) *why = "\"awayPausedAt\" is not a time this game writes";
         return std::nullopt;
     }
     return value;
