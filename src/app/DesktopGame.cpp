@@ -146,8 +146,10 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     windowGame.interstitialCard = true;
     // Sound only with a window; without a sound device the log says so once and the game is silent.
     windowGame.makeAudioDevice = [](Log& log) { return openAudioOrSilent({assetRoot()}, log); };
+    windowGame.awayPays = !screenshotRun;
     GameSession session(windowGame);
     if (!chooseCommandLinePicture(session, desktop.picture)) return 2;
+    if (desktop.awaySeconds) session.payAwayAtStart(*desktop.awaySeconds);
     session.setScreenSize(window->drawableSize());
     // The window runs start-up in its own frames, and the bot waits for it; the screenshot run has
     // started up before its first frame.

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/AssetRoot.h"
+#include "app/AwayTime.h"
 #include "backend/device/HostDeviceInfo.h"
 #include "app/ServiceSettingsFile.h"
 #include "services/ZBInternetSend.h"
@@ -111,6 +112,16 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     canvas_ = UiCanvas::of(mainControl_->pm->node());
     if (options_.interstitialCard)
         engine_->setAdService(std::make_unique<InterstitialCard>(*engine_, mainControl_->pm->node()));
+    if (options_.awayPays) away_ = std::make_unique<AwayTime>(*this, wallClock());
+}
+
+std::function<std::int64_t()> GameSession::wallClock() const {
+    return options_.wallClock ? options_.wallClock : std::function<std::int64_t()>(epochSecondsNow);
+}
+
+void GameSession::payAwayAtStart(std::int64_t seconds) {
+    if (!away_) away_ = std::make_unique<AwayTime>(*this, wallClock());
+    away_->setAwayAtStart(seconds);
 }
 
 GameSession::~GameSession() = default;
@@ -148,7 +159,10 @@ void GameSession::start(bool run) {
     if (!run) return;
     for (int i = 0; i < kMaxStartFrames; ++i) {
         engine_->step(kStartFrameSeconds);
-        if (startupFinished()) return;
+        if (startupFinished()) {
+            if (away_) away_->afterFrame();
+            return;
+        }
     }
     engine_->log().error("start-up did not finish");
 }
@@ -159,10 +173,21 @@ bool GameSession::startupFinished() const {
     return mainControl_->isStartedUp() && coverGone;
 }
 
-void GameSession::step(float dtSeconds) { engine_->step(dtSeconds); }
-void GameSession::pause() { engine_->loop().pause(); }
-void GameSession::resume() { engine_->loop().resume(); }
+void GameSession::step(float dtSeconds) {
+    engine_->step(dtSeconds);
+    if (away_) away_->afterFrame();
+}
+void GameSession::pause() {
+    if (away_ && !engine_->loop().isPaused()) away_->beforePause();  // committed with the pause
+    engine_->loop().pause();
+}
+void GameSession::resume() {
+    const bool wasPaused = engine_->loop().isPaused() && !engine_->loop().isQuitting();
+    engine_->loop().resume();
+    if (away_ && wasPaused) away_->afterResume();
+}
 void GameSession::quit() {
+    if (away_ && !engine_->loop().isPaused()) away_->beforePause();
     engine_->loop().quit();
     engine_->prefs().finalCommit();  // the quit's own commit does not wait for a lock
 }

@@ -18,6 +18,7 @@
 
 namespace pel {
 
+class AwayTime;
 class Engine;
 class MainControl;
 struct ServiceSettingsRead;
@@ -50,6 +51,11 @@ struct GameOptions {
     AdAccount adAccount;
     // The shell's sound output; none plays silently (headless, tests, no sound device).
     std::function<std::unique_ptr<AudioDevice>(Log&)> makeAudioDevice;
+    // Time away pays (the window game): the wall clock is stamped at pauses, and the start and a
+    // return from a pause let the crew play the time away. Off for the driver and the tests unless
+    // asked. The clock is seconds since 1970; none: the host's.
+    bool awayPays = false;
+    std::function<std::int64_t()> wallClock;
 };
 
 // One running game: the engine, the authored scene and its controllers. The desktop shell, the
@@ -78,6 +84,12 @@ public:
     void resume();
     void quit();
 
+    // Pays `seconds` of time away once start-up is over, in place of what the stored stamp says
+    // (switching time away on for this session). Call before start.
+    void payAwayAtStart(std::int64_t seconds);
+    // Null while time away is off for this session.
+    const AwayTime* away() const { return away_.get(); }
+
     // Taps the button bound to "<Class>.<method>" with `index`, as a finger would: a hidden or
     // disabled button does nothing. False, with the reason, when nothing was tapped.
     bool click(std::string_view handler, int index, std::string* why = nullptr);
@@ -103,6 +115,7 @@ public:
     std::string saveSummary();
 
 private:
+    std::function<std::int64_t()> wallClock() const;
     // The settings file's values and warnings; its markers are already the log's secrets.
     void applyServiceSettings(ServiceSettingsRead& read);
 
@@ -112,6 +125,7 @@ private:
     std::unique_ptr<Engine> engine_;
     MainControl* mainControl_ = nullptr;
     UiCanvas* canvas_ = nullptr;
+    std::unique_ptr<AwayTime> away_;
     bool started_ = false;
 };
 

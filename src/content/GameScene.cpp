@@ -8,6 +8,7 @@
 #include "content/PuzzleContent.h"
 #include "content/meshes/SceneMeshes.h"
 #include "content/ui/AdminPanelLayout.h"
+#include "content/ui/AwayPanelLayout.h"
 #include "content/ui/InterfaceRoot.h"
 #include "content/ui/PlayGuideLayout.h"
 #include "content/ui/PictureChooserLayout.h"
@@ -71,6 +72,7 @@ void buildInterface(Scene& scene, MainControl& mc) {
     buildAdminPanel(scene, canvas, mc);
     PictureChooser& chooser = buildPictureChooser(scene, mc, canvas);
     panelGame.onPicturesButton = [&chooser] { chooser.openPictureChooser(); };
+    addAwayPanel(scene, canvas, mc);
 }
 
 // A surface around the puzzle: its own node and renderer, one material.

@@ -395,6 +395,10 @@ void LevelControl::sendToServer(int levelStatus_) {
 }
 
 void LevelControl::reklamiHazirlaYayinla(int index) {
+    if (index == 1 && mc->isAwayPlaying) {  // nobody would see it: the timer starts over as after an attempt
+        currentLevelTime_ADS = 0.f;
+        return;
+    }
     Log& log = engine().log();
     log.info("Reklamı hazırla yayınla : " + std::to_string(index));
     if (index == 1) {

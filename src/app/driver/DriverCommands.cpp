@@ -9,7 +9,7 @@ namespace {
 constexpr std::array kCommands{
     DriverCommand{"start", R"({"cmd":"start"})",
                   "scene start through the first level; \"run\":false only starts the scene, and the steps "
-                  "that follow run start-up",
+                  "that follow run start-up; \"away\":S pays S seconds of time away once start-up is over",
                   cmdStart},
     DriverCommand{"screen", R"({"cmd":"screen","width":W,"height":H})",
                   "the window's size in pixels (1080 x 1920 until told); refused while a frame drawer is set",

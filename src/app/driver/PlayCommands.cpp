@@ -1,8 +1,10 @@
 // Commands that run the game: start, frames, the window's size, the platform's notifications, the bot.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "app/AwayTime.h"
 #include "app/HeadlessDriver.h"
 #include "app/driver/DriverCommands.h"
 #include "app/driver/DriverContext.h"
@@ -20,9 +22,25 @@ Json cmdStart(DriverContext& context, const Json& command) {
     const bool run = optionalBoolField(command, "run").value_or(true);
     GameSession& session = context.session;
     if (session.started()) return Json{{"ok", true}, {"note", "already started"}};
+    // Time away is off in the driver unless a start asks for it: the seconds the player was away.
+    if (const Json* f = findField(command, "away")) {
+        const double away = asNumber(*f, "\"away\"");
+        constexpr double kMaxAwaySeconds = 10.0 * 365 * 86400;  // ten years, either way
+        if (!(std::abs(away) <= kMaxAwaySeconds) || away != std::floor(away))
+            throw Malformed("\"away\" must be whole seconds from -315360000 to 315360000");
+        session.payAwayAtStart(static_cast<std::int64_t>(away));
+    }
     session.start(run);
     context.drawIfAsked();
     if (run && !session.mainControl().isStartedUp()) return refused("start-up did not finish");
+    if (const AwayTime* away = session.away(); away && away->lastReport()) {
+        const AwayReport& r = *away->lastReport();
+        Json answer = done();
+        answer["away"] = Json{{"playedSeconds", r.playedSeconds}, {"piecesPlaced", r.piecesPlaced},
+                              {"goldEarned", r.goldEarned},       {"gemsEarned", r.gemsEarned},
+                              {"levelFinished", r.levelFinished}};
+        return answer;
+    }
     return done();
 }
 
