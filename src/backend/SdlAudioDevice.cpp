@@ -129,17 +129,38 @@ void SdlAudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
     d->samplesMixed_.fetch_add(count, std::memory_order_relaxed);
 }
 
+const std::vector<float>* SdlAudioDevice::found(std::string_view clip) {
+    const auto at = clips_.find(std::string(clip));
+    if (at != clips_.end()) return &at->second;
+    if (missingTold_.insert(std::string(clip)).second)
+        log_.warn("sound: no clip " + std::string(clip) + "; it plays nothing");
+    return nullptr;
+}
+
 void SdlAudioDevice::play(std::string_view clip) {
-    const auto found = clips_.find(std::string(clip));
-    if (found == clips_.end()) {
-        if (missingTold_.insert(std::string(clip)).second)
-            log_.warn("sound: no clip " + std::string(clip) + "; it plays nothing");
-        return;
-    }
+    const std::vector<float>* samples = found(clip);
+    if (!samples) return;
     SDL_LockAudioDevice(device_);
-    mixer_.start(found->second);
+    mixer_.start(*samples);
     SDL_UnlockAudioDevice(device_);
     ++voicesStarted_;
+}
+
+void SdlAudioDevice::loopMusic(std::string_view clip) {
+    const std::vector<float>* samples = clip.empty() ? nullptr : found(clip);
+    SDL_LockAudioDevice(device_);
+    if (samples)
+        mixer_.startMusic(*samples);
+    else
+        mixer_.stopMusic();
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioDevice::pauseOutput(bool paused) {
+    // The mixer fades out and holds rather than the device stopping mid-sample, which clicks.
+    SDL_LockAudioDevice(device_);
+    mixer_.setPaused(paused);
+    SDL_UnlockAudioDevice(device_);
 }
 
 std::unique_ptr<AudioDevice> openAudioOrSilent(const std::vector<std::filesystem::path>& roots, Log& log) {
