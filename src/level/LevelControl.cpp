@@ -154,6 +154,7 @@ void LevelControl::newGamePhase5() {
     if (!currentLevel) return;
     currentLevel->isPlay = true;
     isPlay = true;
+    if (mc->zbSound) mc->zbSound->backgroundGameGround(true);
     if (currentLevel->currentPicieGold) currentLevel->currentPicieGold->firstSetting(mc, 0);
 }
 
@@ -288,7 +289,10 @@ void LevelControl::endGame(int index) {
     Engine& e = engine();
     if (index == 0) {
         isPlay = false;
-        if (mc->zbSound) mc->zbSound->play(SoundType::Fireworks);
+        if (mc->zbSound) {
+            mc->zbSound->play(SoundType::Fireworks);
+            mc->zbSound->backgroundMainWait(true);
+        }
         if (mc->pm && mc->pm->panelGame) mc->pm->panelGame->celebrate();
         sendToServer(1);
         // The counter stops at its largest value; levels past the catalogue are random anyway.
