@@ -28,6 +28,7 @@ struct GameJson {
     // "Reklam kac saniyede bir ciksin": seconds of play between timed interstitial attempts.
     int reklamKacSaniyedeBirCiksin = 0;
     bool isPublishertatics = false;  // publisher-analytics switch
+    bool isColorMarks = false;       // gems carry the symbol of their colour class
 
     static constexpr int kFirstSettingNumber = 125;
     static constexpr int kFirstAdIntervalSeconds = 300;
@@ -57,7 +58,8 @@ struct GameJson {
                                PEL_FIELD(GameJson, isMusic), PEL_FIELD(GameJson, isVibration),
                                PEL_FIELD(GameJson, level), PEL_FIELD(GameJson, bestScore),
                                PEL_FIELD(GameJson, settingNumber), PEL_FIELD(GameJson, reklamOyunSonuCikmaYuzdesi),
-                               PEL_FIELD(GameJson, reklamKacSaniyedeBirCiksin), PEL_FIELD(GameJson, isPublishertatics));
+                               PEL_FIELD(GameJson, reklamKacSaniyedeBirCiksin), PEL_FIELD(GameJson, isPublishertatics),
+                               PEL_FIELD_ADDED(GameJson, isColorMarks));
     }
 };
 

@@ -324,6 +324,14 @@ void LevelControl::endGame(int index) {
     }
 }
 
+void LevelControl::setColorMarks(bool on) {
+    if (mc && mc->zbPrefs && mc->zbPrefs->gameJson.isColorMarks != on) {
+        mc->zbPrefs->gameJson.isColorMarks = on;
+        mc->zbPrefs->setGameJson();
+    }
+    if (currentPuzzle) currentPuzzle->setColorMarks(on);
+}
+
 void LevelControl::cancelEndTimers() {
     if (mc && mc->emptyObject) engine().animator().killAll(mc->emptyObject);
 }

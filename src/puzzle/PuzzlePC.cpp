@@ -269,4 +269,10 @@ Task PuzzlePC::deneme_enumerator_Goster(int i) {
     if (i + 1 < count) engineOf(*this).loop().start(this, deneme_enumerator_Goster(i + 1));
 }
 
+void PuzzlePC::setColorMarks(bool shown) {
+    if (!isDiamond()) return;
+    for (PiciePC* piece : piciesGameList)
+        if (piece) piece->showColorMark(shown);
+}
+
 }  // namespace pel

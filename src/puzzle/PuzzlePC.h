@@ -63,6 +63,8 @@ public:
 
     PiciePC* pieceAt(int x, int y) const { return piciesGame.inside(x, y) ? piciesGame(x, y) : nullptr; }
     bool isDiamond() const { return piciesShapeType == EnumPiciesShapeType::Diamond; }
+    // Shows or hides the colour mark of every gem; nothing on a jigsaw level.
+    void setColorMarks(bool shown);
 };
 
 }  // namespace pel
