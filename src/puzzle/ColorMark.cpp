@@ -1,6 +1,7 @@
 #include "puzzle/ColorMark.h"
 
 #include <array>
+#include <cmath>
 
 namespace pel {
 
@@ -27,9 +28,11 @@ std::string_view colorMarkName(ColorMark mark) {
 }
 
 Color colorMarkInk(const Color& gem) {
-    // Relative luminance with the sRGB weights; the gem's colour is already what the eye sees.
-    const float luminance = 0.2126f * gem.r + 0.7152f * gem.g + 0.0722f * gem.b;
-    return luminance > 0.45f ? Color::rgba(0.08f, 0.08f, 0.1f) : Color::rgba(1.f, 1.f, 1.f);
+    // Relative luminance of the sRGB colour. Near black and white contrast equally with a
+    // luminance of about 0.19, so that is where the ink changes: at least 4.3:1 either side.
+    const auto linear = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+    const float luminance = 0.2126f * linear(gem.r) + 0.7152f * linear(gem.g) + 0.0722f * linear(gem.b);
+    return luminance > 0.19f ? Color::rgba(0.06f, 0.06f, 0.07f) : Color::rgba(1.f, 1.f, 1.f);
 }
 
 }  // namespace pel

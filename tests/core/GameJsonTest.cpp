@@ -53,10 +53,25 @@ TEST(GameJson, EveryFieldSurvivesTheJsonText) {
     g.reklamOyunSonuCikmaYuzdesi = 35;
     g.reklamKacSaniyedeBirCiksin = 120;
     g.isPublishertatics = false;
+    g.isColorMarks = true;
 
     GameJson back;
     ASSERT_TRUE(pel::fromJson(pel::toJson(g), back).ok);
     EXPECT_EQ(back, g);
+}
+
+// The colour-mark switch came later: off, it is not written, so the record keeps the bytes older
+// builds wrote; a record without it reads as off.
+TEST(GameJson, TheColourMarkSwitchIsWrittenOnlyWhenOn) {
+    GameJson g;
+    g.firstSettings();
+    EXPECT_FALSE(g.isColorMarks);
+    EXPECT_EQ(pel::toJson(g).find("isColorMarks"), std::string::npos);
+    g.isColorMarks = true;
+    EXPECT_NE(pel::toJson(g).find(",\"isColorMarks\":true}"), std::string::npos);
+    GameJson old;
+    ASSERT_TRUE(pel::fromJson(R"({"version":1,"isMusic":true,"level":3})", old).ok);
+    EXPECT_FALSE(old.isColorMarks);
 }
 
 TEST(JsonGameSetting, MadeInCodeOnlyTheAdIntervalIsSet) {

@@ -74,12 +74,12 @@ std::vector<Vec2> outline(ColorMark mark) {
         return d;
     }
     case ColorMark::Star: return regular(10, kR, 0.45f);
-    case ColorMark::Circle: return regular(24, kR * 0.9f);
+    case ColorMark::Circle: return regular(24, kR * 0.8f);
     case ColorMark::Plus: {
         const float a = kR * 0.32f, b = kR * 0.95f;
         return {{a, b}, {-a, b}, {-a, a}, {-b, a}, {-b, -a}, {-a, -a}, {-a, -b}, {a, -b}, {a, -a}, {b, -a}, {b, a}, {a, a}};
     }
-    case ColorMark::Square: return regular(4, kR * 1.1f);  // turned below
+    case ColorMark::Square: return regular(4, kR * 1.25f);  // turned below; its corners reach past the circle
     case ColorMark::Heart: return heart();
     case ColorMark::Bar: {
         const float a = kR, b = kR * 0.3f;
