@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "app/AssetRoot.h"
-#include "app/Autoplay.h"
 #include "app/ConsoleOut.h"
 #include "app/PictureOption.h"
 #include "app/QuitSignals.h"
+#include "app/SessionRunner.h"
 #include "app/SessionView.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowPresence.h"
@@ -149,7 +149,10 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     GameSession session(windowGame);
     if (!chooseCommandLinePicture(session, desktop.picture)) return 2;
     session.setScreenSize(window->drawableSize());
-    Autoplay bot(session);
+    // The window runs start-up in its own frames, and the bot waits for it; the screenshot run has
+    // started up before its first frame.
+    SessionRunner runner(session, !screenshotRun);
+    runner.setBot(desktop.autoplay);
     const auto tapOffer = [&session](Vec2 pixels) { return session.tapInterface(pixels).taken(); };
     WindowOverlay overlay([&font](std::string_view text, float pixels) { return font.lineWidth(text, pixels); });
     StoreNotice notice;
@@ -163,8 +166,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
             pushScripted(*window, script.take(f));
             WindowEvents events;
             window->pollEvents(session.engine().input(), tapOffer, events);
-            session.step(static_cast<float>(kFixedFrameSeconds));
-            if (desktop.autoplay) bot.afterFrame();
+            runner.frame(static_cast<float>(kFixedFrameSeconds));
             notice.update(session, *window, overlay);
             overlay.advance(static_cast<float>(kFixedFrameSeconds));
         }
@@ -221,8 +223,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         const auto now = Clock::now();
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
-        session.step(static_cast<float>(dt));
-        if (desktop.autoplay && session.startupFinished()) bot.afterFrame();
+        runner.frame(static_cast<float>(dt));
         notice.update(session, *window, overlay);
         if (!minimised) {
             played += dt;

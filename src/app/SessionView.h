@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "app/HeadlessDriver.h"
 #include "backend/SdlWindow.h"
+#include "platform/scene/FrameStats.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
 

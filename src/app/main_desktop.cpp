@@ -18,6 +18,7 @@
 #include "app/PictureOption.h"
 #include "app/ProgressBar.h"
 #include "app/QuitSignals.h"
+#include "app/SessionRunner.h"
 #include "app/SessionView.h"
 #include "backend/CurlHttpClient.h"
 #include "backend/SdlWindow.h"
@@ -120,7 +121,9 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
     const pel::LevelControl& lc = *mc.levelControl;
     // Nobody can tap the buttons without a window, so the bot plays: it buys upgrades as they become
     // affordable and moves on at each level end.
-    pel::Autoplay bot(session);
+    pel::SessionRunner runner(session);
+    runner.setBot(true);
+    const pel::Autoplay& bot = *runner.bot();
     pel::printOut("pelmora: the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
                   mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
                   lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
@@ -129,18 +132,17 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
                       lc.chosenPicture().c_str());
     std::fflush(stdout);
 
-    const auto [whole, last] = pel::HeadlessDriver::splitFrames(seconds, kFrameSeconds);
+    const auto [whole, last] = pel::splitFrames(seconds, kFrameSeconds);
     const auto framesPerReport = static_cast<std::int64_t>(std::llround(kProgressEverySeconds / kFrameSeconds));
     std::int64_t f = 1;
     for (; f <= whole && pel::quitSignal() == 0; ++f) {
-        session.step(static_cast<float>(kFrameSeconds));
-        bot.afterFrame();
+        runner.frame(static_cast<float>(kFrameSeconds));
         if (f % framesPerReport == 0) printProgress(session, bot, static_cast<double>(f) * kFrameSeconds);
     }
     if (pel::quitSignal() != 0) {
         if ((f - 1) % framesPerReport != 0) printProgress(session, bot, static_cast<double>(f - 1) * kFrameSeconds);
     } else {
-        if (last > 0.0) session.step(static_cast<float>(last));
+        if (last > 0.0) runner.frame(static_cast<float>(last));
         if (whole % framesPerReport != 0 || last > 0.0) printProgress(session, bot, seconds);
     }
 

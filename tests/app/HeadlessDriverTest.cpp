@@ -17,6 +17,7 @@
 
 #include "RunCommand.h"
 #include "app/HeadlessDriver.h"
+#include "app/SessionRunner.h"
 #include "platform/base/Color.h"
 #include "puzzle/PuzzlePicture.h"
 #include "core/MainControl.h"
@@ -155,7 +156,7 @@ TEST(HeadlessDriver, SplitFramesGivesWholeFramesAndOneShorterLast) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.seconds) + " by " + std::to_string(c.dt));
-        const auto [whole, last] = HeadlessDriver::splitFrames(c.seconds, c.dt);
+        const auto [whole, last] = pel::splitFrames(c.seconds, c.dt);
         EXPECT_EQ(whole, c.whole);
         EXPECT_NEAR(last, c.last, 1e-12);
     }

@@ -13,4 +13,11 @@ struct FrameStats {
     int cards = 0;  // meshes drawn as their flat cards
 };
 
+// What a renderer reports of the last frame it drew of a session: its figures and the time the
+// drawing took, waited for.
+struct DrawFigures {
+    FrameStats stats;
+    double drawMs = 0.0;
+};
+
 }  // namespace pel

@@ -1,0 +1,98 @@
+// Commands on the store, the ad service and the state answer.
+#include <optional>
+#include <string>
+
+#include "app/driver/DriverCommands.h"
+#include "app/driver/DriverContext.h"
+#include "app/driver/GameStateJson.h"
+#include "platform/engine/Engine.h"
+
+namespace pel::driver {
+
+Json cmdPrefs(DriverContext& context, const Json& command) {
+    const std::string op = stringField(command, "op");
+    PrefsStore& store = context.session.engine().prefs();
+    if (op == "clear") {
+        store.deleteAll();
+    } else if (op == "setInt" || op == "setText" || op == "delete") {
+        const std::string key = stringField(command, "key");
+        if (key.empty()) return refused("\"key\" must not be empty");
+        if (op == "setInt") {
+            const std::optional<int> value = intField(command, "value");
+            if (!value) return refused("\"value\" does not fit a 32-bit int");
+            store.setInt(key, *value);
+        } else if (op == "setText") {
+            store.setText(key, stringField(command, "value"));
+        } else {
+            store.deleteKey(key);
+        }
+    } else {
+        throw Malformed("\"op\" must be \"setInt\", \"setText\", \"delete\" or \"clear\"");
+    }
+    // At once, so that a state answer or a relaunch after a crash sees the change.
+    store.commit();
+    Json answer = done();
+    const PrefsStore::Status status = store.status();
+    if (status.durability == PrefsStore::Durability::Saved && store.hasPendingWrites()) {
+        answer["saved"] = false;  // kept for the next commit
+        answer["why"] = status.commitError;
+    } else if (status.durability == PrefsStore::Durability::ReadOnly ||
+               status.durability == PrefsStore::Durability::MemoryOnly) {
+        answer["saved"] = false;
+        answer["why"] = status.reason;
+    }
+    return answer;
+}
+
+Json cmdAds(DriverContext& context, const Json& command) {
+    const std::optional<bool> initialize = optionalBoolField(command, "initialize");
+    const std::optional<bool> load = optionalBoolField(command, "load");
+    const std::optional<bool> show = optionalBoolField(command, "show");
+    const std::optional<std::string> message = optionalStringField(command, "message");
+    auto* scripted = dynamic_cast<ScriptedAdService*>(&context.session.engine().ads());
+    if (!scripted) return refused("the ad service of this game is not scripted");
+    if (initialize) scripted->script.initialize = *initialize;
+    if (load) scripted->script.load = *load;
+    if (show) scripted->script.show = *show;
+    if (message) scripted->script.message = *message;
+    return done();
+}
+
+Json cmdState(DriverContext& context, const Json& command) {
+    GameSession& session = context.session;
+    Json answer = done();
+    answer["gameJson"] = gamestate::gameJson(session);
+    answer["lastPuzzle"] = gamestate::lastPuzzle(session);
+    answer["prefs"] = gamestate::prefs(session);
+    answer["levelControl"] = gamestate::levelControl(session);
+    answer["camera"] = gamestate::camera(session);
+    answer["levelProperties"] = gamestate::levelProperties(session);
+    answer["puzzle"] = gamestate::puzzle(session);
+    answer["level"] = gamestate::level(session);
+    answer["machines"] = gamestate::machines(session);
+    answer["workers"] = gamestate::workers(session);
+    answer["gold"] = gamestate::gold(session);
+    answer["mainControl"] = gamestate::mainControl(session);
+    answer["reports"] = gamestate::reports(session);
+    answer["ui"] = gamestate::ui(session);
+    answer["palette"] = gamestate::palette(session);
+    answer["wallPanels"] = gamestate::wallPanels(session);
+    answer["goldScreen"] = gamestate::goldScreen(session);
+    answer["rateUs"] = gamestate::rateUs(session);
+    answer["admin"] = gamestate::admin(session);
+    answer["links"] = gamestate::links(session);
+    answer["offers"] = gamestate::offers(session);
+    answer["ads"] = gamestate::ads(session);
+    answer["sounds"] = gamestate::sounds(session);
+    answer["renderer"] = gamestate::renderer(context.figures);
+    answer["log"] = gamestate::newLogLines(session);
+    // Read after the answer is made, as the log lines above are taken either way.
+    const std::optional<bool> full = optionalBoolField(command, "full");
+    if (full.value_or(false)) {
+        answer["dispatchQueue"] = gamestate::dispatchQueue(session);
+        answer["pieces"] = gamestate::pieces(session);
+    }
+    return answer;
+}
+
+}  // namespace pel::driver
