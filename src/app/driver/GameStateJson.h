@@ -25,6 +25,7 @@ Json mainControl(GameSession& session);
 Json links(GameSession& session);
 Json ads(GameSession& session);
 Json sounds(GameSession& session);
+Json music(GameSession& session);  // the clip looping now (or null) and whether sound is paused
 Json renderer(const std::optional<DrawFigures>& figures);
 
 // The level and what plays on it.
@@ -41,6 +42,7 @@ Json wallPanels(GameSession& session);  // empty outside rooms
 Json goldScreen(GameSession& session);  // where a tap on the gold piece would land
 Json dispatchQueue(GameSession& session);  // every index, front first
 Json pieces(GameSession& session);  // every game piece, in index order
+Json colorMarks(GameSession& session);  // the switch and how many gems show each mark
 
 // The interface.
 Json ui(GameSession& session);  // every element
