@@ -419,6 +419,8 @@ void LevelControl::reklamiHazirlaYayinla(int index) {
 
 void LevelControl::update(float dt) {
     stopFrame_ = false;
+    // Whoever changed the record's switch (a settings panel, a reset), the gems follow it.
+    if (currentPuzzle) currentPuzzle->setColorMarks(mc->zbPrefs->gameJson.isColorMarks);
     developerInput();
     if (stopFrame_ || !isPlay) return;
     currentLevelTime += dt;

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "core/MainControl.h"
-#include "core/ZbPrefs.h"
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
@@ -245,8 +244,7 @@ void PiciePC::textureSetting() {
     setActive(picieDiamondBack, false);
     if (Renderer* back = rendererOf(picieDiamondBack)) firstSlot(*back).color = tint;
     colorMark = colorMarkOf(tint);
-    const MainControl* mc = puzzlePC ? puzzlePC->mc : nullptr;
-    showColorMark(mc && mc->zbPrefs && mc->zbPrefs->gameJson.isColorMarks);
+    showColorMark(puzzlePC && puzzlePC->colorMarksShown);
 }
 
 void PiciePC::showColorMark(bool shown) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/MainControl.h"
+#include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
@@ -165,6 +166,7 @@ void PuzzlePC::createPicies(int x_, int y_) {
     piciesGameList.reserve(cells);
     piciesGroundList.reserve(cells);
     piciesGameOptimized.assign(cells, false);
+    colorMarksShown = mc && mc->zbPrefs && mc->zbPrefs->gameJson.isColorMarks;
 
     // Pieces read the colour groups while they are made, so the grouping comes first.
     puzzleDiamond.reset();
@@ -270,7 +272,8 @@ Task PuzzlePC::deneme_enumerator_Goster(int i) {
 }
 
 void PuzzlePC::setColorMarks(bool shown) {
-    if (!isDiamond()) return;
+    if (!isDiamond() || shown == colorMarksShown) return;
+    colorMarksShown = shown;
     for (PiciePC* piece : piciesGameList)
         if (piece) piece->showColorMark(shown);
 }

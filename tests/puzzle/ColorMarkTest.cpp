@@ -132,6 +132,13 @@ TEST_F(ColorMarkGameTest, TheSwitchUpdatesTheGemsInPlayAndIsSaved) {
     lc().setColorMarks(false);
     EXPECT_EQ(shown(), 0);
     EXPECT_EQ(prefs().getText("gameStr").find("isColorMarks"), std::string::npos);
+    // Whatever writes the record's switch, the gems follow within a frame.
+    gameJson().isColorMarks = true;
+    stepFrames(1);
+    EXPECT_EQ(shown(), static_cast<int>(lc().currentPuzzle->piciesGameList.size()));
+    gameJson().isColorMarks = false;
+    stepFrames(1);
+    EXPECT_EQ(shown(), 0);
     // The next level reads the switch as it stands.
     lc().setColorMarks(true);
     lc().nextGame(0);
