@@ -21,7 +21,7 @@
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/SessionView.h"
-#include "backend/SdlWindow.h"
+#include "backend/window/SdlWindow.h"
 #include "core/MainControl.h"
 #include "platform/engine/Engine.h"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "app/AssetRoot.h"
-#include "app/HostDeviceInfo.h"
+#include "backend/device/HostDeviceInfo.h"
 #include "app/ServiceSettingsFile.h"
 #include "services/ZBInternetSend.h"
 #include "content/GameScene.h"
@@ -14,7 +14,7 @@
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "services/ZBAds.h"
-#include "backend/SqlitePrefsStore.h"
+#include "backend/store/SqlitePrefsStore.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/store/MemoryPrefsStore.h"

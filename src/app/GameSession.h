@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/math/Math.h"

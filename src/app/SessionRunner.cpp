@@ -5,7 +5,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/engine/Engine.h"
 
 namespace pel {

@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/base/Key.h"
+#include "platform/input/Key.h"
 #include "platform/math/Math.h"
 
 namespace pel {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "backend/SdlWindow.h"
+#include "backend/window/SdlWindow.h"
 #include "platform/scene/FrameStats.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"

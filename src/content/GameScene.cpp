@@ -14,6 +14,7 @@
 #include "content/ui/PanelGameLayout.h"
 #include "content/ui/OfferPanelLayout.h"
 #include "content/ui/RateUsLayout.h"
+#include "content/ui/SettingsPanelLayout.h"
 
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
@@ -34,6 +35,7 @@
 #include "services/ZBInternetSend.h"
 #include "services/ZbSound.h"
 #include "services/ZbStatics.h"
+#include "services/ZbVibration.h"
 #include "ui/PanelGame.h"
 #include "ui/ZBRateUs.h"
 #include "ui/PanelMain.h"
@@ -62,6 +64,7 @@ void buildInterface(Scene& scene, MainControl& mc) {
     pm.panelGame = &panelGame;
     pm.gameEndUI = &buildPanelGameLayout(scene, root, panelGame);
     buildOfferPanel(scene, canvas, mc);
+    buildSettingsPanel(scene, canvas, *pm.gameUI, mc);
     ZBRateUs& rateUs = buildRateUsDialog(scene, canvas, mc);
     rateUs.onHidden = [&panelGame] { panelGame.showWaitingOffers(); };
     rateUs.isOtherDialogOpen = [&pm] { return pm.workerExtraUI && pm.workerExtraUI->activeInHierarchy(); };
@@ -165,6 +168,8 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     mc.zBInternetSendFirstSetting = &scene.createNode("InternetSendFirstSetting", &root).addComponent<ZBInternetSend>();
     mc.emptyObject = &scene.createNode("EmptyObject", &root);
     mc.zbSound = &buildSound(engine, root);
+    mc.zbVibration = &root.addComponent<ZbVibration>();
+    mc.zbVibration->mc = &mc;
 
     SceneNode& cameraNode = scene.createNode("Main Camera", &root);
     // The first view looks at the frame's centre from the front, low enough that the standing

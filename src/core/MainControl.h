@@ -24,6 +24,8 @@ class ZBCamera;
 class ZBAds;
 class ZBRateUs;
 class ZbSound;
+class ZbVibration;
+class PanelSettings;
 
 // Root controller of the game scene: owns the references to every other controller and runs the
 // start-up sequence once per launch.
@@ -46,6 +48,8 @@ public:
     ZBAds* zBAds = nullptr;
     ZBRateUs* zBRateUs = nullptr;
     ZbSound* zbSound = nullptr;  // the effects of the game's moments
+    ZbVibration* zbVibration = nullptr;
+    PanelSettings* panelSettings = nullptr;  // the player's settings panel
 
     // Our own setting: the shortcuts that change the game work only for developers.
     bool developerMode = false;

@@ -28,6 +28,7 @@
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
 #include "services/ZbSound.h"
+#include "services/ZbVibration.h"
 #include "services/ZbStatics.h"
 #include "ui/ExtraWorkerProperty.h"
 #include "ui/PanelCustimization.h"
@@ -293,6 +294,7 @@ void LevelControl::endGame(int index) {
             mc->zbSound->play(SoundType::Fireworks);
             mc->zbSound->backgroundMainWait(true);
         }
+        if (mc->zbVibration) mc->zbVibration->vibrate(VibrationType::LevelComplete);
         if (mc->pm && mc->pm->panelGame) mc->pm->panelGame->celebrate();
         sendToServer(1);
         // The counter stops at its largest value; levels past the catalogue are random anyway.
@@ -311,6 +313,8 @@ void LevelControl::endGame(int index) {
             LevelPC* level = currentLevel;
             e.animator().wait(timer, 1.f + 0.82f).onComplete([this, level] {
                 if (level != currentLevel || !level || !level->zbCameraParent) return;
+                // The lap around the finished picture is a camera swing: reduced motion keeps still.
+                if (mc->zbPrefs->gameJson.isReducedMotion) return;
                 engine().animator().rotateLocalTo(*level->zbCameraParent, Vec3(70.f, 360.f, 0.f), 6.f,
                                                   RotateMode::FullTurn);
             });

@@ -51,12 +51,12 @@ void dropConfetti(Scene& scene, Animator& animator, SceneNode& layer, std::uint6
     }
 }
 
-std::string statsLine(int goldEarned, float seconds) {
+std::string statsLine(int goldEarned, float seconds, bool bigNumbers) {
     const int total = std::isfinite(seconds) ? static_cast<int>(std::clamp(seconds, 0.f, 359999.f)) : 0;
     const int h = total / 3600, m = total / 60 % 60, s = total % 60;
     // Appended piece by piece: g++ 12 warns falsely about "literal" + temporary string.
     std::string line = "+";
-    line += ZbFunc::intToString(std::max(goldEarned, 0));
+    line += ZbFunc::moneyText(std::max(goldEarned, 0), bigNumbers);
     line += " gold in ";
     const auto two = [&line](int v) {
         if (v < 10) line += '0';

@@ -22,7 +22,7 @@ inline constexpr float kLongestFallSeconds = 3.6f;  // the last flake is gone by
 void dropConfetti(Scene& scene, Animator& animator, SceneNode& layer, std::uint64_t seed);
 
 // "+1250 gold in 4:05": the gold earned and the play time, minutes and seconds (hours when long).
-std::string statsLine(int goldEarned, float seconds);
+std::string statsLine(int goldEarned, float seconds, bool bigNumbers = false);
 
 }  // namespace celebration
 }  // namespace pel

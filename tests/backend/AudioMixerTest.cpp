@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "backend/AudioMixer.h"
+#include "backend/audio/AudioMixer.h"
 
 namespace pel {
 namespace {

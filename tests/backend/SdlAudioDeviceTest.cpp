@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "backend/SdlAudioDevice.h"
+#include "backend/audio/SdlAudioDevice.h"
 #include "platform/base/Log.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 namespace pel {
 namespace {

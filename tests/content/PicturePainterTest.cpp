@@ -15,7 +15,7 @@
 #include "platform/base/Color32.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/resource/Resources.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "puzzle/PuzzlePicture.h"
 
 namespace pel::test {

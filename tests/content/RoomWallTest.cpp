@@ -4,7 +4,7 @@
 #include "camera/ZBCamera.h"
 #include "content/meshes/SceneMeshes.h"
 #include "factory/LevelPC.h"
-#include "platform/base/Key.h"
+#include "platform/input/Key.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Mesh.h"
 #include "platform/scene/Renderer.h"

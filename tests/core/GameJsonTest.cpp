@@ -60,18 +60,51 @@ TEST(GameJson, EveryFieldSurvivesTheJsonText) {
     EXPECT_EQ(back, g);
 }
 
-// The colour-mark switch came later: off, it is not written, so the record keeps the bytes older
-// builds wrote; a record without it reads as off.
-TEST(GameJson, TheColourMarkSwitchIsWrittenOnlyWhenOn) {
+TEST(GameJson, PlayerSettingsAreNewKeysThatAnOlderRecordReadsWithoutAndKeepsItsBytes) {
+    // An older build's record: none of the settings panel's keys.
+    const std::string older =
+        R"({"version":1,"firstVersion":1,"userLocalID":"1","isOpeningGameCount":1,"gamePlayingCount":0,)"
+        R"("goldChain":5,"gemCount":0,"isSound":true,"isMusic":true,"isVibration":true,"level":0,"bestScore":0,)"
+        R"("settingNumber":125,"reklamOyunSonuCikmaYuzdesi":0,"reklamKacSaniyedeBirCiksin":300,"isPublishertatics":true})";
     GameJson g;
-    g.firstSettings();
+    g.isAwayPays = false;  // the reading must set it, not keep what was there
+    ASSERT_TRUE(pel::fromJson(older, g).ok);
+    EXPECT_FALSE(g.isReducedMotion);
+    EXPECT_FALSE(g.isBigNumbers);
     EXPECT_FALSE(g.isColorMarks);
-    EXPECT_EQ(pel::toJson(g).find("isColorMarks"), std::string::npos);
-    g.isColorMarks = true;
-    EXPECT_NE(pel::toJson(g).find(",\"isColorMarks\":true}"), std::string::npos);
-    GameJson old;
-    ASSERT_TRUE(pel::fromJson(R"({"version":1,"isMusic":true,"level":3})", old).ok);
-    EXPECT_FALSE(old.isColorMarks);
+    EXPECT_TRUE(g.isAwayPays);  // time away pays unless the player turned it off
+    EXPECT_EQ(pel::toJson(g), older);
+
+    // Each switch away from its resting value adds its key, and only that key.
+    struct Case {
+        bool GameJson::*field;
+        const char* key;
+    };
+    for (const Case& c : {Case{&GameJson::isReducedMotion, R"(,"isReducedMotion":true})"},
+                          Case{&GameJson::isBigNumbers, R"(,"isBigNumbers":true})"},
+                          Case{&GameJson::isColorMarks, R"(,"isColorMarks":true})"},
+                          Case{&GameJson::isAwayPays, R"(,"isAwayPays":false})"}}) {
+        SCOPED_TRACE(c.key);
+        GameJson flipped = g;
+        flipped.*c.field = !(flipped.*c.field);
+        const std::string text = pel::toJson(flipped);
+        EXPECT_EQ(text, older.substr(0, older.size() - 1) + c.key);
+        GameJson back;
+        ASSERT_TRUE(pel::fromJson(text, back).ok);
+        EXPECT_EQ(back, flipped);
+    }
+
+    GameJson first;
+    first.firstSettings();
+    EXPECT_TRUE(first.isAwayPays);
+    EXPECT_FALSE(first.isReducedMotion || first.isBigNumbers || first.isColorMarks);
+}
+
+TEST(GameJson, ReducedMotionShortensInterfaceAnimations) {
+    GameJson g;
+    EXPECT_FLOAT_EQ(g.tweenSeconds(1.2f), 1.2f);
+    g.isReducedMotion = true;
+    EXPECT_FLOAT_EQ(g.tweenSeconds(1.2f), 1.2f * GameJson::kReducedMotionShare);
 }
 
 TEST(JsonGameSetting, MadeInCodeOnlyTheAdIntervalIsSet) {

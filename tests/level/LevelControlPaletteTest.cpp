@@ -11,7 +11,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Renderer.h"
 #include "platform/store/RecordJson.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "puzzle/PuzzlePicture.h"
 
 namespace pel::test {

@@ -14,7 +14,7 @@
 #include "platform/base/Random.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/scene/Renderer.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzleDiamond.h"
 #include "puzzle/PuzzlePC.h"

@@ -14,7 +14,7 @@
 #include "platform/resource/Texture.h"
 #include "platform/scene/Renderer.h"
 #include "platform/store/RecordJson.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"

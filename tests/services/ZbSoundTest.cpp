@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 #include "factory/LevelPC.h"
 #include "puzzle/PuzzlePC.h"
-#include "platform/base/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "services/ZbSound.h"
 #include "core/GameJson.h"
 #include "platform/store/RecordJson.h"

@@ -12,7 +12,7 @@
 #include "platform/resource/ImageCodec.h"
 #include "platform/scene/Renderer.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "ui/PanelGame.h"

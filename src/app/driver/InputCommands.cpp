@@ -10,7 +10,7 @@
 #include "factory/LevelPC.h"
 #include "factory/PicieGold.h"
 #include "level/LevelControl.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/UiElement.h"

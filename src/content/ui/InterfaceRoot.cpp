@@ -77,8 +77,8 @@ UiElement& buildOptimizeViewButton(Scene& scene, SceneNode& gameUI) {
     UiElement& button = ui::addImage(scene, gameUI, "ButtonOptimizeView", kButton, true);
     button.clickHandler = "PanelGame.buttonClickedIndex";
     button.clickIndex = 2;
-    // Below the gem counter, at the right edge.
-    button.place(Vec2(1.f, 1.f), Vec2(-(kCounterInset + 75.f), -(40.f + kBarHeight + 95.f)), Vec2(150.f));
+    // Below the gem counter and the settings gear, at the right edge.
+    button.place(Vec2(1.f, 1.f), Vec2(-(kCounterInset + 75.f), -(40.f + kBarHeight + 240.f)), Vec2(150.f));
     button.shape = UiShape::Ellipse;
     UiElement& icon = ui::addImage(scene, button.node(), "Icon", kButtonIcon, false);
     icon.place(Vec2(0.5f), Vec2(0.f), Vec2(80.f));

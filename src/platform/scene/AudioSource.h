@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/base/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneNode.h"
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "backend/SqlitePrefsStore.h"
+#include "backend/store/SqlitePrefsStore.h"
 #include "platform/store/MemoryPrefsStore.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 // The behaviour every pel::PrefsStore shares, run against each implementation. The fixture carries
 // the interface's name, so pel names are spelled out here.
