@@ -147,6 +147,19 @@ TEST_F(ColorMarkGameTest, TheSwitchUpdatesTheGemsInPlayAndIsSaved) {
     }
 }
 
+// The settings panel's colour-blind switch (its sixth row) as a player taps it.
+TEST_F(ColorMarkGameTest, TheSettingsPanelsSwitchShowsAndHidesTheMarks) {
+    startGemLevel(false);
+    ASSERT_TRUE(session().click("PanelSettings.open", 0));
+    ASSERT_TRUE(session().click("PanelSettings.buttonClickedIndex", 6));
+    stepFrames(1);
+    EXPECT_TRUE(gameJson().isColorMarks);
+    EXPECT_EQ(shown(), static_cast<int>(lc().currentPuzzle->piciesGameList.size()));
+    ASSERT_TRUE(session().click("PanelSettings.buttonClickedIndex", 6));
+    stepFrames(1);
+    EXPECT_EQ(shown(), 0);
+}
+
 TEST_F(ColorMarkGameTest, JigsawPiecesAndFrameSlotsCarryNone) {
     makeSession();
     startGame();

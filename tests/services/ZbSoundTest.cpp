@@ -117,6 +117,16 @@ TEST_F(ZbSoundTest, MusicLoopsForTheScreenFollowsTheSwitchAndPausesWithTheGame) 
     EXPECT_EQ(music(), "sounds/background1@BackgroundSound");
 }
 
+// The settings panel's music switch (its second row) as a player taps it.
+TEST_F(ZbSoundTest, TheSettingsPanelsMusicSwitchStopsAndStartsTheMusic) {
+    startGame();
+    ASSERT_TRUE(session().click("PanelSettings.open", 0));
+    ASSERT_TRUE(session().click("PanelSettings.buttonClickedIndex", 2));
+    EXPECT_EQ(engine().audio().music().clip, "");
+    ASSERT_TRUE(session().click("PanelSettings.buttonClickedIndex", 2));
+    EXPECT_EQ(engine().audio().music().clip, "sounds/background2");
+}
+
 TEST_F(ZbSoundTest, APlayerWhoTurnedMusicOffHearsNoneAtTheNextLaunch) {
     makeSession();
     storeSettingsRecord(prefs(), 0);
