@@ -43,6 +43,29 @@ UiElement* findButton(SceneNode& node, std::string_view handler, int index) {
 
 }  // namespace
 
+namespace {
+
+// The saved values at `path` in a memory store; the file is left as it is (and not made when
+// missing). Opened as the game would open it, so a damaged file reads as the game would read it.
+std::unique_ptr<MemoryPrefsStore> copyOfSavedProgress(const std::filesystem::path& path) {
+    auto copy = std::make_unique<MemoryPrefsStore>();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        SqlitePrefsStore saved(path, [](std::string_view) {});
+        for (const PrefsStore::Entry& e : saved.entries()) {
+            if (e.isInt)
+                copy->setInt(e.key, e.intValue);
+            else
+                copy->setText(e.key, e.textValue);
+        }
+    }
+    copy->commit();
+    copy->setVolatileReason("this run plays a copy of " + path.string() + " and writes nothing to it");
+    return copy;
+}
+
+}  // namespace
+
 GameSession::GameSession(const GameOptions& options) : options_(options) {
     // Read before anything is logged, so the markers are masked from the log's very first line.
     ServiceSettingsRead settings;
@@ -50,6 +73,8 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     std::unique_ptr<PrefsStore> store;
     if (options_.prefsPath.empty()) {
         store = std::make_unique<MemoryPrefsStore>();
+    } else if (options_.prefsCopyOnly) {
+        store = copyOfSavedProgress(options_.prefsPath);
     } else {
         auto sqlite = std::make_unique<SqlitePrefsStore>(options_.prefsPath, [this](std::string_view line) {
             // Kept for a notice to the player; the store may speak while it opens, before the

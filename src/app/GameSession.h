@@ -24,6 +24,9 @@ struct ServiceSettingsRead;
 
 struct GameOptions {
     std::filesystem::path prefsPath;      // empty: a store in memory only
+    // Plays a copy of the progress saved at prefsPath, kept in memory: the file is read (when it
+    // exists) and never written or created. For runs that only look, such as a screenshot.
+    bool prefsCopyOnly = false;
     std::optional<std::uint64_t> seed;    // none: seeded from the clock
     bool developerMode = false;           // the shortcuts that change the game
     int version = PELMORA_BUILD_VERSION;  // the build's version, at least 1

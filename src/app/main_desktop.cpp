@@ -352,10 +352,13 @@ int main(int argc, char** argv) {
     if (internetSend) options.makeHttpClient = [] { return std::make_unique<pel::CurlHttpClient>(); };
     options.version = version;
     if (*seedOption) options.seed = seed;
-    if (*prefsOption)
+    if (*prefsOption) {
         options.prefsPath = prefsPath;
-    else if (!headless)
+    } else if (!headless) {
         options.prefsPath = defaultPrefsPath();
+        // A screenshot only looks: it starts from the player's progress and leaves the save as it was.
+        options.prefsCopyOnly = !screenshot.empty();
+    }
     // The player's own pictures: <data folder>/pelmora/puzzle_img/*.png, whatever --prefs says.
     if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
         options.extraAssetRoots.push_back(user.parent_path());

@@ -271,6 +271,7 @@ void PiciePC::showColorMark(bool shown) {
 
 void PiciePC::setPiciesView(EnumPiciesStatusType piciesStatusType_) {
     using S = EnumPiciesStatusType;
+    viewStatusType = piciesStatusType_;
     setLyingFlat(piciesStatusType_ == S::PiciesGroundWait || piciesStatusType_ == S::PiciesGroundReady ||
                  piciesStatusType_ == S::PiciesSonNoktada);
     if (!isDiamond()) {

@@ -21,6 +21,7 @@ public:
     int total_x = 0, total_y = 0;
     EnumPicieGameType picieGameType = EnumPicieGameType::Blank;
     EnumPiciesStatusType piciesStatusType = EnumPiciesStatusType::Blank;
+    EnumPiciesStatusType viewStatusType = EnumPiciesStatusType::Blank;  // the look setPiciesView last gave; not stored
     int left = 0, right = 0, up = 0, down = 0;  // 0 flat, 1 and 2 the two interlocking forms
     SceneNode* puzzleObj = nullptr;             // node of the current shape mesh
     Renderer* puzzleMesh = nullptr;             // renderer of the current shape mesh

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/driver/DriverCommands.h"
@@ -52,11 +52,13 @@ TEST(DriverCommands, TheReadmeTableShowsEveryCommandAndNoOther) {
         EXPECT_FALSE(c.help.empty());
         EXPECT_EQ(findDriverCommand(c.name), &c);
     }
-    const std::regex cmd(R"re("cmd":"([A-Za-z]+)")re");
+    constexpr std::string_view kCmd = R"("cmd":")";
     for (const std::string& span : spans) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(span, m, cmd)) << span;
-        EXPECT_TRUE(names.contains(m[1].str())) << "the README shows a command the driver does not have: " << span;
+        const std::size_t from = span.find(kCmd);
+        ASSERT_NE(from, std::string::npos) << span;
+        const std::size_t name = from + kCmd.size();
+        const std::string shownName = span.substr(name, span.find('"', name) - name);
+        EXPECT_TRUE(names.contains(shownName)) << "the README shows a command the driver does not have: " << span;
     }
     EXPECT_EQ(findDriverCommand("nope"), nullptr);
 }

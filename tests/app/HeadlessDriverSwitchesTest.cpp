@@ -50,7 +50,8 @@ TEST(HeadlessDriverSwitches, MusicAndColourMarksSwitchAtOnceAndShowInTheState) {
     EXPECT_EQ(state()["music"]["paused"], true);
     for (const char* bad : {R"({"cmd":"setting","name":"isSound","value":true})",
                             R"({"cmd":"setting","name":"isMusic","value":1})",
-                            R"({"cmd":"setting","name":"isMusic"})"}) {
+                            R"({"cmd":"setting","name":"isMusic"})",
+                            R"({"cmd":"setting","name":"isMusic","value":true,"valeu":false})"}) {
         SCOPED_TRACE(bad);
         EXPECT_TRUE(Json::parse(driver.handle(bad)).contains("error"));
     }

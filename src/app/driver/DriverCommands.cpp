@@ -24,8 +24,7 @@ constexpr std::array kCommands{
                   "a key by name; a press is down for exactly the next frame", cmdKey},
     DriverCommand{"touches", R"({"cmd":"touches","points":[[x,y],...]})",
                   "the fingers now down, kept until the next touches", cmdTouches},
-    DriverCommand{"stick", R"({"cmd":"stick","x":X,"y":Y})", "an injected stick direction; 0,0 clears it",
-                  cmdStick},
+    DriverCommand{"stick", R"({"cmd":"stick","x":X,"y":Y})", "an injected stick direction; 0,0 clears it", cmdStick},
     DriverCommand{"click", R"({"cmd":"click","handler":"PanelGame.buttonClickedIndex","index":5})",
                   "taps the button bound to \"<Class>.<method>\" with index (0), as a finger would", cmdClick},
     DriverCommand{"pause", R"({"cmd":"pause"})", "the platform's pause", cmdPause},
@@ -40,15 +39,17 @@ constexpr std::array kCommands{
     DriverCommand{"setting", R"({"cmd":"setting","name":"isMusic"|"isColorMarks","value":B})",
                   "switches a player's setting as the settings panel does: saved, and heard or seen, at once",
                   cmdSetting},
-    DriverCommand{"tapGold", R"({"cmd":"tapGold"})", "taps the flying gold piece where it is on screen",
-                  cmdTapGold},
+    DriverCommand{"tapGold", R"({"cmd":"tapGold"})", "taps the flying gold piece where it is on screen", cmdTapGold},
     DriverCommand{"autoplay", R"({"cmd":"autoplay","on":true})",
                   "the bot buys upgrades and moves on at level ends after every frame", cmdAutoplay},
-    DriverCommand{"ads", R"({"cmd":"ads","initialize":B,"load":B,"show":B,"message":M})",
-                  "how the scripted ad service answers the requests that follow (each field optional)", cmdAds},
-    DriverCommand{"state", R"({"cmd":"state"})",
-                  "the game's state by subsystem; \"full\":true adds the dispatch queue and every piece",
-                  cmdState},
+    DriverCommand{"ads", R"({"cmd":"ads","initialize":B,"load":B,"show":B,"message":M,"isAds":B})",
+                  "how the scripted ad service answers the requests that follow, and the game's ad switch (each "
+                  "field optional, any other refused)",
+                  cmdAds},
+    DriverCommand{
+        "state", R"({"cmd":"state"})",
+        "the game's state by subsystem; \"full\":true adds the dispatch queue, every piece and every frame slot",
+        cmdState},
 };
 
 }  // namespace

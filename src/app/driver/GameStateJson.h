@@ -18,7 +18,7 @@ using Json = nlohmann::ordered_json;
 // The stored records parsed, or null when missing or not a JSON object.
 Json gameJson(GameSession& session);
 Json lastPuzzle(GameSession& session);
-Json prefs(GameSession& session);  // every stored key
+Json prefs(GameSession& session);        // every stored key
 Json newLogLines(GameSession& session);  // the log lines since the previous call
 Json reports(GameSession& session);
 Json mainControl(GameSession& session);
@@ -37,12 +37,19 @@ Json level(GameSession& session);
 Json machines(GameSession& session);
 Json workers(GameSession& session);
 Json gold(GameSession& session);
-Json palette(GameSession& session);  // the current picture's colours, "#RRGGBBAA"
-Json wallPanels(GameSession& session);  // empty outside rooms
-Json goldScreen(GameSession& session);  // where a tap on the gold piece would land
+Json palette(GameSession& session);        // the current picture's colours, "#RRGGBBAA"
+Json wallPanels(GameSession& session);     // empty outside rooms
+Json goldScreen(GameSession& session);     // where a tap on the gold piece would land
 Json dispatchQueue(GameSession& session);  // every index, front first
-Json pieces(GameSession& session);  // every game piece, in index order
-Json colorMarks(GameSession& session);  // the switch and how many gems show each mark
+Json pieces(GameSession& session);         // every game piece, in index order
+Json frameSlots(GameSession& session);     // every frame slot, in index order
+Json colorMarks(GameSession& session);     // the switch and how many gems show each mark
+
+// What the level's scene shows around the puzzle: the table, the room and the floor; each machine's
+// mount, place and trigger volumes (in the order of "machines"); the exits' volumes.
+Json scenery(GameSession& session);
+Json machineMounts(GameSession& session);
+Json exits(GameSession& session);
 
 // The interface.
 Json ui(GameSession& session);  // every element

@@ -31,6 +31,7 @@ Json ui(GameSession& session) {
         list.push_back(Json{{"path", path},
                             {"kind", kKinds[static_cast<int>(e.kind)]},
                             {"active", e.node().activeInHierarchy()},
+                            {"activeSelf", e.node().activeSelf()},
                             {"interactable", e.interactable},
                             {"button", e.isButton()},
                             {"text", e.text},

@@ -32,6 +32,13 @@ namespace {
 
 Json vec3(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
+// "A/B/C": the node's name after those of its ancestors below the scene's root.
+std::string pathBelowRoot(const SceneNode& node) {
+    std::string path = node.name();
+    for (const SceneNode* n = node.parent(); n && n->parent(); n = n->parent()) path = n->name() + "/" + path;
+    return path;
+}
+
 template <class T>
 int indexIn(const std::vector<T*>& list, const T* item) {
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -199,9 +206,12 @@ Json wallPanels(GameSession& session) {
         const std::string name = "DuvarPano" + std::to_string(i);
         const SceneNode* panel = room->find(name);
         const Renderer* renderer = panel ? panel->getComponent<Renderer>() : nullptr;
-        const Texture* texture =
-            renderer && renderer->materials.size() > 0 ? renderer->materials[0].mainTexture : nullptr;
-        panels.push_back(Json{{"name", name}, {"texture", texture ? Json(texture->name()) : Json(nullptr)}});
+        const Material* material = renderer && renderer->materials.size() > 0 ? &renderer->materials[0] : nullptr;
+        const Texture* texture = material ? material->mainTexture : nullptr;
+        panels.push_back(Json{{"name", name},
+                              {"texture", texture ? Json(texture->name()) : Json(nullptr)},
+                              {"color", material ? Json(toHtmlRgba(material->color)) : Json(nullptr)},
+                              {"localRotation", panel ? vec3(panel->localEulerAngles()) : Json(nullptr)}});
     }
     return panels;
 }
@@ -246,6 +256,11 @@ Json pieces(GameSession& session) {
                               {"flatView", flat},
                               {"parent", n.parent() ? Json(n.parent()->name()) : Json(nullptr)},
                               {"localPosition", vec3(n.localPosition())},
+                              {"parentPath", n.parent() ? Json(pathBelowRoot(*n.parent())) : Json(nullptr)},
+                              {"view", static_cast<int>(p->viewStatusType)},
+                              {"lyingFlat", p->puzzleMesh && p->puzzleMesh->lyingFlat},
+                              {"localRotation", vec3(n.localEulerAngles())},
+                              {"localScale", vec3(n.localScale())},
                               {"mark", shownMark(*p)}});
     }
     return pieces;
@@ -265,6 +280,18 @@ Json colorMarks(GameSession& session) {
     }
     answer["shown"] = std::move(shown);
     return answer;
+}
+
+Json frameSlots(GameSession& session) {
+    const PuzzlePC* puzzle = currentPuzzle(session);
+    if (!puzzle) return nullptr;
+    Json slots = Json::array();
+    for (const PiciePC* p : puzzle->piciesGroundList)
+        slots.push_back(Json{{"index", p->index},
+                             {"x", p->x},
+                             {"y", p->y},
+                             {"edges", Json::array({p->left, p->right, p->up, p->down})}});
+    return slots;
 }
 
 }  // namespace pel::gamestate

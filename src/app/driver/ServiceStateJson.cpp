@@ -10,6 +10,7 @@
 #include "level/JsonLevelPuzzleSave.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/JsonDepth.h"
+#include "services/ZBAds.h"
 
 namespace pel::gamestate {
 
@@ -89,6 +90,7 @@ Json ads(GameSession& session) {
         events.push_back(Json{{"op", e.op}, {"adUnit", log.masked(e.adUnit)}, {"detail", log.masked(e.detail)}});
     const auto* scripted = dynamic_cast<const ScriptedAdService*>(&ads);
     Json answer{{"initialized", ads.isInitialized()}, {"events", std::move(events)}};
+    if (const ZBAds* zbAds = session.mainControl().node().getComponent<ZBAds>()) answer["isAds"] = zbAds->isAds;
     if (scripted)
         answer["script"] = Json{{"initialize", scripted->script.initialize},
                                 {"load", scripted->script.load},

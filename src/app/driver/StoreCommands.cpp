@@ -8,6 +8,7 @@
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "services/ZBAds.h"
 #include "services/ZbSound.h"
 
 namespace pel::driver {
@@ -48,6 +49,9 @@ Json cmdPrefs(DriverContext& context, const Json& command) {
 }
 
 Json cmdSetting(DriverContext& context, const Json& command) {
+    for (const auto& [field, value] : command.items())
+        if (field != "cmd" && field != "name" && field != "value")
+            throw Malformed("unknown field \"" + echoed(field) + "\" (setting takes \"name\" and \"value\")");
     const std::string name = stringField(command, "name");
     const std::optional<bool> value = optionalBoolField(command, "value");
     if (!value) throw Malformed("\"value\" must be true or false");
@@ -66,16 +70,30 @@ Json cmdSetting(DriverContext& context, const Json& command) {
 }
 
 Json cmdAds(DriverContext& context, const Json& command) {
+    // A misspelt field would otherwise leave the service as it was while the script went on
+    // believing it changed.
+    for (const auto& [field, value] : command.items()) {
+        if (field != "cmd" && field != "initialize" && field != "load" && field != "show" && field != "message" &&
+            field != "isAds")
+            throw Malformed("unknown field \"" + echoed(field) +
+                            "\" (ads takes \"initialize\", \"load\", \"show\", \"message\" and \"isAds\")");
+    }
     const std::optional<bool> initialize = optionalBoolField(command, "initialize");
     const std::optional<bool> load = optionalBoolField(command, "load");
     const std::optional<bool> show = optionalBoolField(command, "show");
     const std::optional<std::string> message = optionalStringField(command, "message");
+    const std::optional<bool> isAds = optionalBoolField(command, "isAds");
     auto* scripted = dynamic_cast<ScriptedAdService*>(&context.session.engine().ads());
-    if (!scripted) return refused("the ad service of this game is not scripted");
+    // The switch is the game's own and needs no script; the service's answers do.
+    const bool scripts = initialize || load || show || message;
+    if (!scripted && (scripts || !isAds)) return refused("the ad service of this game is not scripted");
+    ZBAds* zbAds = context.session.mainControl().node().getComponent<ZBAds>();
+    if (isAds && !zbAds) return refused("the game has no ad controller");
     if (initialize) scripted->script.initialize = *initialize;
     if (load) scripted->script.load = *load;
     if (show) scripted->script.show = *show;
     if (message) scripted->script.message = *message;
+    if (isAds) zbAds->isAds = *isAds;
     return done();
 }
 
@@ -98,6 +116,9 @@ Json cmdState(DriverContext& context, const Json& command) {
     answer["ui"] = gamestate::ui(session);
     answer["palette"] = gamestate::palette(session);
     answer["wallPanels"] = gamestate::wallPanels(session);
+    answer["scenery"] = gamestate::scenery(session);
+    answer["machineMounts"] = gamestate::machineMounts(session);
+    answer["exits"] = gamestate::exits(session);
     answer["goldScreen"] = gamestate::goldScreen(session);
     answer["rateUs"] = gamestate::rateUs(session);
     answer["admin"] = gamestate::admin(session);
@@ -114,6 +135,7 @@ Json cmdState(DriverContext& context, const Json& command) {
     if (full.value_or(false)) {
         answer["dispatchQueue"] = gamestate::dispatchQueue(session);
         answer["pieces"] = gamestate::pieces(session);
+        answer["frameSlots"] = gamestate::frameSlots(session);
     }
     return answer;
 }

@@ -7,13 +7,12 @@
 #include <string>
 
 #include "content/pictures/Canvas.h"
+#include "content/pictures/Scene.h"
 #include "platform/base/Random.h"
 
 namespace pel {
 
 namespace {
-
-using Palette = std::array<Color32, 5>;
 
 constexpr Color32 kWhite{255, 255, 255, 255};
 
@@ -59,11 +58,6 @@ std::vector<int> ridge(Random& rng, int width, int spacing, int base, int amplit
     return line;
 }
 
-struct Look {
-    Palette shade;  // darkest first
-    Color32 accent, green, blue, warm;
-};
-
 Look lookOf(const Palette& p) {
     Look look;
     look.shade = p;
@@ -74,26 +68,6 @@ Look lookOf(const Palette& p) {
     look.blue = best(p, [](const Color32& c) { return 2 * c.b - c.r - c.g; });
     look.warm = best(p, [](const Color32& c) { return 2 * c.r + c.g - 3 * c.b; });
     return look;
-}
-
-void paintPlanet(Canvas& c, int cx, int cy, int r, Color32 body, Color32 ring, Color32 sky) {
-    // The ring's far half goes behind the planet, its near half in front.
-    const auto ringHalf = [&](bool nearHalf) {
-        const int rx = r * 17 / 10, ry = r * 3 / 10, ix = r * 13 / 10, iy = r * 2 / 10;
-        for (int dy = -ry; dy <= ry; ++dy) {
-            if ((dy > 0) != nearHalf) continue;
-            for (int dx = -rx; dx <= rx; ++dx) {
-                const std::int64_t outer = std::int64_t{dx} * dx * ry * ry + std::int64_t{dy} * dy * rx * rx;
-                const std::int64_t inner = std::int64_t{dx} * dx * iy * iy + std::int64_t{dy} * dy * ix * ix;
-                if (outer <= std::int64_t{rx} * rx * ry * ry && inner > std::int64_t{ix} * ix * iy * iy)
-                    c.set(cx + dx, cy + dy, ring);
-            }
-        }
-    };
-    ringHalf(false);
-    c.fillCircle(cx, cy, r, body);
-    c.fillEllipse(cx - r / 3, cy - r / 3, r / 4, r / 6, Canvas::mix(body, sky, 90));
-    ringHalf(true);
 }
 
 void paintHouses(Canvas& c, Random& rng, const Look& look, int groundY, bool night) {
@@ -146,18 +120,6 @@ void paintTrees(Canvas& c, Random& rng, const Look& look, int groundY, bool wint
     }
 }
 
-void paintMushrooms(Canvas& c, Random& rng, const Look& look) {
-    const int s = c.width();
-    for (int n = rng.range(3, 6); n > 0; --n) {
-        const int x = rng.range(s / 10, s * 9 / 10), y = s * rng.range(88, 97) / 100, r = s * rng.range(4, 8) / 100;
-        c.fillRect(x - r / 3, y - r, x + r / 3, y, look.shade[4]);
-        c.fillEllipse(x, y - r, r, r / 2, look.accent);
-        c.fillRect(x - r - 1, y - r, x + r + 2, y - r + r / 2 + 1, look.shade[4]);  // flat underside
-        c.fillCircle(x - r / 3, y - r - r / 4, std::max(r / 7, 1), look.shade[4]);
-        c.fillCircle(x + r / 3, y - r - r / 5, std::max(r / 8, 1), look.shade[4]);
-    }
-}
-
 }  // namespace
 
 std::uint64_t PicturePainter::seedOf(std::string_view name) {
@@ -194,10 +156,11 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     const Color32 skyTop = night ? shade[0] : shade[4];
     const Color32 skyLow = night ? shade[1] : Canvas::mix(shade[4], look.accent, 72);
     Canvas c(s, s, skyTop);
-    constexpr int kBands = 4;
     const int bandH = std::max(horizon / 10, 1);
-    for (int k = 0; k < kBands; ++k)
-        c.fillRect(0, horizon - (kBands - k) * bandH, s, horizon, Canvas::mix(skyTop, skyLow, (k + 1) * 256 / kBands));
+    // The sky keeps its top colour for the upper part and eases into the low colour at the horizon.
+    const int fadeFrom = horizon / 3;
+    for (int y = fadeFrom; y < horizon; ++y)
+        c.fillRect(0, y, s, y + 1, Canvas::mix(skyTop, skyLow, (y - fadeFrom) * 256 / std::max(horizon - fadeFrom, 1)));
 
     if (night) {
         const Color32 star = Canvas::mix(shade[4], kWhite, 96);
@@ -214,15 +177,18 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     const int cx = rng.range(s / 6, s * 5 / 6);
     const int cy = rng.range(r + s / 20, std::max(r + s / 20 + 1, horizon - r - 2 * bandH));
     const Color32 behind = c.get(cx, cy);
-    if (space) {
-        paintPlanet(c, cx, cy, r * 2, look.accent, shade[3], behind);
-        c.fillCircle(s - cx, std::max(cy - r, r), r / 2, shade[2]);
-    } else if (night) {
-        c.fillCircle(cx, cy, r, Canvas::mix(shade[4], kWhite, 128));
-        if (rng.range(0, 2) == 0) c.fillCircle(cx + r / 2, cy - r / 4, r, behind);  // a crescent
+    // Space scenes bring their own planets, and a few subjects their own moon or sun.
+    const bool ownSky = space || hasWord(name, {"gece", "gunbatimi"});
+    if (night) {
+        if (!ownSky) {
+            c.fillCircle(cx, cy, r, Canvas::mix(shade[4], kWhite, 128));
+            if (rng.range(0, 2) == 0) c.fillCircle(cx + r / 2, cy - r / 4, r, behind);  // a crescent
+        }
     } else {
-        c.fillCircle(cx, cy, r * 3 / 2, Canvas::mix(behind, look.warm, 100));
-        c.fillCircle(cx, cy, r, look.warm);
+        if (!ownSky) {
+            c.fillCircle(cx, cy, r * 3 / 2, Canvas::mix(behind, look.warm, 100));
+            c.fillCircle(cx, cy, r, look.warm);
+        }
         const Color32 cloud = Canvas::mix(skyTop, kWhite, 150);
         for (int n = rng.range(0, 4); n > 0; --n) {
             const int w = s * rng.range(12, 22) / 100;
@@ -238,12 +204,15 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     const Color32 dayHills[] = {Canvas::mix(shade[3], skyTop, 110), shade[2], shade[1]};
     const Color32 nightHills[] = {Canvas::mix(shade[1], shade[0], 64), shade[1], shade[2]};
     const int layers = rng.range(2, 4);
+    std::vector<int> landTop(static_cast<std::size_t>(s), s);
     for (int l = 0; l < layers; ++l) {
         const int depth = 3 - layers + l;  // the nearest layer always takes the nearest colour
         const int base = horizon - s * (12 - 5 * depth) / 100;
         const int amplitude = s * (9 - 2 * depth) / 100;
-        c.fillBelow(ridge(rng, s, s * rng.range(10, 22) / 100, base, amplitude),
-                    (night ? nightHills : dayHills)[depth]);
+        const std::vector<int> line = ridge(rng, s, s * rng.range(10, 22) / 100, base, amplitude);
+        c.fillBelow(line, (night ? nightHills : dayHills)[depth]);
+        for (int x = 0; x < s; ++x)
+            landTop[static_cast<std::size_t>(x)] = std::min(landTop[static_cast<std::size_t>(x)], line[static_cast<std::size_t>(x)]);
     }
 
     int groundY = horizon + s * rng.range(2, 8) / 100;
@@ -267,7 +236,9 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
                                ? Canvas::mix(shade[3], look.warm, 80)
                                : (night ? Canvas::mix(shade[2], shade[1], 128) : Canvas::mix(shade[1], look.green, 96));
     c.fillBelow(ridge(rng, s, s / 5, s * rng.range(86, 94) / 100, s / 40), ground);
-    if (hasWord(name, {"mantar", "mushroom"})) paintMushrooms(c, rng, look);
+    Scene scene{c, rng, look, s, horizon, groundY, night, wintry, water, space, std::move(landTop)};
+    paintDetails(scene);
+    paintSubject(name, scene);
     if (wintry) {
         const Color32 flake = Canvas::mix(shade[4], kWhite, 200);
         const int unit = std::max(s / 256, 1);
@@ -277,6 +248,28 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
         }
     }
     return c.toTexture(std::string(name));
+}
+
+int PicturePainter::detailedPieceShare(const Texture& picture, int grid, int minVariance) {
+    grid = std::max(grid, 1);
+    if (picture.empty() || grid > picture.width() || grid > picture.height()) return 0;
+    int detailed = 0;
+    for (int gy = 0; gy < grid; ++gy) {
+        for (int gx = 0; gx < grid; ++gx) {
+            std::int64_t n = 0, sum = 0, sumSq = 0;
+            for (int y = gy * picture.height() / grid; y < (gy + 1) * picture.height() / grid; ++y)
+                for (int x = gx * picture.width() / grid; x < (gx + 1) * picture.width() / grid; ++x) {
+                    const std::uint8_t* p = &picture.rgba()[(static_cast<std::size_t>(y) * picture.width() + x) * 4];
+                    const std::int64_t luma = (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+                    sum += luma;
+                    sumSq += luma * luma;
+                    ++n;
+                }
+            // Variance times n squared, compared without division.
+            if (n > 0 && n * sumSq - sum * sum > std::int64_t{minVariance} * n * n) ++detailed;
+        }
+    }
+    return detailed * 1000 / (grid * grid);
 }
 
 }  // namespace pel
