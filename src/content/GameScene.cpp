@@ -142,6 +142,7 @@ void buildTemplates(Scene& scene, LevelControl& lc) {
     lc.gamePooling = &pool;
     lc.samplePiciesType1Parent = &scene.createNode("SamplePiciesType1", &pool);
     lc.samplePiciesType2Parent = &scene.createNode("SamplePiciesType2", &pool);
+    lc.sampleColorMarksParent = &scene.createNode("SampleColorMarks", &pool);
 
     buildLevelTemplate(scene, lc);
 

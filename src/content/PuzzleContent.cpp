@@ -1,5 +1,8 @@
 #include "content/PuzzleContent.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "content/meshes/JigsawMesh.h"
 #include "content/meshes/PuzzleMeshes.h"
 #include "factory/ZBCatch.h"
@@ -46,6 +49,15 @@ void buildGemTemplates(Scene& scene, SceneNode& parent) {
         const Mesh* mesh = meshes.gem(k);
         addRenderer(scene.createNode(mesh->name, &parent), mesh, {kAqua});
     }
+}
+
+// In name order, as the piece's lookup prefers. Each gem gives its mark the ink that suits it.
+void buildColorMarkTemplates(Scene& scene, SceneNode& parent) {
+    const PuzzleMeshes& meshes = PuzzleMeshes::shared();
+    std::vector<const Mesh*> marks;
+    for (int k = 0; k < kColorMarkCount; ++k) marks.push_back(&meshes.colorMark(static_cast<ColorMark>(k)));
+    std::sort(marks.begin(), marks.end(), [](const Mesh* a, const Mesh* b) { return a->name < b->name; });
+    for (const Mesh* mesh : marks) addRenderer(scene.createNode(mesh->name, &parent), mesh, {Material{}});
 }
 
 // Seven nodes: the piece, its shape holder, frame edge, the two flat quads, the contact volume and
@@ -99,6 +111,10 @@ void buildPuzzleContent(Engine& engine, LevelControl& levelControl) {
     if (SceneNode* gems = levelControl.samplePiciesType2Parent) {
         gems->setActive(false);
         buildGemTemplates(scene, *gems);
+    }
+    if (SceneNode* marks = levelControl.sampleColorMarksParent) {
+        marks->setActive(false);
+        buildColorMarkTemplates(scene, *marks);
     }
     if (PuzzlePC* puzzle = levelControl.samplePuzzle) {
         SceneNode& node = puzzle->node();

@@ -155,6 +155,7 @@ void LevelControl::newGamePhase5() {
     if (!currentLevel) return;
     currentLevel->isPlay = true;
     isPlay = true;
+    if (mc->zbSound) mc->zbSound->backgroundGameGround(true);
     if (currentLevel->currentPicieGold) currentLevel->currentPicieGold->firstSetting(mc, 0);
 }
 
@@ -289,7 +290,10 @@ void LevelControl::endGame(int index) {
     Engine& e = engine();
     if (index == 0) {
         isPlay = false;
-        if (mc->zbSound) mc->zbSound->play(SoundType::Fireworks);
+        if (mc->zbSound) {
+            mc->zbSound->play(SoundType::Fireworks);
+            mc->zbSound->backgroundMainWait(true);
+        }
         if (mc->zbVibration) mc->zbVibration->vibrate(VibrationType::LevelComplete);
         if (mc->pm && mc->pm->panelGame) mc->pm->panelGame->celebrate();
         sendToServer(1);
@@ -322,6 +326,14 @@ void LevelControl::endGame(int index) {
             mc->pm->panelGame->levelEnd(2);
         }
     }
+}
+
+void LevelControl::setColorMarks(bool on) {
+    if (mc && mc->zbPrefs && mc->zbPrefs->gameJson.isColorMarks != on) {
+        mc->zbPrefs->gameJson.isColorMarks = on;
+        mc->zbPrefs->setGameJson();
+    }
+    if (currentPuzzle) currentPuzzle->setColorMarks(on);
 }
 
 void LevelControl::cancelEndTimers() {
@@ -415,6 +427,8 @@ void LevelControl::reklamiHazirlaYayinla(int index) {
 
 void LevelControl::update(float dt) {
     stopFrame_ = false;
+    // Whoever changed the record's switch (a settings panel, a reset), the gems follow it.
+    if (currentPuzzle) currentPuzzle->setColorMarks(mc->zbPrefs->gameJson.isColorMarks);
     developerInput();
     if (stopFrame_ || !isPlay) return;
     currentLevelTime += dt;

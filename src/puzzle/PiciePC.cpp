@@ -8,6 +8,7 @@
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/Mesh.h"
 #include "puzzle/PictureWindow.h"
 #include "puzzle/PuzzleDiamond.h"
 #include "puzzle/PuzzlePC.h"
@@ -93,6 +94,7 @@ void PiciePC::onCloned(const CloneMap& map) {
     zBCatch = map.mapAs(zBCatch);
     picieDiamondBack = map.map(picieDiamondBack);
     puzzlePC = map.mapAs(puzzlePC);
+    colorMarkNode_ = map.map(colorMarkNode_);
     // The copy's own instances, never the source's.
     if (puzzlePicture) puzzlePicture = &pictureInstance_;
     if (matYan) matYan = &sideInstance_;
@@ -241,6 +243,30 @@ void PiciePC::textureSetting() {
     }
     setActive(picieDiamondBack, false);
     if (Renderer* back = rendererOf(picieDiamondBack)) firstSlot(*back).color = tint;
+    colorMark = colorMarkOf(tint);
+    showColorMark(puzzlePC && puzzlePC->colorMarksShown);
+}
+
+void PiciePC::showColorMark(bool shown) {
+    if (!isDiamond() || picieGameType != EnumPicieGameType::PiciesGame) return;
+    if (!colorMarkNode_ && shown) {
+        const LevelControl* lc = levelControlOf(puzzlePC);
+        const std::string name = "mark_" + std::string(colorMarkName(colorMark));
+        const SceneNode* mark = lc ? findTemplate(lc->sampleColorMarksParent, name) : nullptr;
+        // On the gem itself, so it travels, turns and is pressed flat with it; just above its
+        // table, which faces up.
+        if (!mark || !puzzleObj || !puzzleMesh || !puzzleMesh->mesh) {
+            engineOf(*this).log().error("colour mark missing: " + name);
+            return;
+        }
+        SceneNode& clone = node().scene().instantiate(*mark, puzzleObj);
+        clone.setLocalPosition(Vec3(0.f, puzzleMesh->mesh->boundsMax.y + 0.01f, 0.f));
+        clone.setLocalRotation(mark->localRotation());
+        clone.setLocalScale(mark->localScale());
+        if (Renderer* r = rendererOf(&clone)) firstSlot(*r).color = colorMarkInk(cellColorOf(puzzlePC, x, y));
+        colorMarkNode_ = &clone;
+    }
+    setActive(colorMarkNode_, shown);
 }
 
 void PiciePC::setPiciesView(EnumPiciesStatusType piciesStatusType_) {

@@ -3,6 +3,7 @@
 #include "platform/anim/Sequence.h"
 #include "platform/base/Color.h"
 #include "platform/scene/Renderer.h"
+#include "puzzle/ColorMark.h"
 #include "puzzle/PuzzleTypes.h"
 
 namespace pel {
@@ -37,6 +38,7 @@ public:
     PuzzlePC* puzzlePC = nullptr;
     Material* matYan = nullptr;  // the side material ("yan": side)
     EnumColorclassification enumColorclassification = EnumColorclassification::Empty;
+    ColorMark colorMark = ColorMark::Circle;  // a diamond game piece's, from its cell's colour
 
     void onCloned(const CloneMap& map) override;
 
@@ -57,12 +59,16 @@ public:
     void indentationsSetting2_diamond();                           // gem mesh of a diamond piece
 
     bool isDiamond() const;
+    // A diamond game piece shows its colour mark on its gem, or hides it; anything else has none.
+    void showColorMark(bool shown);
+    const SceneNode* colorMarkNode() const { return colorMarkNode_; }
 
 private:
     // What puzzlePicture and matYan point at. The looks replace the renderer's slots (the
     // frame-area look keeps a single one), so the instances cannot live in them.
     Material pictureInstance_{};
     Material sideInstance_{};
+    SceneNode* colorMarkNode_ = nullptr;  // made the first time the mark shows
 };
 
 }  // namespace pel

@@ -53,6 +53,7 @@ TEST(GameJson, EveryFieldSurvivesTheJsonText) {
     g.reklamOyunSonuCikmaYuzdesi = 35;
     g.reklamKacSaniyedeBirCiksin = 120;
     g.isPublishertatics = false;
+    g.isColorMarks = true;
 
     GameJson back;
     ASSERT_TRUE(pel::fromJson(pel::toJson(g), back).ok);

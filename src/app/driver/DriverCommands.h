@@ -34,6 +34,7 @@ Json cmdPause(DriverContext& context, const Json& command);
 Json cmdResume(DriverContext& context, const Json& command);
 Json cmdQuit(DriverContext& context, const Json& command);
 Json cmdPrefs(DriverContext& context, const Json& command);
+Json cmdSetting(DriverContext& context, const Json& command);
 Json cmdTapGold(DriverContext& context, const Json& command);
 Json cmdAutoplay(DriverContext& context, const Json& command);
 Json cmdAds(DriverContext& context, const Json& command);

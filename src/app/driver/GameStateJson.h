@@ -25,6 +25,7 @@ Json mainControl(GameSession& session);
 Json links(GameSession& session);
 Json ads(GameSession& session);
 Json sounds(GameSession& session);
+Json music(GameSession& session);  // the clip looping now (or null) and whether sound is paused
 Json renderer(const std::optional<DrawFigures>& figures);
 
 // The level and what plays on it.
@@ -42,6 +43,7 @@ Json goldScreen(GameSession& session);     // where a tap on the gold piece woul
 Json dispatchQueue(GameSession& session);  // every index, front first
 Json pieces(GameSession& session);         // every game piece, in index order
 Json frameSlots(GameSession& session);     // every frame slot, in index order
+Json colorMarks(GameSession& session);     // the switch and how many gems show each mark
 
 // What the level's scene shows around the puzzle: the table, the room and the floor; each machine's
 // mount, place and trigger volumes (in the order of "machines"); the exits' volumes.

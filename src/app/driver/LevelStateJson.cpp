@@ -1,4 +1,5 @@
 // The state sections of the level: its controller, the camera, the puzzle, machines, workers, gold.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "app/driver/GameStateJson.h"
 #include "camera/ZBCamera.h"
 #include "core/MainControl.h"
+#include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
 #include "factory/MachinePC.h"
 #include "factory/PicieGold.h"
@@ -54,6 +56,13 @@ const LevelPC* currentLevel(GameSession& session) {
 const PuzzlePC* currentPuzzle(GameSession& session) {
     const LevelControl* lc = levelControlOf(session);
     return lc ? lc->currentPuzzle : nullptr;
+}
+
+// The colour mark a gem shows, by name; null when it shows none.
+Json shownMark(const PiciePC& piece) {
+    const SceneNode* mark = piece.colorMarkNode();
+    if (!mark || !mark->activeSelf()) return nullptr;
+    return std::string(colorMarkName(piece.colorMark));
 }
 
 }  // namespace
@@ -251,9 +260,26 @@ Json pieces(GameSession& session) {
                               {"view", static_cast<int>(p->viewStatusType)},
                               {"lyingFlat", p->puzzleMesh && p->puzzleMesh->lyingFlat},
                               {"localRotation", vec3(n.localEulerAngles())},
-                              {"localScale", vec3(n.localScale())}});
+                              {"localScale", vec3(n.localScale())},
+                              {"mark", shownMark(*p)}});
     }
     return pieces;
+}
+
+Json colorMarks(GameSession& session) {
+    const MainControl& mc = session.mainControl();
+    Json answer{{"on", mc.zbPrefs && mc.zbPrefs->gameJson.isColorMarks}};
+    Json shown = Json::object();
+    if (const PuzzlePC* puzzle = currentPuzzle(session)) {
+        std::map<std::string, int> counts;  // by name, so the answer reads the same on every run
+        for (const PiciePC* p : puzzle->piciesGameList) {
+            const Json mark = shownMark(*p);
+            if (mark.is_string()) ++counts[mark.get<std::string>()];
+        }
+        for (const auto& [name, count] : counts) shown[name] = count;
+    }
+    answer["shown"] = std::move(shown);
+    return answer;
 }
 
 Json frameSlots(GameSession& session) {

@@ -106,6 +106,14 @@ Json sounds(GameSession& session) {
     return list;
 }
 
+Json music(GameSession& session) {
+    const AudioDevice& audio = session.engine().audio();
+    const AudioPlay& m = audio.music();
+    return Json{{"clip", m.clip.empty() ? Json(nullptr) : Json(m.clip)},
+                {"source", m.clip.empty() ? Json(nullptr) : Json(m.source)},
+                {"paused", audio.paused()}};
+}
+
 Json renderer(const std::optional<DrawFigures>& figures) {
     if (!figures) return nullptr;
     const FrameStats& s = figures->stats;

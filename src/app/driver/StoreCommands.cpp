@@ -6,8 +6,10 @@
 #include "app/driver/DriverContext.h"
 #include "app/driver/GameStateJson.h"
 #include "core/MainControl.h"
+#include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "services/ZBAds.h"
+#include "services/ZbSound.h"
 
 namespace pel::driver {
 
@@ -44,6 +46,27 @@ Json cmdPrefs(DriverContext& context, const Json& command) {
         answer["why"] = status.reason;
     }
     return answer;
+}
+
+Json cmdSetting(DriverContext& context, const Json& command) {
+    for (const auto& [field, value] : command.items())
+        if (field != "cmd" && field != "name" && field != "value")
+            throw Malformed("unknown field \"" + echoed(field) + "\" (setting takes \"name\" and \"value\")");
+    const std::string name = stringField(command, "name");
+    const std::optional<bool> value = optionalBoolField(command, "value");
+    if (!value) throw Malformed("\"value\" must be true or false");
+    MainControl& mc = context.session.mainControl();
+    // As the settings panel switches them: saved at once and heard or seen at once.
+    if (name == "isMusic") {
+        if (!mc.zbSound) return refused("the game has no sound service yet");
+        mc.zbSound->setMusic(*value);
+    } else if (name == "isColorMarks") {
+        if (!mc.levelControl) return refused("the game has no level controller yet");
+        mc.levelControl->setColorMarks(*value);
+    } else {
+        throw Malformed("\"name\" must be \"isMusic\" or \"isColorMarks\"");
+    }
+    return done();
 }
 
 Json cmdAds(DriverContext& context, const Json& command) {
@@ -103,6 +126,8 @@ Json cmdState(DriverContext& context, const Json& command) {
     answer["offers"] = gamestate::offers(session);
     answer["ads"] = gamestate::ads(session);
     answer["sounds"] = gamestate::sounds(session);
+    answer["music"] = gamestate::music(session);
+    answer["colorMarks"] = gamestate::colorMarks(session);
     answer["renderer"] = gamestate::renderer(context.figures);
     answer["log"] = gamestate::newLogLines(session);
     // Read after the answer is made, as the log lines above are taken either way.

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -13,7 +14,10 @@ namespace pel {
 
 namespace {
 
-// One WAV file as mono floats at the device's rate, or empty with the reason.
+// One WAV file as mono floats at the device's rate, or empty with the reason. The resampler
+// would treat the clip's ends as silence beyond, which puts a click into a loop's seam; it is
+// given the clip with its own end before it and its own start after it instead, and those are cut
+// off again. A clip that does not loop starts and ends quiet, so they make no difference there.
 std::vector<float> readClip(const std::filesystem::path& file, std::string* error) {
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
@@ -29,19 +33,32 @@ std::vector<float> readClip(const std::filesystem::path& file, std::string* erro
         SDL_FreeWAV(data);
         return {};
     }
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<std::size_t>(spec.channels, 1);
+    const std::size_t frames = length / frameBytes;
+    const std::size_t pad = std::min<std::size_t>(frames, 256);
+    const std::size_t body = frames * frameBytes, padBytes = pad * frameBytes;
+    const std::size_t inBytes = body + 2 * padBytes;
     // The conversion works in place and may need several times the input's size on the way.
-    std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(work.data(), data, length);
+    std::vector<Uint8> work(inBytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(work.data(), data + body - padBytes, padBytes);
+    std::memcpy(work.data() + padBytes, data, body);
+    std::memcpy(work.data() + padBytes + body, data, padBytes);
     SDL_FreeWAV(data);
     cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
+    cvt.len = static_cast<int>(inBytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
         *error = SDL_GetError();
         return {};
     }
     const auto bytes = static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
-    std::vector<float> samples(bytes / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    const std::size_t converted = bytes / sizeof(float);
+    const double ratio = static_cast<double>(SdlAudioDevice::kSampleRate) / std::max(spec.freq, 1);
+    const auto skip = std::min(converted, static_cast<std::size_t>(std::lround(static_cast<double>(pad) * ratio)));
+    const auto keep =
+        std::min(converted - skip, static_cast<std::size_t>(std::lround(static_cast<double>(frames) * ratio)));
+    std::vector<float> samples(keep);
+    std::memcpy(samples.data(), work.data() + skip * sizeof(float), keep * sizeof(float));
     if (samples.empty()) *error = "no samples";
     return samples;
 }
@@ -129,17 +146,38 @@ void SdlAudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
     d->samplesMixed_.fetch_add(count, std::memory_order_relaxed);
 }
 
+const std::vector<float>* SdlAudioDevice::found(std::string_view clip) {
+    const auto at = clips_.find(std::string(clip));
+    if (at != clips_.end()) return &at->second;
+    if (missingTold_.insert(std::string(clip)).second)
+        log_.warn("sound: no clip " + std::string(clip) + "; it plays nothing");
+    return nullptr;
+}
+
 void SdlAudioDevice::play(std::string_view clip) {
-    const auto found = clips_.find(std::string(clip));
-    if (found == clips_.end()) {
-        if (missingTold_.insert(std::string(clip)).second)
-            log_.warn("sound: no clip " + std::string(clip) + "; it plays nothing");
-        return;
-    }
+    const std::vector<float>* samples = found(clip);
+    if (!samples) return;
     SDL_LockAudioDevice(device_);
-    mixer_.start(found->second);
+    mixer_.start(*samples);
     SDL_UnlockAudioDevice(device_);
     ++voicesStarted_;
+}
+
+void SdlAudioDevice::loopMusic(std::string_view clip) {
+    const std::vector<float>* samples = clip.empty() ? nullptr : found(clip);
+    SDL_LockAudioDevice(device_);
+    if (samples)
+        mixer_.startMusic(*samples);
+    else
+        mixer_.stopMusic();
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioDevice::pauseOutput(bool paused) {
+    // The mixer fades out and holds rather than the device stopping mid-sample, which clicks.
+    SDL_LockAudioDevice(device_);
+    mixer_.setPaused(paused);
+    SDL_UnlockAudioDevice(device_);
 }
 
 std::unique_ptr<AudioDevice> openAudioOrSilent(const std::vector<std::filesystem::path>& roots, Log& log) {

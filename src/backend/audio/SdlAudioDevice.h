@@ -46,17 +46,20 @@ public:
 
 protected:
     void play(std::string_view clip) override;
+    void loopMusic(std::string_view clip) override;
+    void pauseOutput(bool paused) override;
 
 private:
     SdlAudioDevice(Log& log) : log_(log) {}
     static void fill(void* self, std::uint8_t* stream, int bytes);
+    const std::vector<float>* found(std::string_view clip);  // logs a missing clip once
 
     Log& log_;
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 is none
     std::string driver_;
     std::unordered_map<std::string, std::vector<float>> clips_;  // fixed once open: the mixer points into it
     std::set<std::string, std::less<>> missingTold_;             // clips asked for and not found, logged once
-    AudioMixer mixer_;                                           // behind the device lock
+    AudioMixer mixer_{kSampleRate};                              // behind the device lock
     std::uint64_t voicesStarted_ = 0;
     std::atomic<std::uint64_t> samplesMixed_{0};  // written by the audio thread, read by any
 };
