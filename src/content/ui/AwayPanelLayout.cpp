@@ -1,5 +1,6 @@
 #include "content/ui/AwayPanelLayout.h"
 
+#include "content/ui/Theme.h"
 #include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "platform/scene/Scene.h"
@@ -10,16 +11,12 @@ namespace pel {
 
 namespace {
 
-const Color kDim = Color::rgba(0.f, 0.f, 0.f, 0.6f);
-const Color kCard = Color::rgba(0.97f, 0.95f, 0.9f);
+using namespace theme;
+
 const Color kRow = Color::rgba(0.9f, 0.87f, 0.8f);
-const Color kInk = Color::rgba(0.18f, 0.16f, 0.14f);
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
 const Color kTake = Color::rgba(0.25f, 0.7f, 0.3f);
 const Color kFinished = Color::rgba(0.1f, 0.5f, 0.2f);
 // As on the currency bar, so the rows read as the counters they add to.
-const Color kCoin = Color::rgba(1.f, 0.78f, 0.16f);
-const Color kGem = Color::rgba(0.35f, 0.85f, 1.f);
 const Color kPiece = Color::rgba(0.3f, 0.55f, 0.9f);
 
 // Fits inside the reference screen, so every portrait aspect from 9:21 to 3:4 shows it whole.

@@ -1,5 +1,6 @@
 #include "content/ui/InterfaceRoot.h"
 
+#include "content/ui/Theme.h"
 #include "core/FrameOrder.h"
 #include "core/ZbLoadingCircle.h"
 #include "platform/scene/Scene.h"
@@ -10,10 +11,8 @@ namespace pel {
 
 namespace {
 
-const Color kBarBack = Color::rgba(0.f, 0.f, 0.f, 0.35f);
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
-const Color kCoin = Color::rgba(1.f, 0.78f, 0.16f);
-const Color kGem = Color::rgba(0.35f, 0.85f, 1.f);
+using namespace theme;
+
 const Color kCover = Color::rgba(0.19f, 0.3f, 0.47f);
 const Color kButton = Color::rgba(1.f, 1.f, 1.f, 0.85f);
 const Color kButtonIcon = Color::rgba(0.1f, 0.3f, 0.6f);
@@ -31,7 +30,7 @@ SceneNode& addCounter(Scene& scene, SceneNode& bar, const char* name, const char
                       bool right) {
     const float side = right ? 1.f : 0.f;
     const float towardsCentre = right ? -1.f : 1.f;
-    UiElement& back = ui::addImage(scene, bar, name, kBarBack, false);
+    UiElement& back = ui::addImage(scene, bar, name, kShade, false);
     back.place(Vec2(side, 0.5f), Vec2(towardsCentre * (kCounterInset + kCounterWidth * 0.5f), 0.f),
                Vec2(kCounterWidth, kCounterHeight));
     back.shape = UiShape::RoundedRect;

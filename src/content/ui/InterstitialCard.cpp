@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "content/ui/Theme.h"
 #include "core/FrameOrder.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
@@ -12,10 +13,11 @@ namespace pel {
 
 namespace {
 
+using theme::kWhite;
+
 const Color kShade = Color::rgba(0.f, 0.f, 0.f, 0.85f);
 const Color kCard = Color::rgba(0.14f, 0.2f, 0.32f);
 const Color kBanner = Color::rgba(0.98f, 0.72f, 0.18f);
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
 const Color kClose = Color::rgba(0.85f, 0.25f, 0.22f);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/ExtraCharacters.h"
+#include "content/ui/Theme.h"
 #include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "platform/scene/Scene.h"
@@ -16,14 +17,11 @@ namespace pel {
 
 namespace {
 
-const Color kDim = Color::rgba(0.f, 0.f, 0.f, 0.55f);
-const Color kCard = Color::rgba(0.97f, 0.95f, 0.9f);
+using namespace theme;
+
 const Color kSlot = Color::rgba(0.88f, 0.85f, 0.78f);
-const Color kInk = Color::rgba(0.18f, 0.16f, 0.14f);
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
 const Color kBuy = Color::rgba(0.2f, 0.62f, 0.95f);
 const Color kUnavailable = Color::rgba(0.36f, 0.36f, 0.38f);
-const Color kGem = Color::rgba(0.35f, 0.85f, 1.f);
 const Color kClose = Color::rgba(0.85f, 0.3f, 0.25f);
 
 constexpr float kPanelWidth = 960.f;

@@ -1,6 +1,7 @@
 #include "content/ui/PanelGameLayout.h"
 
 #include "content/ui/InterfaceRoot.h"
+#include "content/ui/Theme.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiBuild.h"
 #include "platform/ui/UiCanvas.h"
@@ -10,14 +11,12 @@ namespace pel {
 
 namespace {
 
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
-const Color kShade = Color::rgba(0.f, 0.f, 0.f, 0.35f);
+using namespace theme;
+
 const Color kMoney = Color::rgba(0.3f, 0.69f, 0.31f);
 const Color kNoMoney = Color::rgba(0.55f, 0.55f, 0.58f);
-const Color kCoin = Color::rgba(1.f, 0.78f, 0.16f);
 const Color kLabelBack = Color::rgba(0.f, 0.f, 0.f, 0.55f);
 const Color kCoinText = Color::rgba(0.45f, 0.28f, 0.02f);
-const Color kGem = Color::rgba(0.35f, 0.85f, 1.f);
 const Color kPlaceholder = Color::rgba(0.4f, 0.4f, 0.4f);  // painted over when a button is made
 const Color kDeveloper = Color::rgba(0.85f, 0.2f, 0.45f, 0.85f);
 const Color kPictures = Color::rgba(1.f, 1.f, 1.f, 0.9f);

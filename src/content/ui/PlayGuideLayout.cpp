@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/ui/Theme.h"
 #include "core/MainControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
@@ -12,11 +13,11 @@ namespace pel {
 
 namespace {
 
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
-const Color kInk = Color::rgba(0.13f, 0.13f, 0.16f);
+using namespace theme;
+
+const Color kHandInk = Color::rgba(0.13f, 0.13f, 0.16f);
 const Color kPlate = Color::rgba(0.1f, 0.1f, 0.12f, 0.78f);
 const Color kRipple = Color::rgba(1.f, 1.f, 1.f, 0.55f);
-const Color kShade = Color::rgba(0.f, 0.f, 0.f, 0.35f);
 
 constexpr float kOutline = 7.f;
 // The hand leans in from the right, clear of the button's label: its parts are laid out upright
@@ -31,7 +32,7 @@ Vec2 leaned(Vec2 upright) {
 
 // A rounded block with a dark outline, centred at `at` (the hand's own units, its fingertip at 0).
 void block(Scene& scene, SceneNode& hand, const char* name, Vec2 at, Vec2 size) {
-    UiElement& edge = ui::addImage(scene, hand, name, kInk, false);
+    UiElement& edge = ui::addImage(scene, hand, name, kHandInk, false);
     edge.place(Vec2(0.5f), leaned(at), size + Vec2(2.f * kOutline));
     edge.node().setLocalEulerAngles(Vec3(0.f, 0.f, -kLeanDegrees));
     edge.shape = UiShape::RoundedRect;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/Theme.h"
 #include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "platform/scene/Scene.h"
@@ -12,10 +13,8 @@ namespace pel {
 
 namespace {
 
-const Color kDim = Color::rgba(0.f, 0.f, 0.f, 0.6f);
-const Color kCard = Color::rgba(1.f, 0.98f, 0.94f);
-const Color kInk = Color::rgba(0.18f, 0.16f, 0.14f);
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
+using namespace theme;
+
 const Color kStarEmpty = Color::rgba(0.8f, 0.78f, 0.72f);
 const Color kStarFull = Color::rgba(1.f, 0.76f, 0.1f);
 const Color kLike = Color::rgba(0.25f, 0.7f, 0.3f);

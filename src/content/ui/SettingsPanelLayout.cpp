@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "content/ui/Theme.h"
 #include "core/FrameOrder.h"
 #include "core/MainControl.h"
 #include "platform/scene/Scene.h"
@@ -12,13 +13,12 @@ namespace pel {
 
 namespace {
 
+using namespace theme;
+
 // Opaque: a page of its own, so no half-seen counter or button of the game competes with the rows.
 const Color kBackdrop = Color::rgba(0.12f, 0.16f, 0.24f);
-const Color kCard = Color::rgba(1.f, 0.98f, 0.94f);
-const Color kInk = Color::rgba(0.18f, 0.16f, 0.14f);
 const Color kHintInk = Color::rgba(0.42f, 0.4f, 0.38f);
 const Color kRule = Color::rgba(0.88f, 0.85f, 0.8f);
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
 const Color kDone = Color::rgba(0.3f, 0.55f, 0.9f);
 const Color kGearBack = Color::rgba(0.f, 0.f, 0.f, 0.35f);
 
