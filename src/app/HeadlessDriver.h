@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/GameSession.h"
-#include "platform/scene/FrameStats.h"
+#include "render/FrameStats.h"
 
 namespace pel {
 

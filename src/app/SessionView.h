@@ -6,7 +6,7 @@
 
 #include "app/GameSession.h"
 #include "backend/window/SdlWindow.h"
-#include "platform/scene/FrameStats.h"
+#include "render/FrameStats.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
 

@@ -28,7 +28,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePC.h"
@@ -76,8 +76,8 @@ void buildInterface(Scene& scene, MainControl& mc) {
 }
 
 // A surface around the puzzle: its own node and renderer, one material.
-Renderer& addSurface(Scene& scene, SceneNode& stage, const char* name, const Mesh* mesh) {
-    Renderer& renderer = scene.createNode(name, &stage).addComponent<Renderer>();
+MeshRenderer& addSurface(Scene& scene, SceneNode& stage, const char* name, const Mesh* mesh) {
+    MeshRenderer& renderer = scene.createNode(name, &stage).addComponent<MeshRenderer>();
     renderer.mesh = mesh;
     renderer.enabled = mesh != nullptr;
     return renderer;
@@ -110,10 +110,10 @@ void buildStage(Engine& engine, PanelMain& pm) {
 // The level template's floor and room walls take the palette's colours with the stage: the
 // colours are set on the template before each level is cloned from it.
 void linkLevelSurfaces(const LevelPC& level, PanelMain& pm) {
-    if (auto* floor = level.floorTRF ? level.floorTRF->getComponent<Renderer>() : nullptr)
+    if (auto* floor = level.floorTRF ? level.floorTRF->getComponent<MeshRenderer>() : nullptr)
         pm.materials_ColorIndex1.push_back(&floor->material(0));
     SceneNode* walls = level.roomTRF ? level.roomTRF->find("RoomWalls") : nullptr;
-    if (auto* renderer = walls ? walls->getComponent<Renderer>() : nullptr)
+    if (auto* renderer = walls ? walls->getComponent<MeshRenderer>() : nullptr)
         pm.materials_ColorIndex2.push_back(&renderer->material(0));
 }
 
@@ -185,7 +185,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
 
     lc.gameGround = &scene.createNode("GameGround");
     // Holds the picture's material for everything that shows it; never drawn itself.
-    Renderer& pictureHolder = scene.createNode("PuzzleMaterial", &root).addComponent<Renderer>();
+    MeshRenderer& pictureHolder = scene.createNode("PuzzleMaterial", &root).addComponent<MeshRenderer>();
     pictureHolder.enabled = false;
     lc.puzzleMaterial = &pictureHolder.material(0);
 

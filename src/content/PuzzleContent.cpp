@@ -9,7 +9,7 @@
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 
@@ -24,8 +24,8 @@ const Material kCheckerLight{Color::rgba(0.86f, 0.84f, 0.8f)};
 const Material kCheckerDark{Color::rgba(0.74f, 0.72f, 0.68f)};
 const Material kAqua{Color::rgba(0.55f, 0.92f, 0.95f)};
 
-Renderer& addRenderer(SceneNode& node, const Mesh* mesh, MaterialList materials) {
-    auto& r = node.addComponent<Renderer>();
+MeshRenderer& addRenderer(SceneNode& node, const Mesh* mesh, MaterialList materials) {
+    auto& r = node.addComponent<MeshRenderer>();
     r.mesh = mesh;
     r.materials = std::move(materials);
     return r;

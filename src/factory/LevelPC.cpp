@@ -11,7 +11,7 @@
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PictureWindow.h"
 #include "puzzle/PuzzlePC.h"
@@ -144,7 +144,7 @@ void LevelPC::hangPicture(SceneNode* panel, const std::string& pictureName) {
     if (!panel) return;
     // A missing picture leaves the panel with no texture; the game goes on.
     const Texture* texture = engineOf(*this).resources().loadTexture("puzzle_img/" + pictureName);
-    if (auto* renderer = panel->getComponent<Renderer>()) {
+    if (auto* renderer = panel->getComponent<MeshRenderer>()) {
         Material material = renderer->material(0);
         material.mainTexture = texture;
         // The square the finished puzzle showed of it (a player's photo may not be square).

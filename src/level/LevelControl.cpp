@@ -18,7 +18,7 @@
 #include "platform/resource/Resources.h"
 #include "platform/resource/Texture.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/store/KeepAside.h"
 #include "platform/store/NumberText.h"
 #include "platform/store/RecordJson.h"

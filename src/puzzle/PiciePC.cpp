@@ -61,10 +61,10 @@ LevelControl* levelControlOf(const PuzzlePC* puzzle) {
     return puzzle && puzzle->mc ? puzzle->mc->levelControl : nullptr;
 }
 
-Renderer* rendererOf(SceneNode* node) { return node ? node->getComponent<Renderer>() : nullptr; }
+MeshRenderer* rendererOf(SceneNode* node) { return node ? node->getComponent<MeshRenderer>() : nullptr; }
 
 void setOnlyMaterial(SceneNode* node, const Material& m) {
-    if (Renderer* r = rendererOf(node)) r->materials.assign(1, m);
+    if (MeshRenderer* r = rendererOf(node)) r->materials.assign(1, m);
 }
 
 void setActive(SceneNode* node, bool active) {
@@ -78,7 +78,7 @@ void scaleXZ(SceneNode* node, float factor) {
 }
 
 // Slot 0 of a renderer, made to exist.
-Material& firstSlot(Renderer& r) {
+Material& firstSlot(MeshRenderer& r) {
     if (r.materials.empty()) r.materials.emplace_back();
     return r.materials[0];
 }
@@ -140,7 +140,7 @@ void PiciePC::indentationsSetting(int left_, int right_, int up_, int down_) {
     clone.setLocalRotation(shape->localRotation());
     clone.setLocalScale(shape->localScale());
     puzzleObj = &clone;
-    puzzleMesh = clone.getComponent<Renderer>();
+    puzzleMesh = clone.getComponent<MeshRenderer>();
 }
 
 void PiciePC::indentationsSetting2_diamond() {
@@ -164,7 +164,7 @@ void PiciePC::indentationsSetting2_diamond() {
     clone.setLocalPosition(Vec3(0.f));
     clone.setLocalRotation(gem->localRotation());
     clone.setLocalScale(gem->localScale());
-    puzzleMesh = clone.getComponent<Renderer>();
+    puzzleMesh = clone.getComponent<MeshRenderer>();
 }
 
 namespace {
@@ -242,7 +242,7 @@ void PiciePC::textureSetting() {
         face.color = tint;
     }
     setActive(picieDiamondBack, false);
-    if (Renderer* back = rendererOf(picieDiamondBack)) firstSlot(*back).color = tint;
+    if (MeshRenderer* back = rendererOf(picieDiamondBack)) firstSlot(*back).color = tint;
     colorMark = colorMarkOf(tint);
     showColorMark(puzzlePC && puzzlePC->colorMarksShown);
 }
@@ -263,7 +263,7 @@ void PiciePC::showColorMark(bool shown) {
         clone.setLocalPosition(Vec3(0.f, puzzleMesh->mesh->boundsMax.y + 0.01f, 0.f));
         clone.setLocalRotation(mark->localRotation());
         clone.setLocalScale(mark->localScale());
-        if (Renderer* r = rendererOf(&clone)) firstSlot(*r).color = colorMarkInk(cellColorOf(puzzlePC, x, y));
+        if (MeshRenderer* r = rendererOf(&clone)) firstSlot(*r).color = colorMarkInk(cellColorOf(puzzlePC, x, y));
         colorMarkNode_ = &clone;
     }
     setActive(colorMarkNode_, shown);

@@ -2,7 +2,7 @@
 #include "factory/ZbCatchReceiver.h"
 #include "platform/anim/Sequence.h"
 #include "platform/base/Color.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/ColorMark.h"
 #include "puzzle/PuzzleTypes.h"
 
@@ -24,7 +24,7 @@ public:
     EnumPiciesStatusType viewStatusType = EnumPiciesStatusType::Blank;  // the look setPiciesView last gave; not stored
     int left = 0, right = 0, up = 0, down = 0;  // 0 flat, 1 and 2 the two interlocking forms
     SceneNode* puzzleObj = nullptr;             // node of the current shape mesh
-    Renderer* puzzleMesh = nullptr;             // renderer of the current shape mesh
+    MeshRenderer* puzzleMesh = nullptr;             // renderer of the current shape mesh
     Material* puzzlePicture = nullptr;          // this piece's picture material (its window)
     SceneNode* gameGroundEdges = nullptr;       // border decoration of a frame slot
     SceneNode* puzzleObjOptimize = nullptr;     // flat quad of the picture window

@@ -6,7 +6,7 @@
 #include "level/LevelTypes.h"
 #include "platform/loop/Task.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/Grid2.h"
 #include "puzzle/PuzzleTypes.h"
 

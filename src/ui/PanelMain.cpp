@@ -14,7 +14,7 @@
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"

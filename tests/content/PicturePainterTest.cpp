@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/pictures/Canvas.h"
+#include "content/pictures/PixelCanvas.h"
 #include "content/pictures/ContactSheet.h"
 #include "content/pictures/PicturePainter.h"
 #include "content/pictures/Scene.h"
@@ -82,12 +82,12 @@ TEST(PicturePainter, EveryPaletteRowNamesASubject) {
                      Color32{230, 230, 230, 255}},
                     grey, grey, grey, grey};
     for (const std::string& name : paletteRowNames()) {
-        Canvas canvas(128, 128, grey);
+        PixelCanvas canvas(128, 128, grey);
         Random rng(PicturePainter::seedOf(name));
         Scene scene{canvas, rng, look, 128, 64, 70, false, false, false, false, std::vector<int>(128, 64)};
         EXPECT_TRUE(paintSubject(name, scene)) << name;
     }
-    Canvas canvas(128, 128, grey);
+    PixelCanvas canvas(128, 128, grey);
     Random rng(1);
     Scene scene{canvas, rng, look, 128, 64, 70, false, false, false, false, std::vector<int>(128, 64)};
     EXPECT_FALSE(paintSubject("no_such_picture", scene));

@@ -9,7 +9,7 @@
 #include "platform/base/Random.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/store/RecordJson.h"
 #include "TempDir.h"
 #include "puzzle/PuzzlePicture.h"

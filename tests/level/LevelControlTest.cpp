@@ -4,7 +4,7 @@
 #include "GameFixture.h"
 #include "content/meshes/SceneMeshes.h"
 #include "platform/scene/Mesh.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Camera.h"
 #include "camera/ZBCamera.h"

@@ -9,7 +9,7 @@
 #include "GameFixture.h"
 #include "core/ZbPrefs.h"
 #include "platform/scene/Mesh.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/store/RecordJson.h"
 #include "puzzle/ColorMark.h"
@@ -103,7 +103,7 @@ TEST_F(ColorMarkGameTest, EveryGemCarriesTheSymbolOfItsClassOnItsStone) {
         // On the gem, just above its table, in ink that reads on the gem's colour.
         EXPECT_EQ(mark->parent(), piece->puzzleObj);
         EXPECT_GT(mark->localPosition().y, piece->puzzleMesh->mesh->boundsMax.y);
-        const Renderer* r = mark->getComponent<Renderer>();
+        const MeshRenderer* r = mark->getComponent<MeshRenderer>();
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->materials[0].color, colorMarkInk(p.puzzleDiamond->imgColors(piece->x, piece->y)));
         const auto [at, fresh] = meshes.emplace(piece->colorMark, r->mesh);

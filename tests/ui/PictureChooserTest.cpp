@@ -10,7 +10,7 @@
 #include "data/PictureTitles.h"
 #include "factory/LevelPC.h"
 #include "platform/resource/ImageCodec.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "TempDir.h"
 #include "platform/ui/UiCanvas.h"

@@ -15,7 +15,7 @@
 #include "level/LevelControl.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Mesh.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
@@ -105,7 +105,7 @@ TEST(WindowFirstMinute, A9By21ScreenShowsTheMachineWholeWhereTheGameProjectsIt) 
     ASSERT_FALSE(level.currentMachines.empty());
     const pel::Camera& cam = *session.mainControl().zBCamera->cam;
     const pel::SceneNode& machine = level.currentMachines[0]->node();
-    const pel::Renderer* body = machine.getComponentInChildren<pel::Renderer>();
+    const pel::MeshRenderer* body = machine.getComponentInChildren<pel::MeshRenderer>();
     ASSERT_NE(body, nullptr);
     ASSERT_NE(body->mesh, nullptr);
     const pel::Vec3 centre = (body->mesh->boundsMin + body->mesh->boundsMax) * 0.5f;

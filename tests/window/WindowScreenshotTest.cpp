@@ -14,7 +14,7 @@
 #include "core/MainControl.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"

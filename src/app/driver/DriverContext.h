@@ -4,7 +4,7 @@
 
 #include "app/GameSession.h"
 #include "app/SessionRunner.h"
-#include "platform/scene/FrameStats.h"
+#include "render/FrameStats.h"
 
 namespace pel::driver {
 

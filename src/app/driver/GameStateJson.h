@@ -3,7 +3,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/scene/FrameStats.h"
+#include "render/FrameStats.h"
 
 namespace pel {
 

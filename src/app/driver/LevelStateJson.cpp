@@ -19,7 +19,7 @@
 #include "platform/base/Color.h"
 #include "platform/resource/Texture.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/ui/UiCanvas.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
@@ -205,7 +205,7 @@ Json wallPanels(GameSession& session) {
     for (int i = 0; i < 3; ++i) {
         const std::string name = "DuvarPano" + std::to_string(i);
         const SceneNode* panel = room->find(name);
-        const Renderer* renderer = panel ? panel->getComponent<Renderer>() : nullptr;
+        const MeshRenderer* renderer = panel ? panel->getComponent<MeshRenderer>() : nullptr;
         const Material* material = renderer && renderer->materials.size() > 0 ? &renderer->materials[0] : nullptr;
         const Texture* texture = material ? material->mainTexture : nullptr;
         panels.push_back(Json{{"name", name},

@@ -13,7 +13,7 @@
 #include "level/LevelControl.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/resource/Texture.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "ui/PanelMain.h"
 
 namespace pel::gamestate {

@@ -34,19 +34,19 @@ Color32 Brush::at(int x, int y, int x0, int y0, int w, int h) const {
         case Kind::Flat:
             return a;
         case Kind::Vertical:
-            return Canvas::mix(a, b, (y - y0) * 256 / std::max(h, 1));
+            return PixelCanvas::mix(a, b, (y - y0) * 256 / std::max(h, 1));
         case Kind::Shade: {
             // In a few flat steps, as a cel-shaded drawing is: it reads as round and packs small.
             constexpr int kStep = 40;
             const int t = ((x - x0) * 256 / std::max(w, 1) + (y - y0) * 256 / std::max(h, 1)) / 2 / kStep * kStep + kStep / 2;
-            return t < 110 ? Canvas::mix(Canvas::mix(a, kWhite, 80), a, t * 256 / 110)
-                           : Canvas::mix(a, Canvas::mix(a, kBlack, 90), (t - 110) * 256 / 146);
+            return t < 110 ? PixelCanvas::mix(PixelCanvas::mix(a, kWhite, 80), a, t * 256 / 110)
+                           : PixelCanvas::mix(a, PixelCanvas::mix(a, kBlack, 90), (t - 110) * 256 / 146);
         }
     }
     return a;
 }
 
-void fillPolygon(Canvas& c, const std::vector<Pt>& pts, const Brush& b) {
+void fillPolygon(PixelCanvas& c, const std::vector<Pt>& pts, const Brush& b) {
     if (pts.size() < 3) return;
     int minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
     for (const Pt& p : pts) {
@@ -92,7 +92,7 @@ void fillPolygon(Canvas& c, const std::vector<Pt>& pts, const Brush& b) {
     }
 }
 
-void strokePolyline(Canvas& c, const std::vector<Pt>& pts, bool closed, int radius, Color32 color) {
+void strokePolyline(PixelCanvas& c, const std::vector<Pt>& pts, bool closed, int radius, Color32 color) {
     if (pts.empty()) return;
     const std::size_t n = closed ? pts.size() : pts.size() - 1;
     if (n == 0) c.fillCircle(pts[0].x, pts[0].y, radius, color);
@@ -112,7 +112,7 @@ void strokePolyline(Canvas& c, const std::vector<Pt>& pts, bool closed, int radi
     }
 }
 
-Pen::Pen(Canvas& c, int originX, int originY, int scale, bool mirror, Color32 ink)
+Pen::Pen(PixelCanvas& c, int originX, int originY, int scale, bool mirror, Color32 ink)
     : c_(c), ox_(originX), oy_(originY), scale_(std::max(scale, 1)), mirror_(mirror), ink_(ink) {}
 
 Pt Pen::map(Pt p) const {

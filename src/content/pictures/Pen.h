@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "content/pictures/Canvas.h"
+#include "content/pictures/PixelCanvas.h"
 
 namespace pel {
 
@@ -32,9 +32,9 @@ int cos256(int angle);
 // `scale` pixels, and may be mirrored to face the other way. Filled shapes get an ink outline.
 class Pen {
 public:
-    Pen(Canvas& c, int originX, int originY, int scale, bool mirror, Color32 ink);
+    Pen(PixelCanvas& c, int originX, int originY, int scale, bool mirror, Color32 ink);
 
-    Canvas& canvas() { return c_; }
+    PixelCanvas& canvas() { return c_; }
     Pt map(Pt p) const;
     int px(int units) const;  // a length in pixels, at least 1
 
@@ -56,14 +56,14 @@ private:
     std::vector<Pt> mapAll(const std::vector<Pt>& pts) const;
     void outline(const std::vector<Pt>& canvasPts);
 
-    Canvas& c_;
+    PixelCanvas& c_;
     int ox_, oy_, scale_;
     bool mirror_;
     Color32 ink_;
 };
 
-// Canvas-space helpers the pen is built on.
-void fillPolygon(Canvas& c, const std::vector<Pt>& pts, const Brush& b);
-void strokePolyline(Canvas& c, const std::vector<Pt>& pts, bool closed, int radius, Color32 color);
+// PixelCanvas-space helpers the pen is built on.
+void fillPolygon(PixelCanvas& c, const std::vector<Pt>& pts, const Brush& b);
+void strokePolyline(PixelCanvas& c, const std::vector<Pt>& pts, bool closed, int radius, Color32 color);
 
 }  // namespace pel

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/pictures/Canvas.h"
+#include "content/pictures/PixelCanvas.h"
 #include "content/pictures/Pen.h"
 #include "platform/base/Random.h"
 
@@ -20,7 +20,7 @@ struct Look {
 // What the landscape left for the subject and the details: where the horizon and the ground are,
 // and the mood the name asked for.
 struct Scene {
-    Canvas& c;
+    PixelCanvas& c;
     Random& rng;
     const Look& look;
     int s = 0;

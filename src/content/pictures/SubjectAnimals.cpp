@@ -11,8 +11,8 @@ namespace {
 constexpr Color32 kWhite{255, 255, 255, 255};
 constexpr Color32 kBlack{0, 0, 0, 255};
 
-Color32 darker(Color32 c, int t = 80) { return Canvas::mix(c, kBlack, t); }
-Color32 lighter(Color32 c, int t = 80) { return Canvas::mix(c, kWhite, t); }
+Color32 darker(Color32 c, int t = 80) { return PixelCanvas::mix(c, kBlack, t); }
+Color32 lighter(Color32 c, int t = 80) { return PixelCanvas::mix(c, kWhite, t); }
 
 }  // namespace
 
@@ -149,8 +149,8 @@ void paintBeast(Pen& p, const Beast& b) {
 Beast Beast::cat(Color32 fur) {
     Beast b;
     b.body = fur;
-    b.belly = Canvas::mix(fur, kWhite, 60);
-    b.muzzle = Canvas::mix(fur, kWhite, 40);
+    b.belly = PixelCanvas::mix(fur, kWhite, 60);
+    b.muzzle = PixelCanvas::mix(fur, kWhite, 40);
     b.bodyLen = 110;
     b.bodyH = 48;
     b.legW = 12;

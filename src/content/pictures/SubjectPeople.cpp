@@ -7,7 +7,7 @@ namespace pel {
 namespace {
 constexpr Color32 kWhite{255, 255, 255, 255};
 constexpr Color32 kBlack{0, 0, 0, 255};
-Color32 darker(Color32 c, int t = 80) { return Canvas::mix(c, kBlack, t); }
+Color32 darker(Color32 c, int t = 80) { return PixelCanvas::mix(c, kBlack, t); }
 }  // namespace
 
 void paintPerson(Pen& p, const Person& w) {
@@ -105,8 +105,8 @@ void paintPerson(Pen& p, const Person& w) {
     const Color32 eye = rgb(40, 30, 30);
     p.ellipse(-10, headY - 2, 3, 4, Brush::flat(eye), 0, false);
     p.ellipse(10, headY - 2, 3, 4, Brush::flat(eye), 0, false);
-    p.ellipse(-16, headY + 9, 5, 3, Brush::flat(Canvas::mix(w.skin, rgb(240, 100, 110), 90)), 0, false);
-    p.ellipse(16, headY + 9, 5, 3, Brush::flat(Canvas::mix(w.skin, rgb(240, 100, 110), 90)), 0, false);
+    p.ellipse(-16, headY + 9, 5, 3, Brush::flat(PixelCanvas::mix(w.skin, rgb(240, 100, 110), 90)), 0, false);
+    p.ellipse(16, headY + 9, 5, 3, Brush::flat(PixelCanvas::mix(w.skin, rgb(240, 100, 110), 90)), 0, false);
     if (w.smile)
         p.curve({-8, headY + 12}, {-4, headY + 18}, {4, headY + 18}, {8, headY + 12}, 3, rgb(150, 50, 60));
     else

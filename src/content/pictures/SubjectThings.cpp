@@ -9,14 +9,14 @@ namespace pel {
 namespace {
 constexpr Color32 kWhite{255, 255, 255, 255};
 constexpr Color32 kBlack{0, 0, 0, 255};
-Color32 darker(Color32 c, int t = 80) { return Canvas::mix(c, kBlack, t); }
-Color32 lighter(Color32 c, int t = 80) { return Canvas::mix(c, kWhite, t); }
+Color32 darker(Color32 c, int t = 80) { return PixelCanvas::mix(c, kBlack, t); }
+Color32 lighter(Color32 c, int t = 80) { return PixelCanvas::mix(c, kWhite, t); }
 }  // namespace
 
 // Side on, facing right, wheels on the origin line; about 240 units long.
 void paintCar(Scene& sc, Pen& p, Color32 body, bool sporty) {
-    const Color32 glass = Canvas::mix(rgb(170, 210, 235), sc.look.shade[4], 60);
-    p.ellipse(0, 4, 120, 8, Brush::flat(Canvas::mix(sc.c.get(p.map({0, 4}).x, p.map({0, 4}).y), kBlack, 70)), 0, false);
+    const Color32 glass = PixelCanvas::mix(rgb(170, 210, 235), sc.look.shade[4], 60);
+    p.ellipse(0, 4, 120, 8, Brush::flat(PixelCanvas::mix(sc.c.get(p.map({0, 4}).x, p.map({0, 4}).y), kBlack, 70)), 0, false);
     if (sporty)
         p.blob({{-120, -28}, {-120, -50}, {-100, -62}, {-60, -64}, {-40, -96}, {30, -98}, {50, -66}, {90, -62},
                 {122, -52}, {124, -28}, {60, -20}, {-60, -20}},
@@ -46,7 +46,7 @@ void paintHouse(Scene& sc, Pen& p, Color32 wall, Color32 roof, int w, int h, boo
     const int hw = w / 2;
     p.rect(-hw, -h, hw, 0, Brush::shade(wall));
     // Brick or plank lines give the wall a grain.
-    const Color32 grain = Canvas::mix(wall, kBlack, 30);
+    const Color32 grain = PixelCanvas::mix(wall, kBlack, 30);
     for (int y = -h + 12; y < -4; y += 12) p.line(-hw + 3, y, hw - 3, y, 1, grain);
     if (flatRoof) {
         p.rect(-hw - 6, -h - 10, hw + 6, -h, Brush::shade(roof));
@@ -56,7 +56,7 @@ void paintHouse(Scene& sc, Pen& p, Color32 wall, Color32 roof, int w, int h, boo
         if (sc.wintry) p.poly({{-hw - 14, -h}, {0, -h - h * 2 / 3}, {hw + 14, -h}, {0, -h - h * 2 / 3 + 14}},
                               Brush::flat(rgb(250, 252, 255)), false);
     }
-    const Color32 glass = sc.night ? rgb(255, 214, 110) : Canvas::mix(rgb(150, 200, 230), sc.look.shade[4], 60);
+    const Color32 glass = sc.night ? rgb(255, 214, 110) : PixelCanvas::mix(rgb(150, 200, 230), sc.look.shade[4], 60);
     const int ww = std::max(w / 6, 10), wh = std::max(h / 4, 10);
     for (const int wx : {-hw + w / 8, hw - w / 8 - ww}) {
         const int wy = -h + h / 5;
@@ -136,11 +136,11 @@ void ringBand(Pen& p, int rx, int ry, int from, int to, Color32 c) {
 }  // namespace
 
 void paintPlanet(Pen& p, Color32 body, Color32 ring, int r, bool ringed) {
-    if (ringed) ringBand(p, r * 17 / 10, r * 4 / 10, 128, 256, Canvas::mix(ring, kBlack, 40));
+    if (ringed) ringBand(p, r * 17 / 10, r * 4 / 10, 128, 256, PixelCanvas::mix(ring, kBlack, 40));
     p.ellipse(0, 0, r, r, Brush::shade(body));
     for (int k = -2; k <= 2; ++k)
-        p.ellipse(0, k * r / 3, r * (5 - std::abs(k)) / 6, r / 14 + 1, Brush::flat(Canvas::mix(body, ring, 70)), 0, false);
-    p.ellipse(-r / 3, -r / 3, r / 5, r / 7, Brush::flat(Canvas::mix(body, kWhite, 110)), -20, false);
+        p.ellipse(0, k * r / 3, r * (5 - std::abs(k)) / 6, r / 14 + 1, Brush::flat(PixelCanvas::mix(body, ring, 70)), 0, false);
+    p.ellipse(-r / 3, -r / 3, r / 5, r / 7, Brush::flat(PixelCanvas::mix(body, kWhite, 110)), -20, false);
     if (ringed) ringBand(p, r * 17 / 10, r * 4 / 10, 0, 128, ring);
 }
 
@@ -157,7 +157,7 @@ void paintRocket(Pen& p, Color32 body, Color32 trim) {
 
 void paintGift(Pen& p, Color32 box, Color32 ribbon, int w, int h) {
     p.rect(-w / 2, -h, w / 2, 0, Brush::shade(box));
-    p.rect(-w / 2 - 4, -h - 10, w / 2 + 4, -h, Brush::shade(Canvas::mix(box, kWhite, 40)));
+    p.rect(-w / 2 - 4, -h - 10, w / 2 + 4, -h, Brush::shade(PixelCanvas::mix(box, kWhite, 40)));
     p.rect(-5, -h - 10, 5, 0, Brush::flat(ribbon));
     p.ellipse(-12, -h - 16, 12, 7, Brush::shade(ribbon), 20);
     p.ellipse(12, -h - 16, 12, 7, Brush::shade(ribbon), -20);
@@ -167,7 +167,7 @@ void paintHeart(Pen& p, Color32 c, int r) {
     p.blob({{0, -r / 2}, {r / 4, -r * 3 / 2}, {r * 3 / 2, -r}, {r, 0}, {r * 3 / 4, r / 3}, {r / 4, r * 3 / 4},
             {0, r}, {-r / 4, r * 3 / 4}, {-r * 3 / 4, r / 3}, {-r, 0}, {-r * 3 / 2, -r}, {-r / 4, -r * 3 / 2}},
            Brush::shade(c));
-    p.ellipse(-r / 2, -r / 2, r / 6, r / 10, Brush::flat(Canvas::mix(c, kWhite, 140)), -30, false);
+    p.ellipse(-r / 2, -r / 2, r / 6, r / 10, Brush::flat(PixelCanvas::mix(c, kWhite, 140)), -30, false);
 }
 
 }  // namespace pel

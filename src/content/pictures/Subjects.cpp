@@ -22,7 +22,7 @@ bool has(std::string_view name, std::string_view word) { return name.find(word) 
 int footY(const Scene& sc) { return std::max(sc.groundY + sc.s / 8, sc.s * 82 / 100); }
 int unit(const Scene& sc, int percent) { return sc.s * percent / 400; }  // pixels per 100 local units
 bool coin(Scene& sc) { return sc.rng.range(0, 2) == 0; }
-Color32 tint(Scene& sc, Color32 nature, int t) { return Canvas::mix(nature, sc.look.accent, t); }
+Color32 tint(Scene& sc, Color32 nature, int t) { return PixelCanvas::mix(nature, sc.look.accent, t); }
 
 // Short marks on a jittered grid over whatever near `base` lies in the box: cracks in rock, grain in
 // wood, glints on water. Large plain shapes get something on every piece this way.
@@ -35,7 +35,7 @@ void texturize(Scene& sc, int x0, int y0, int x1, int y1, Color32 base, int tole
             if (std::abs(here.r - base.r) + std::abs(here.g - base.g) + std::abs(here.b - base.b) > tolerance) continue;
             const int len = cell * sc.rng.range(30, 70) / 100;
             strokePolyline(sc.c, {{px, py}, {px + len / 2, py + sc.rng.range(-2, 3)}, {px + len, py + sc.rng.range(-3, 4)}}, false, 0,
-                           Canvas::mix(here, mark, 90));
+                           PixelCanvas::mix(here, mark, 90));
         }
 }
 
@@ -63,12 +63,12 @@ void beastScene(Scene& sc, Beast b, int size) {
 void cat(Scene& sc, Color32 fur, bool black) {
     Beast b = Beast::cat(fur);
     if (black) {
-        b.belly = b.muzzle = Canvas::mix(fur, kWhite, 20);
+        b.belly = b.muzzle = PixelCanvas::mix(fur, kWhite, 20);
         b.eye = rgb(250, 210, 60);
         b.whiskers = true;
     } else {
         b.stripes = true;
-        b.mark = Canvas::mix(fur, rgb(150, 80, 20), 170);
+        b.mark = PixelCanvas::mix(fur, rgb(150, 80, 20), 170);
     }
     beastScene(sc, b, 150);
     // A ball of wool or a fish bowl beside it.
@@ -96,8 +96,8 @@ void houses(Scene& sc, int count, bool flat) {
     const int s = sc.s;
     const int w = s * 80 / 100 / count;
     for (int k = 0; k < count; ++k) {
-        const Color32 wall = Canvas::mix(sc.look.shade[2 + k % 3], kWhite, 40);
-        const Color32 roof = k % 2 ? sc.look.accent : Canvas::mix(sc.look.warm, kBlack, 40);
+        const Color32 wall = PixelCanvas::mix(sc.look.shade[2 + k % 3], kWhite, 40);
+        const Color32 roof = k % 2 ? sc.look.accent : PixelCanvas::mix(sc.look.warm, kBlack, 40);
         Pen p = sc.pen(s / 10 + w * k + w / 2, footY(sc) - (k % 2) * s / 30, 100, false);
         paintHouse(sc, p, wall, roof, w * 85 / 100, w * sc.rng.range(70, 110) / 100, flat);
     }
@@ -105,7 +105,7 @@ void houses(Scene& sc, int count, bool flat) {
 
 void bigHouse(Scene& sc) {
     Pen p = sc.pen(sc.s / 2, footY(sc), 100, false);
-    paintHouse(sc, p, Canvas::mix(sc.look.shade[3], kWhite, 60), sc.look.accent, sc.s * 45 / 100, sc.s * 28 / 100, false);
+    paintHouse(sc, p, PixelCanvas::mix(sc.look.shade[3], kWhite, 60), sc.look.accent, sc.s * 45 / 100, sc.s * 28 / 100, false);
     // A fence either side.
     for (int x = 0; x < sc.s; x += sc.s / 28) {
         if (std::abs(x - sc.s / 2) < sc.s * 26 / 100) continue;
@@ -114,23 +114,23 @@ void bigHouse(Scene& sc) {
                Brush::shade(rgb(245, 240, 230)));
     }
     Pen t = sc.pen(sc.s * 12 / 100, footY(sc), 100, false);
-    paintTree(sc, t, Canvas::mix(sc.look.green, rgb(70, 150, 60), 150), sc.s * 30 / 100, false);
+    paintTree(sc, t, PixelCanvas::mix(sc.look.green, rgb(70, 150, 60), 150), sc.s * 30 / 100, false);
 }
 
 void trees(Scene& sc, int count, bool pine, int height) {
     for (int k = 0; k < count; ++k) {
         Pen p = sc.pen(sc.s * (2 * k + 1) / (2 * count) + sc.rng.range(-sc.s / 30, sc.s / 30),
                        footY(sc) - sc.rng.range(0, sc.s / 10), 100, false);
-        paintTree(sc, p, Canvas::mix(sc.look.green, rgb(60, 140, 60), 120), height * sc.rng.range(80, 120) / 100, pine);
+        paintTree(sc, p, PixelCanvas::mix(sc.look.green, rgb(60, 140, 60), 120), height * sc.rng.range(80, 120) / 100, pine);
     }
 }
 
 void spaceScene(Scene& sc, bool astronaut, bool rocket, bool meteor) {
     const int s = sc.s;
     Pen big = sc.pen(s * sc.rng.range(30, 70) / 100, s * sc.rng.range(30, 45) / 100, 100, coin(sc));
-    paintPlanet(big, sc.look.accent, Canvas::mix(sc.look.warm, kWhite, 60), s * sc.rng.range(14, 20) / 100, true);
+    paintPlanet(big, sc.look.accent, PixelCanvas::mix(sc.look.warm, kWhite, 60), s * sc.rng.range(14, 20) / 100, true);
     Pen small = sc.pen(s * sc.rng.range(10, 25) / 100, s * 15 / 100, 100, false);
-    paintPlanet(small, Canvas::mix(sc.look.blue, sc.look.shade[3], 100), kWhite, s * 6 / 100, false);
+    paintPlanet(small, PixelCanvas::mix(sc.look.blue, sc.look.shade[3], 100), kWhite, s * 6 / 100, false);
     if (meteor) {
         Pen m = sc.pen(s * 62 / 100, s * 62 / 100, 100, coin(sc));
         const int r = s * 9 / 100;
@@ -144,7 +144,7 @@ void spaceScene(Scene& sc, bool astronaut, bool rocket, bool meteor) {
     }
     if (rocket) {
         Pen r = sc.pen(s * sc.rng.range(65, 80) / 100, s * 78 / 100, unit(sc, 120), false);
-        paintRocket(r, rgb(236, 236, 242), Canvas::mix(sc.look.accent, rgb(220, 40, 50), 150));
+        paintRocket(r, rgb(236, 236, 242), PixelCanvas::mix(sc.look.accent, rgb(220, 40, 50), 150));
     }
     if (astronaut) {
         Person w;
@@ -156,7 +156,7 @@ void spaceScene(Scene& sc, bool astronaut, bool rocket, bool meteor) {
         Pen p = sc.pen(s * 45 / 100, s * 90 / 100, unit(sc, 140), coin(sc));
         p.rect(-30, -150, 30, -90, Brush::shade(rgb(190, 196, 210)));  // the backpack
         paintPerson(p, w);
-        p.rect(-12, -126, 12, -106, Brush::flat(Canvas::mix(sc.look.accent, rgb(230, 60, 60), 120)));
+        p.rect(-12, -126, 12, -106, Brush::flat(PixelCanvas::mix(sc.look.accent, rgb(230, 60, 60), 120)));
     }
 }
 
@@ -190,7 +190,7 @@ void snowman(Scene& sc, int x, int size) {
     p.ellipse(0, -50, 56, 50, Brush::shade(snow));
     p.ellipse(0, -130, 42, 38, Brush::shade(snow));
     p.ellipse(0, -196, 30, 30, Brush::shade(snow));
-    const Color32 scarf = Canvas::mix(sc.look.accent, rgb(210, 40, 50), 140);
+    const Color32 scarf = PixelCanvas::mix(sc.look.accent, rgb(210, 40, 50), 140);
     p.rect(-30, -172, 30, -160, Brush::shade(scarf));
     p.rect(14, -168, 28, -124, Brush::shade(scarf));
     p.rect(-22, -236, 22, -216, Brush::shade(rgb(40, 40, 50)));
@@ -246,7 +246,7 @@ void pumpkins(Scene& sc) {
         const int size = k == 1 ? 110 : 70;
         Pen p = sc.pen(sc.s * (25 + 25 * k) / 100, footY(sc) + (k == 1 ? 0 : -sc.s / 40), unit(sc, size), false);
         const Color32 orange = rgb(236, 120, 30);
-        for (int r = -2; r <= 2; ++r) p.ellipse(r * 16, -40, 30, 40, Brush::shade(Canvas::mix(orange, kBlack, std::abs(r) * 20)));
+        for (int r = -2; r <= 2; ++r) p.ellipse(r * 16, -40, 30, 40, Brush::shade(PixelCanvas::mix(orange, kBlack, std::abs(r) * 20)));
         p.rect(-5, -92, 6, -76, Brush::shade(rgb(90, 110, 40)));
         if (k == 1) {  // a lantern face
             const Color32 glow = rgb(255, 220, 90);
@@ -275,7 +275,7 @@ void fireworks(Scene& sc) {
         for (int a = 0; a < 256; a += 16) {
             const int x = cx + r * cos256(a) / 1024, y = cy + r * sin256(a) / 1024;
             strokePolyline(sc.c, {{cx + (x - cx) / 4, cy + (y - cy) / 4}, {x, y}}, false, 1, c);
-            sc.c.fillCircle(x, y, 3, Canvas::mix(c, kWhite, 120));
+            sc.c.fillCircle(x, y, 3, PixelCanvas::mix(c, kWhite, 120));
         }
     }
 }
@@ -284,7 +284,7 @@ void flowers(Scene& sc, int count, int size, Color32 petal) {
     for (int k = 0; k < count; ++k) {
         Pen p = sc.pen(sc.s * (2 * k + 1) / (2 * count) + sc.rng.range(-sc.s / 40, sc.s / 40),
                        footY(sc) + sc.rng.range(-sc.s / 20, sc.s / 20), unit(sc, size * sc.rng.range(70, 110) / 100), false);
-        paintFlower(p, Canvas::mix(petal, sc.look.shade[4], sc.rng.range(0, 70)), 120, sc.rng.range(5, 9));
+        paintFlower(p, PixelCanvas::mix(petal, sc.look.shade[4], sc.rng.range(0, 70)), 120, sc.rng.range(5, 9));
     }
 }
 
@@ -293,7 +293,7 @@ void boatWithFisher(Scene& sc) {
     Pen p = sc.pen(s / 2, sc.groundY + s / 8, unit(sc, 110), coin(sc));
     Person w;
     w.skin = skinTone(sc);
-    w.top = Canvas::mix(sc.look.warm, rgb(230, 180, 40), 120);
+    w.top = PixelCanvas::mix(sc.look.warm, rgb(230, 180, 40), 120);
     w.hat = Person::Hat::Fisher;
     w.hatColor = rgb(220, 180, 60);
     w.prop = Person::Prop::Rod;
@@ -318,7 +318,7 @@ void submarine(Scene& sc) {
     }
     for (int k = 0; k < 7; ++k) {  // light shafts
         const int x = sc.rng.range(0, s);
-        sc.c.fillTriangle(x, 0, x + s / 20, 0, x - s / 6, s * 2 / 3, Canvas::mix(sc.c.get(x, s / 3), kWhite, 25));
+        sc.c.fillTriangle(x, 0, x + s / 20, 0, x - s / 6, s * 2 / 3, PixelCanvas::mix(sc.c.get(x, s / 3), kWhite, 25));
     }
     std::vector<int> floor(static_cast<std::size_t>(s));
     for (int x = 0; x < s; ++x) floor[static_cast<std::size_t>(x)] = s * 86 / 100 + (sin256(x * 256 / s * 2) * s / 40) / 1024;
@@ -328,13 +328,13 @@ void submarine(Scene& sc) {
         for (int x = -s / 16 + (y * 3) % (s / 8); x < s; x += s / 10) {
             const int dy = (x * 13 + y * 7) % (s / 20);
             strokePolyline(sc.c, Pen::bezier({x, y + dy}, {x + s / 32, y + dy - s / 40}, {x + s / 16, y + dy + s / 40}, {x + s / 10, y + dy}, 8),
-                           false, 0, Canvas::mix(sc.c.get(x, y + dy), kWhite, 90));
+                           false, 0, PixelCanvas::mix(sc.c.get(x, y + dy), kWhite, 90));
         }
     for (int y = 0; y < s * 84 / 100; y += s / 32)
         texturize(sc, 0, y, s, y + s / 32, sc.c.get(0, y), 24, s / 32, kWhite);
     for (int k = 0; k < 60; ++k) {
         const int x = sc.rng.range(0, s), y = sc.rng.range(s * 88 / 100, s);
-        sc.c.fillEllipse(x, y, s / 120 + k % 3, s / 200 + 1, Canvas::mix(rgb(214, 190, 140), k % 2 ? kBlack : kWhite, 60));
+        sc.c.fillEllipse(x, y, s / 120 + k % 3, s / 200 + 1, PixelCanvas::mix(rgb(214, 190, 140), k % 2 ? kBlack : kWhite, 60));
     }
     for (int k = 0; k < 14; ++k) {  // weed
         Pen w = sc.pen(sc.rng.range(0, s), s * 90 / 100, 100, coin(sc));
@@ -342,7 +342,7 @@ void submarine(Scene& sc) {
         w.curve({0, 0}, {-h / 4, -h / 3}, {h / 4, -h * 2 / 3}, {0, -h}, 8, rgb(50, 140, 80));
     }
     Pen p = sc.pen(s / 2, s * 48 / 100, unit(sc, 120), coin(sc));
-    const Color32 hull = Canvas::mix(sc.look.warm, rgb(250, 200, 40), 150);
+    const Color32 hull = PixelCanvas::mix(sc.look.warm, rgb(250, 200, 40), 150);
     p.rect(-20, -80, 40, -40, Brush::shade(hull));
     p.line(10, -80, 10, -110, 6, rgb(90, 90, 100));
     p.line(10, -110, 30, -110, 6, rgb(90, 90, 100));
@@ -351,18 +351,18 @@ void submarine(Scene& sc) {
         p.ellipse(k * 50, -4, 15, 15, Brush::shade(rgb(120, 120, 130)));
         p.ellipse(k * 50, -4, 10, 10, Brush::vertical(rgb(200, 235, 250), rgb(60, 130, 180)));
     }
-    p.poly({{-130, 0}, {-160, -30}, {-160, 30}}, Brush::shade(Canvas::mix(hull, kBlack, 60)));
+    p.poly({{-130, 0}, {-160, -30}, {-160, 30}}, Brush::shade(PixelCanvas::mix(hull, kBlack, 60)));
     // Fish and bubbles.
     for (int k = 0; k < 12; ++k) {
         Pen f = sc.pen(sc.rng.range(s / 10, s * 9 / 10), sc.rng.range(s / 10, s * 8 / 10), unit(sc, 30), coin(sc));
-        const Color32 fish = k % 2 ? rgb(250, 140, 40) : Canvas::mix(sc.look.accent, rgb(240, 220, 60), 100);
+        const Color32 fish = k % 2 ? rgb(250, 140, 40) : PixelCanvas::mix(sc.look.accent, rgb(240, 220, 60), 100);
         f.poly({{-40, 0}, {-60, -18}, {-60, 18}}, Brush::shade(fish));
         f.ellipse(0, 0, 40, 22, Brush::shade(fish));
         f.ellipse(20, -6, 4, 4, Brush::flat(kBlack), 0, false);
     }
     for (int k = 0; k < 60; ++k) {
         const int x = sc.rng.range(0, s), y = sc.rng.range(0, s * 8 / 10), r = sc.rng.range(2, 7) * s / 512 + 1;
-        sc.c.fillCircle(x, y, r, Canvas::mix(sc.c.get(x, y), kWhite, 140));
+        sc.c.fillCircle(x, y, r, PixelCanvas::mix(sc.c.get(x, y), kWhite, 140));
         sc.c.fillCircle(x - r / 3, y - r / 3, std::max(r / 3, 1), kWhite);
     }
 }
@@ -372,7 +372,7 @@ void train(Scene& sc) {
     sc.c.fillRect(0, y - s / 80, s, y + s / 80, rgb(100, 90, 80));
     for (int x = 0; x < s; x += s / 24) sc.c.fillRect(x, y - s / 60, x + s / 60, y + s / 50, rgb(120, 80, 50));
     Pen p = sc.pen(s / 2, y - s / 80, 100, coin(sc));
-    const Color32 body = Canvas::mix(sc.look.accent, rgb(200, 40, 40), 140);
+    const Color32 body = PixelCanvas::mix(sc.look.accent, rgb(200, 40, 40), 140);
     p.rect(-150, -110, -60, -20, Brush::shade(body));     // cab
     p.rect(-166, -126, -44, -110, Brush::shade(rgb(50, 50, 60)));
     p.rect(-136, -96, -80, -62, Brush::vertical(rgb(220, 240, 250), rgb(140, 190, 220)));
@@ -393,7 +393,7 @@ void windmill(Scene& sc) {
     Pen p = sc.pen(sc.s / 2, footY(sc), 100, false);
     const int s = sc.s;
     p.poly({{-s / 10, 0}, {s / 10, 0}, {s / 16, -s * 38 / 100}, {-s / 16, -s * 38 / 100}},
-           Brush::shade(Canvas::mix(sc.look.shade[3], kWhite, 90)));
+           Brush::shade(PixelCanvas::mix(sc.look.shade[3], kWhite, 90)));
     p.poly({{-s / 14, -s * 38 / 100}, {s / 14, -s * 38 / 100}, {0, -s * 47 / 100}}, Brush::shade(sc.look.accent));
     p.rect(-s / 40, -s * 8 / 100, s / 40, 0, Brush::shade(rgb(120, 80, 50)));
     const int hubY = -s * 38 / 100, len = s * 30 / 100, turn = sc.rng.range(0, 64);
@@ -422,7 +422,7 @@ void castle(Scene& sc, Color32 stone) {
     };
     p.rect(-s / 4, -s / 5, s / 4, 0, Brush::shade(stone));
     for (int x = -s / 4; x < s / 4; x += s / 20) p.rect(x, -s / 5 - s / 40, x + s / 40, -s / 5, Brush::shade(stone));
-    for (int y = -s / 5 + s / 30; y < 0; y += s / 30) p.line(-s / 4 + 2, y, s / 4 - 2, y, 1, Canvas::mix(stone, kBlack, 40));
+    for (int y = -s / 5 + s / 30; y < 0; y += s / 30) p.line(-s / 4 + 2, y, s / 4 - 2, y, 1, PixelCanvas::mix(stone, kBlack, 40));
     tower(-s / 4, s / 8, s * 32 / 100);
     tower(s / 4, s / 8, s * 32 / 100);
     tower(0, s / 7, s * 40 / 100);
@@ -434,12 +434,12 @@ void pyramids(Scene& sc) {
     for (int k = 0; k < 3; ++k) {
         const int w = s * (k == 1 ? 34 : 22) / 100;
         Pen p = sc.pen(s * (22 + 28 * k) / 100, footY(sc) - s / 14 + (k == 1 ? s / 20 : 0), 100, false);
-        const Color32 sand = Canvas::mix(rgb(226, 184, 110), sc.look.warm, 60);
+        const Color32 sand = PixelCanvas::mix(rgb(226, 184, 110), sc.look.warm, 60);
         p.poly({{-w, 0}, {0, -w * 8 / 10}, {w / 5, 0}}, Brush::flat(sand));
-        p.poly({{w / 5, 0}, {0, -w * 8 / 10}, {w, 0}}, Brush::flat(Canvas::mix(sand, kBlack, 60)));
+        p.poly({{w / 5, 0}, {0, -w * 8 / 10}, {w, 0}}, Brush::flat(PixelCanvas::mix(sand, kBlack, 60)));
         for (int row = 1; row < 8; ++row) {
             const int y = -w * row / 10, half = w - w * row / 8;
-            p.line(-half, y, half, y, 1, Canvas::mix(sand, kBlack, 90));
+            p.line(-half, y, half, y, 1, PixelCanvas::mix(sand, kBlack, 90));
         }
     }
     Beast camel;
@@ -459,9 +459,9 @@ void pyramids(Scene& sc) {
 void tent(Scene& sc) {
     const int s = sc.s;
     Pen p = sc.pen(s * 40 / 100, footY(sc), 100, coin(sc));
-    const Color32 cloth = Canvas::mix(sc.look.warm, rgb(230, 120, 40), 120);
+    const Color32 cloth = PixelCanvas::mix(sc.look.warm, rgb(230, 120, 40), 120);
     p.poly({{-s / 4, 0}, {0, -s / 4}, {s / 4, 0}}, Brush::shade(cloth));
-    p.poly({{-s / 14, 0}, {0, -s / 5}, {s / 14, 0}}, Brush::flat(Canvas::mix(cloth, kBlack, 120)));
+    p.poly({{-s / 14, 0}, {0, -s / 5}, {s / 14, 0}}, Brush::flat(PixelCanvas::mix(cloth, kBlack, 120)));
     p.line(0, -s / 4, 0, -s / 4 - s / 30, 3, p.ink());
     Pen f = sc.pen(s * 76 / 100, footY(sc) + s / 30, 100, false);
     for (int k = -1; k <= 1; ++k) f.line(-s / 16, -k * 4, s / 16, k * 6 - s / 60, 8, rgb(110, 70, 40));
@@ -474,14 +474,14 @@ void cacti(Scene& sc) {
     for (int k = 0; k < 3; ++k) {
         const int h = s * (k == 1 ? 42 : 24) / 100, w = h / 6;
         Pen p = sc.pen(s * (22 + 28 * k) / 100, footY(sc) - (k != 1 ? s / 20 : 0), 100, k == 2);
-        const Color32 green = Canvas::mix(rgb(70, 150, 70), sc.look.green, 90);
+        const Color32 green = PixelCanvas::mix(rgb(70, 150, 70), sc.look.green, 90);
         p.rect(-w, -h, w, 0, Brush::shade(green));
         p.ellipse(0, -h, w, w, Brush::shade(green));
         p.rect(w, -h * 55 / 100, w + w * 3 / 2, -h * 45 / 100, Brush::shade(green));
         p.rect(w + w / 2, -h * 80 / 100, w * 5 / 2, -h * 45 / 100, Brush::shade(green));
         p.rect(-w - w, -h * 40 / 100, -w, -h * 32 / 100, Brush::shade(green));
         p.rect(-w * 2 - w / 2, -h * 65 / 100, -w * 3 / 2, -h * 32 / 100, Brush::shade(green));
-        for (int y = -h + w; y < -w; y += w) p.line(-w / 3, y, -w / 3, y + w / 3, 1, Canvas::mix(green, kBlack, 110));
+        for (int y = -h + w; y < -w; y += w) p.line(-w / 3, y, -w / 3, y + w / 3, 1, PixelCanvas::mix(green, kBlack, 110));
         if (k == 1) {
             Pen fl = sc.pen(p.map({0, -h - w}).x, p.map({0, -h - w}).y, unit(sc, 30), false);
             paintFlower(fl, rgb(240, 80, 120), 10, 6);
@@ -514,13 +514,13 @@ void room(Scene& sc) {
     for (int x = 0; x < s; x += s / 16) sc.c.fillRect(x, 0, x + s / 40, s * 70 / 100, stripe);
     for (int y = s / 64; y < s * 70 / 100; y += s / 32)  // small flowers on the paper between the stripes
         for (int x = s / 22 + ((y / (s / 32)) % 2) * s / 64; x < s; x += s / 16) {
-            const Color32 dot = Canvas::mix(wall, sc.look.warm, 110);
+            const Color32 dot = PixelCanvas::mix(wall, sc.look.warm, 110);
             sc.c.fillCircle(x, y, std::max(s / 200, 1), dot);
-            sc.c.fillCircle(x, y, std::max(s / 500, 0), Canvas::mix(dot, kWhite, 140));
+            sc.c.fillCircle(x, y, std::max(s / 500, 0), PixelCanvas::mix(dot, kWhite, 140));
         }
     for (int y = s * 70 / 100; y < s; y += s / 24)
         for (int x = ((y / (s / 24)) % 2) * s / 8; x < s + s / 4; x += s / 4) {
-            sc.c.fillRect(x - s / 4, y, x, y + s / 24, Canvas::mix(rgb(170, 120, 80), sc.look.shade[1], (x / 7 + y) % 60));
+            sc.c.fillRect(x - s / 4, y, x, y + s / 24, PixelCanvas::mix(rgb(170, 120, 80), sc.look.shade[1], (x / 7 + y) % 60));
             sc.c.fillRect(x - 1, y, x + 1, y + s / 24, rgb(110, 70, 44));
         }
     texturize(sc, 0, s * 70 / 100, s, s, rgb(170, 120, 80), 90, s / 40, rgb(90, 56, 30));
@@ -559,7 +559,7 @@ void room(Scene& sc) {
 
 void balloon(Scene& sc, int x, int y, int size) {
     Pen p = sc.pen(x, y, size, false);
-    const Color32 a = Canvas::mix(sc.look.accent, rgb(230, 60, 60), 100), b = rgb(250, 220, 80);
+    const Color32 a = PixelCanvas::mix(sc.look.accent, rgb(230, 60, 60), 100), b = rgb(250, 220, 80);
     for (int k = -2; k <= 2; ++k)
         p.ellipse(k * 14, 0, 20 - std::abs(k) * 2, 70, Brush::shade(k % 2 ? b : a), 0, k == 0);
     p.line(-30, 60, -14, 100, 2, rgb(90, 60, 40));
@@ -572,7 +572,7 @@ void sailboat(Scene& sc, int x, int y, int size) {
     Pen p = sc.pen(x, y, size, coin(sc));
     p.line(0, -10, 0, -170, 4, rgb(110, 80, 50));
     p.poly({{4, -166}, {4, -30}, {90, -30}}, Brush::shade(rgb(250, 248, 240)));
-    p.poly({{-4, -150}, {-4, -40}, {-70, -40}}, Brush::shade(Canvas::mix(sc.look.accent, rgb(230, 70, 60), 120)));
+    p.poly({{-4, -150}, {-4, -40}, {-70, -40}}, Brush::shade(PixelCanvas::mix(sc.look.accent, rgb(230, 70, 60), 120)));
     p.poly({{0, -180}, {26, -172}, {0, -164}}, Brush::flat(rgb(230, 50, 60)));
     p.poly({{-100, -20}, {110, -20}, {80, 10}, {-80, 10}}, Brush::shade(rgb(120, 70, 40)));
     p.line(-96, -12, 104, -12, 3, rgb(250, 250, 250));
@@ -589,7 +589,7 @@ void lighthouse(Scene& sc, int x) {
                Brush::shade(rgb(210, 40, 50)));
     p.rect(-s / 28, -s * 52 / 100, s / 28, -s * 45 / 100, Brush::vertical(rgb(255, 246, 170), rgb(250, 200, 70)));
     p.poly({{-s / 20, -s * 52 / 100}, {s / 20, -s * 52 / 100}, {0, -s * 58 / 100}}, Brush::shade(rgb(60, 60, 70)));
-    const Color32 beam = Canvas::mix(sc.c.get(x, s / 4), rgb(255, 250, 200), 110);
+    const Color32 beam = PixelCanvas::mix(sc.c.get(x, s / 4), rgb(255, 250, 200), 110);
     fillPolygon(sc.c, {p.map({s / 28, -s * 50 / 100}), {sc.s, p.map({0, -s * 60 / 100}).y}, {sc.s, p.map({0, -s * 42 / 100}).y}},
                 Brush::flat(beam));
 }
@@ -600,7 +600,7 @@ void kite(Scene& sc) {
     w.skin = skinTone(sc);
     w.hair = hairTone(sc);
     w.hairStyle = coin(sc) ? Person::Hair::Short : Person::Hair::Bun;
-    w.top = Canvas::mix(sc.look.accent, rgb(60, 140, 220), 100);
+    w.top = PixelCanvas::mix(sc.look.accent, rgb(60, 140, 220), 100);
     w.arm = 2;
     const int x = s * 30 / 100;
     person(sc, w, x, 95);
@@ -620,20 +620,20 @@ void kite(Scene& sc) {
 
 void mountain(Scene& sc, int x, int w, int h) {
     Pen p = sc.pen(x, sc.groundY + sc.s / 20, 100, false);
-    const Color32 rock = Canvas::mix(sc.look.shade[1], rgb(100, 100, 110), 120);
-    p.poly({{-w, 0}, {-w / 6, -h}, {w / 10, -h + h / 10}, {w, 0}}, Brush::flat(Canvas::mix(rock, rgb(255, 255, 255), 50)));
-    p.poly({{-w / 6, -h}, {w / 10, -h + h / 10}, {w, 0}, {w / 5, 0}}, Brush::flat(Canvas::mix(rock, rgb(0, 0, 0), 50)), false);
+    const Color32 rock = PixelCanvas::mix(sc.look.shade[1], rgb(100, 100, 110), 120);
+    p.poly({{-w, 0}, {-w / 6, -h}, {w / 10, -h + h / 10}, {w, 0}}, Brush::flat(PixelCanvas::mix(rock, rgb(255, 255, 255), 50)));
+    p.poly({{-w / 6, -h}, {w / 10, -h + h / 10}, {w, 0}, {w / 5, 0}}, Brush::flat(PixelCanvas::mix(rock, rgb(0, 0, 0), 50)), false);
     p.poly({{-w / 6 - w / 5, -h + h * 3 / 10}, {-w / 6, -h}, {w / 10, -h + h / 10}, {w / 5, -h + h * 3 / 10},
             {w / 12, -h + h / 4}, {-w / 12, -h + h * 3 / 8}, {-w / 6, -h + h / 4}},
            Brush::shade(rgb(248, 250, 255)));
     const Pt a = p.map({-w, -h}), b = p.map({w, 0});
-    texturize(sc, a.x, a.y, b.x, b.y, Canvas::mix(rock, rgb(255, 255, 255), 50), 8, sc.s / 40, kBlack);
-    texturize(sc, a.x, a.y, b.x, b.y, Canvas::mix(rock, rgb(0, 0, 0), 50), 8, sc.s / 40, kWhite);
+    texturize(sc, a.x, a.y, b.x, b.y, PixelCanvas::mix(rock, rgb(255, 255, 255), 50), 8, sc.s / 40, kBlack);
+    texturize(sc, a.x, a.y, b.x, b.y, PixelCanvas::mix(rock, rgb(0, 0, 0), 50), 8, sc.s / 40, kWhite);
 }
 
 void stream(Scene& sc) {
     const int s = sc.s;
-    const Color32 water = Canvas::mix(sc.look.blue, rgb(80, 160, 220), 80);
+    const Color32 water = PixelCanvas::mix(sc.look.blue, rgb(80, 160, 220), 80);
     std::vector<Pt> left, right;
     for (int k = 0; k <= 16; ++k) {
         const int y = sc.horizon + (s - sc.horizon) * k / 16;
@@ -643,11 +643,11 @@ void stream(Scene& sc) {
     }
     std::vector<Pt> shape = left;
     shape.insert(shape.end(), right.rbegin(), right.rend());
-    fillPolygon(sc.c, shape, Brush::vertical(Canvas::mix(water, rgb(255, 255, 255), 60), water));
+    fillPolygon(sc.c, shape, Brush::vertical(PixelCanvas::mix(water, rgb(255, 255, 255), 60), water));
     for (int k = 2; k < 16; k += 2)
         strokePolyline(sc.c, {{left[static_cast<std::size_t>(k)].x + s / 30, left[static_cast<std::size_t>(k)].y},
                               {right[static_cast<std::size_t>(k)].x - s / 30, right[static_cast<std::size_t>(k)].y}},
-                       false, 1, Canvas::mix(water, rgb(255, 255, 255), 140));
+                       false, 1, PixelCanvas::mix(water, rgb(255, 255, 255), 140));
     for (int k = 0; k < 8; ++k) {
         const Pt& edge = (k % 2 ? left : right)[static_cast<std::size_t>(8 + k)];
         Pen p = sc.pen(edge.x, edge.y, 100, false);
@@ -664,16 +664,16 @@ void stream(Scene& sc) {
 void moonAndOwl(Scene& sc, bool owl) {
     const int s = sc.s;
     Pen m = sc.pen(s * 68 / 100, s * 24 / 100, 100, false);
-    m.ellipse(0, 0, s / 7 + s / 30, s / 7 + s / 30, Brush::flat(Canvas::mix(sc.c.get(s * 68 / 100, s / 10), rgb(255, 250, 210), 50)), 0, false);
+    m.ellipse(0, 0, s / 7 + s / 30, s / 7 + s / 30, Brush::flat(PixelCanvas::mix(sc.c.get(s * 68 / 100, s / 10), rgb(255, 250, 210), 50)), 0, false);
     m.ellipse(0, 0, s / 7, s / 7, Brush::shade(rgb(250, 244, 210)));
     for (int k = 0; k < 4; ++k)
         m.ellipse(-s / 20 + k * s / 40, -s / 30 + (k % 2) * s / 20, s / 50 + k, s / 60 + k, Brush::flat(rgb(226, 220, 186)), 0, false);
     if (!owl) {
         Pen h = sc.pen(s * 35 / 100, footY(sc), 100, false);
-        paintHouse(sc, h, Canvas::mix(sc.look.shade[2], rgb(255, 255, 255), 40), sc.look.shade[1], s * 40 / 100, s * 26 / 100, false);
+        paintHouse(sc, h, PixelCanvas::mix(sc.look.shade[2], rgb(255, 255, 255), 40), sc.look.shade[1], s * 40 / 100, s * 26 / 100, false);
         for (int k = 0; k < 14; ++k) {  // fireflies
             const int x = sc.rng.range(0, s), y = sc.rng.range(sc.horizon, s);
-            sc.c.fillCircle(x, y, s / 128 + 1, Canvas::mix(sc.c.get(x, y), rgb(250, 240, 120), 100));
+            sc.c.fillCircle(x, y, s / 128 + 1, PixelCanvas::mix(sc.c.get(x, y), rgb(250, 240, 120), 100));
             sc.c.fillCircle(x, y, s / 256 + 1, rgb(255, 250, 170));
         }
         return;
@@ -728,12 +728,12 @@ void mesas(Scene& sc) {
     for (int k = 0; k < 3; ++k) {
         const int w = s * (k == 1 ? 20 : 12) / 100, h = s * (k == 1 ? 34 : 24) / 100;
         Pen p = sc.pen(s * (18 + 32 * k) / 100, sc.groundY + s / 10, 100, false);
-        const Color32 rock = Canvas::mix(rgb(200, 90, 50), sc.look.warm, 70);
+        const Color32 rock = PixelCanvas::mix(rgb(200, 90, 50), sc.look.warm, 70);
         p.poly({{-w - w / 3, 0}, {-w, -h}, {w, -h}, {w + w / 3, 0}}, Brush::flat(rock));
-        p.poly({{w / 3, -h}, {w, -h}, {w + w / 3, 0}, {w / 2, 0}}, Brush::flat(Canvas::mix(rock, kBlack, 60)), false);
+        p.poly({{w / 3, -h}, {w, -h}, {w + w / 3, 0}, {w / 2, 0}}, Brush::flat(PixelCanvas::mix(rock, kBlack, 60)), false);
         for (int b = 1; b < 5; ++b) {
             const int y = -h + b * h / 5;
-            p.line(-w - w * b / 15, y, w + w * b / 15, y, 2, Canvas::mix(rock, rgb(250, 220, 180), 80));
+            p.line(-w - w * b / 15, y, w + w * b / 15, y, 2, PixelCanvas::mix(rock, rgb(250, 220, 180), 80));
         }
     }
     palm(sc, s * 86 / 100, footY(sc) + s / 20, s * 22 / 100, true);
@@ -741,42 +741,42 @@ void mesas(Scene& sc) {
 
 void waterfall(Scene& sc) {
     const int s = sc.s;
-    const Color32 rock = Canvas::mix(sc.look.shade[1], rgb(110, 100, 95), 130);
+    const Color32 rock = PixelCanvas::mix(sc.look.shade[1], rgb(110, 100, 95), 130);
     const int top = s * 22 / 100, lip = s * 40 / 100, right = s * 60 / 100, pool = footY(sc) - s / 12;
     fillPolygon(sc.c, {{0, top}, {lip, top + s / 30}, {lip, pool}, {0, pool}}, Brush::shade(rock));
     fillPolygon(sc.c, {{right, top + s / 20}, {s, top}, {s, pool}, {right, pool}}, Brush::shade(rock));
-    const Color32 water = Canvas::mix(sc.look.blue, rgb(120, 190, 240), 100);
+    const Color32 water = PixelCanvas::mix(sc.look.blue, rgb(120, 190, 240), 100);
     sc.c.fillRect(lip, top + s / 40, right, pool, water);
     for (int x = lip + 4; x < right; x += s / 40)
-        sc.c.fillRect(x, top + s / 30 + (x * 7) % (s / 10), x + 2, pool, Canvas::mix(water, rgb(255, 255, 255), 150));
+        sc.c.fillRect(x, top + s / 30 + (x * 7) % (s / 10), x + 2, pool, PixelCanvas::mix(water, rgb(255, 255, 255), 150));
     sc.c.fillEllipse(s / 2, pool, s * 32 / 100, s / 18, water);
     for (int k = 0; k < 14; ++k)
         sc.c.fillCircle(lip + (k * 37) % (right - lip), pool - (k * 13) % (s / 30), s / 50 + (k % 3) * 2,
-                        Canvas::mix(water, rgb(255, 255, 255), 200));
+                        PixelCanvas::mix(water, rgb(255, 255, 255), 200));
     for (int y = top + s / 14; y < pool; y += s / 16) {  // ledges on the rock
-        strokePolyline(sc.c, {{0, y}, {lip / 2, y + s / 80}, {lip - 4, y}}, false, 1, Canvas::mix(rock, kBlack, 80));
+        strokePolyline(sc.c, {{0, y}, {lip / 2, y + s / 80}, {lip - 4, y}}, false, 1, PixelCanvas::mix(rock, kBlack, 80));
         strokePolyline(sc.c, {{right + 4, y + s / 40}, {(right + s) / 2, y + s / 60}, {s, y + s / 40}}, false, 1,
-                       Canvas::mix(rock, kBlack, 80));
+                       PixelCanvas::mix(rock, kBlack, 80));
     }
     for (int k = 0; k < 6; ++k)
         texturize(sc, 0, top, s, pool, Brush::shade(rock).at(k * 40 * s / 256, top + k * 40 * (pool - top) / 256, 0, top, s, pool - top),
                   30, s / 36, kBlack);
     for (const int x : {s * 12 / 100, s * 86 / 100}) {
         Pen t = sc.pen(x, top + s / 60, 100, false);
-        paintTree(sc, t, Canvas::mix(sc.look.green, rgb(50, 130, 60), 120), s / 5, true);
+        paintTree(sc, t, PixelCanvas::mix(sc.look.green, rgb(50, 130, 60), 120), s / 5, true);
     }
 }
 
 void bridge(Scene& sc) {
     const int s = sc.s;
-    const Color32 rock = Canvas::mix(sc.look.shade[1], rgb(140, 110, 90), 120);
+    const Color32 rock = PixelCanvas::mix(sc.look.shade[1], rgb(140, 110, 90), 120);
     const int deck = s * 46 / 100;
     fillPolygon(sc.c, {{0, deck - s / 20}, {s * 30 / 100, deck}, {s * 24 / 100, s}, {0, s}}, Brush::shade(rock));
     fillPolygon(sc.c, {{s * 70 / 100, deck}, {s, deck - s / 16}, {s, s}, {s * 76 / 100, s}}, Brush::shade(rock));
     for (int y = deck; y < s; y += s / 24) {  // strata in the rock
-        strokePolyline(sc.c, {{0, y}, {s / 10, y + s / 60}, {s * 26 / 100 - (y - deck) / 12, y}}, false, 1, Canvas::mix(rock, kBlack, 70));
+        strokePolyline(sc.c, {{0, y}, {s / 10, y + s / 60}, {s * 26 / 100 - (y - deck) / 12, y}}, false, 1, PixelCanvas::mix(rock, kBlack, 70));
         strokePolyline(sc.c, {{s * 74 / 100 + (y - deck) / 12, y + s / 50}, {s * 88 / 100, y}, {s, y + s / 60}}, false, 1,
-                       Canvas::mix(rock, kBlack, 70));
+                       PixelCanvas::mix(rock, kBlack, 70));
     }
     std::vector<Pt> rope = Pen::bezier({s * 30 / 100, deck}, {s * 42 / 100, deck + s / 10}, {s * 58 / 100, deck + s / 10},
                                        {s * 70 / 100, deck}, 24);
@@ -806,7 +806,7 @@ bool paintSubject(std::string_view name, Scene& sc) {
         sc.c.fillRect(0, y - s / 18, s, y + s / 30, rgb(90, 90, 96));
         for (int x = sc.rng.range(0, s / 10); x < s; x += s / 6) sc.c.fillRect(x, y - s / 80, x + s / 12, y, rgb(240, 240, 230));
         Pen p = sc.pen(s / 2, y, unit(sc, 150), coin(sc));
-        paintCar(sc, p, Canvas::mix(bodies[sc.rng.range(0, 4)], sc.look.accent, 70), has(name, "2") || coin(sc));
+        paintCar(sc, p, PixelCanvas::mix(bodies[sc.rng.range(0, 4)], sc.look.accent, 70), has(name, "2") || coin(sc));
         return true;
     }
     if (name == "trenyolu") return train(sc), true;
@@ -904,12 +904,12 @@ bool paintSubject(std::string_view name, Scene& sc) {
     if (starts(name, "dinazor")) {
         Beast b;
         b.body = name == "dinazor" ? rgb(90, 160, 80) : rgb(200, 120, 60);
-        b.belly = b.muzzle = Canvas::mix(b.body, rgb(250, 240, 190), 140);
+        b.belly = b.muzzle = PixelCanvas::mix(b.body, rgb(250, 240, 190), 140);
         b.ears = Beast::Ears::None;
         b.tail = Beast::Tail::Thick;
         b.spots = true;
         b.plates = name == "dinazor2";
-        b.mark = Canvas::mix(b.body, kBlack, 70);
+        b.mark = PixelCanvas::mix(b.body, kBlack, 70);
         b.bodyLen = 140;
         b.bodyH = 70;
         b.legLen = 40;
@@ -942,7 +942,7 @@ bool paintSubject(std::string_view name, Scene& sc) {
         b.snout = 14;
         b.muzzle = rgb(40, 40, 44);
         Pen t = sc.pen(s * 16 / 100, footY(sc), 100, false);
-        paintTree(sc, t, Canvas::mix(sc.look.green, rgb(60, 140, 60), 140), s * 60 / 100, false);
+        paintTree(sc, t, PixelCanvas::mix(sc.look.green, rgb(60, 140, 60), 140), s * 60 / 100, false);
         return beastScene(sc, b, 140), true;
     }
 
@@ -1010,13 +1010,13 @@ bool paintSubject(std::string_view name, Scene& sc) {
                                                Person::Hair::Short};
             constexpr Person::Prop props[] = {Person::Prop::Flower, Person::Prop::Balloon, Person::Prop::None};
             w.hairStyle = name == "arkeoloji" ? Person::Hair::Short : styles[sc.rng.range(0, count == 1 ? 3 : 4)];
-            w.top = Canvas::mix(sc.look.accent, rgb(230, 90, 130), sc.rng.range(40, 160));
+            w.top = PixelCanvas::mix(sc.look.accent, rgb(230, 90, 130), sc.rng.range(40, 160));
             w.bottom = rgb(60, 80, 140);
             w.dress = name != "arkeoloji" && coin(sc);
             w.hat = name == "arkeoloji" ? Person::Hat::Fisher : (w.hairStyle == Person::Hair::Long ? Person::Hat::Bow : Person::Hat::None);
             w.hatColor = name == "arkeoloji" ? rgb(200, 170, 110) : rgb(230, 60, 90);
             w.prop = name == "arkeoloji" ? Person::Prop::Shovel : props[sc.rng.range(0, 3)];
-            w.propColor = Canvas::mix(sc.look.warm, rgb(240, 60, 80), 100);
+            w.propColor = PixelCanvas::mix(sc.look.warm, rgb(240, 60, 80), 100);
             w.arm = sc.rng.range(0, 3);
             const int x = count == 1 ? s * (name == "arkeoloji" ? 35 : 50) / 100 : s * (22 + 28 * k) / 100;
             person(sc, w, x, count == 1 ? 130 : 95);
@@ -1072,7 +1072,7 @@ bool paintSubject(std::string_view name, Scene& sc) {
 
     if (name == "buyuk_agac") {
         Pen p = sc.pen(s / 2, footY(sc), 100, false);
-        paintTree(sc, p, Canvas::mix(sc.look.green, rgb(70, 150, 60), 100), s * 75 / 100, false);
+        paintTree(sc, p, PixelCanvas::mix(sc.look.green, rgb(70, 150, 60), 100), s * 75 / 100, false);
         p.line(s / 12, -s * 45 / 100, s / 12, -s / 10, 2, rgb(120, 90, 60));  // a swing
         p.line(s / 5, -s * 45 / 100, s / 5, -s / 10, 2, rgb(120, 90, 60));
         p.rect(s / 14, -s / 10, s / 5 + s / 60, -s / 10 + s / 50, Brush::shade(rgb(160, 110, 60)));
@@ -1086,7 +1086,7 @@ bool paintSubject(std::string_view name, Scene& sc) {
     if (name == "mantarlar" || name == "mushrooms") {
         for (int k = 0; k < 5; ++k) {
             Pen p = sc.pen(s * (12 + 19 * k) / 100, footY(sc) + sc.rng.range(-s / 30, s / 30), 100, coin(sc));
-            paintMushroom(p, Canvas::mix(rgb(210, 40, 40), sc.look.accent, sc.rng.range(0, 90)), s * sc.rng.range(10, 22) / 100);
+            paintMushroom(p, PixelCanvas::mix(rgb(210, 40, 40), sc.look.accent, sc.rng.range(0, 90)), s * sc.rng.range(10, 22) / 100);
         }
         return true;
     }
@@ -1122,7 +1122,7 @@ bool paintSubject(std::string_view name, Scene& sc) {
             Pen p = sc.pen(s * (16 + 22 * k) / 100, footY(sc), 100, false);
             const int h = s * sc.rng.range(34, 50) / 100, r = s / 12;
             p.line(0, 0, 0, -h, 6, rgb(250, 250, 250));
-            const Color32 c = k % 2 ? rgb(240, 90, 150) : Canvas::mix(sc.look.accent, rgb(120, 220, 220), 100);
+            const Color32 c = k % 2 ? rgb(240, 90, 150) : PixelCanvas::mix(sc.look.accent, rgb(120, 220, 220), 100);
             p.ellipse(0, -h, r, r, Brush::shade(c));
             for (int a = 0; a < 256; a += 32)
                 p.curve({0, -h}, {r * cos256(a) / 2048, -h + r * sin256(a) / 2048}, {r * cos256(a + 20) / 1024, -h + r * sin256(a + 20) / 1024},

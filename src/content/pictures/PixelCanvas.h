@@ -11,9 +11,9 @@ namespace pel {
 // A flat-colour painting surface for generated pictures. Coordinates count from the top left, as
 // pictures are composed; toTexture turns it the texture way up. Everything is integer arithmetic,
 // so a picture comes out byte for byte the same on every build.
-class Canvas {
+class PixelCanvas {
 public:
-    Canvas(int width, int height, Color32 fill);
+    PixelCanvas(int width, int height, Color32 fill);
 
     int width() const { return width_; }
     int height() const { return height_; }

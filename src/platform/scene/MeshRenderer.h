@@ -25,7 +25,7 @@ using MaterialList = InlineVec<Material, 1>;
 
 // Draws a mesh on its node with per-renderer material slots. The renderer back-end reads it; the
 // game sets the mesh, the materials and the enabled flag.
-class Renderer final : public ClonableComponent<Renderer> {
+class MeshRenderer final : public ClonableComponent<MeshRenderer> {
 public:
     const Mesh* mesh = nullptr;  // owned by the content that made it
     MaterialList materials = MaterialList(1);

@@ -1,27 +1,27 @@
-#include "content/pictures/Canvas.h"
+#include "content/pictures/PixelCanvas.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace pel {
 
-Canvas::Canvas(int width, int height, Color32 fill)
+PixelCanvas::PixelCanvas(int width, int height, Color32 fill)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
 
-Color32 Canvas::get(int x, int y) const {
+Color32 PixelCanvas::get(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
-void Canvas::set(int x, int y, Color32 c) {
+void PixelCanvas::set(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
 }
 
-void Canvas::fillRect(int x0, int y0, int x1, int y1, Color32 c) {
+void PixelCanvas::fillRect(int x0, int y0, int x1, int y1, Color32 c) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, width_);
@@ -31,9 +31,9 @@ void Canvas::fillRect(int x0, int y0, int x1, int y1, Color32 c) {
         std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + x0, x1 - x0, c);
 }
 
-void Canvas::fillCircle(int cx, int cy, int r, Color32 c) { fillEllipse(cx, cy, r, r, c); }
+void PixelCanvas::fillCircle(int cx, int cy, int r, Color32 c) { fillEllipse(cx, cy, r, r, c); }
 
-void Canvas::fillEllipse(int cx, int cy, int rx, int ry, Color32 c) {
+void PixelCanvas::fillEllipse(int cx, int cy, int rx, int ry, Color32 c) {
     if (rx <= 0 || ry <= 0) return;
     const std::int64_t rx2 = std::int64_t{rx} * rx, ry2 = std::int64_t{ry} * ry, limit = rx2 * ry2;
     for (int dy = -ry; dy <= ry; ++dy) {
@@ -44,7 +44,7 @@ void Canvas::fillEllipse(int cx, int cy, int rx, int ry, Color32 c) {
     }
 }
 
-void Canvas::fillTriangle(int x0, int y0, int x1, int y1, int x2, int y2, Color32 c) {
+void PixelCanvas::fillTriangle(int x0, int y0, int x1, int y1, int x2, int y2, Color32 c) {
     const auto edge = [](int ax, int ay, int bx, int by, int px, int py) {
         return std::int64_t{bx - ax} * (py - ay) - std::int64_t{by - ay} * (px - ax);
     };
@@ -66,13 +66,13 @@ void Canvas::fillTriangle(int x0, int y0, int x1, int y1, int x2, int y2, Color3
     }
 }
 
-void Canvas::fillBelow(const std::vector<int>& top, Color32 c) {
+void PixelCanvas::fillBelow(const std::vector<int>& top, Color32 c) {
     const int columns = std::min(width_, static_cast<int>(top.size()));
     for (int x = 0; x < columns; ++x)
         for (int y = std::max(top[static_cast<std::size_t>(x)], 0); y < height_; ++y) set(x, y, c);
 }
 
-Texture Canvas::toTexture(std::string name) const {
+Texture PixelCanvas::toTexture(std::string name) const {
     std::vector<std::uint8_t> rgba(pixels_.size() * 4);
     for (int y = 0; y < height_; ++y) {
         // Texture row 0 is the bottom row.
@@ -88,7 +88,7 @@ Texture Canvas::toTexture(std::string name) const {
     return Texture(std::move(name), width_, height_, std::move(rgba));
 }
 
-Color32 Canvas::mix(Color32 a, Color32 b, int t256) {
+Color32 PixelCanvas::mix(Color32 a, Color32 b, int t256) {
     t256 = std::clamp(t256, 0, 256);
     const auto channel = [t256](int from, int to) {
         return static_cast<std::uint8_t>((from * (256 - t256) + to * t256 + 128) >> 8);
@@ -96,6 +96,6 @@ Color32 Canvas::mix(Color32 a, Color32 b, int t256) {
     return Color32{channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
 }
 
-int Canvas::luma(Color32 c) { return c.r * 299 + c.g * 587 + c.b * 114; }
+int PixelCanvas::luma(Color32 c) { return c.r * 299 + c.g * 587 + c.b * 114; }
 
 }  // namespace pel
