@@ -63,14 +63,14 @@ void buildInterface(Scene& scene, MainControl& mc) {
     pm.parentGameGround = root.parentGameGround;
     auto& panelGame = pm.gameUI->addComponent<PanelGame>();
     pm.panelGame = &panelGame;
-    pm.gameEndUI = &buildPanelGameLayout(scene, root, panelGame);
-    buildOfferPanel(scene, canvas, mc);
-    buildSettingsPanel(scene, canvas, *pm.gameUI, mc);
-    ZBRateUs& rateUs = buildRateUsDialog(scene, canvas, mc);
+    pm.gameEndUI = &buildPanelGameLayout(root, panelGame);
+    buildOfferPanel(canvas, mc);
+    buildSettingsPanel(canvas, *pm.gameUI, mc);
+    ZBRateUs& rateUs = buildRateUsDialog(canvas, mc);
     rateUs.onHidden = [&panelGame] { panelGame.showWaitingOffers(); };
     rateUs.isOtherDialogOpen = [&pm] { return pm.workerExtraUI && pm.workerExtraUI->activeInHierarchy(); };
     buildAdminPanel(scene, canvas, mc);
-    PictureChooser& chooser = buildPictureChooser(scene, mc, canvas);
+    PictureChooser& chooser = buildPictureChooser(mc, canvas);
     panelGame.onPicturesButton = [&chooser] { chooser.openPictureChooser(); };
     addAwayPanel(scene, canvas, mc);
 }

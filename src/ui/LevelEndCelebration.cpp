@@ -26,11 +26,11 @@ constexpr float kFallDepth = 2700.f;  // past the bottom of the tallest (9:21) s
 
 }  // namespace
 
-void dropConfetti(Scene& scene, Animator& animator, SceneNode& layer, std::uint64_t seed) {
+void dropConfetti(Animator& animator, SceneNode& layer, std::uint64_t seed) {
     Random random(seed);
     for (int i = 0; i < kConfettiCount; ++i) {
         const Color color = kFlakeColors[static_cast<std::size_t>(i) % kFlakeColors.size()];
-        UiElement& flake = ui::addImage(scene, layer, "Confetti", color, false);
+        UiElement& flake = ui::addImage(layer, "Confetti", color, false);
         const float x = random.range(-kHalfWidth, kHalfWidth);
         const bool round = random.chance(30.f);
         const Vec2 size = round ? Vec2(random.range(22.f, 30.f)) : Vec2(random.range(16.f, 24.f), random.range(34.f, 48.f));

@@ -381,7 +381,7 @@ void PanelGame::celebrate() {
     LevelPC* level = mc && mc->levelControl ? mc->levelControl->currentLevel : nullptr;
     if (level && level->currentPicieGold) level->currentPicieGold->stop();
     if (pm->parentGameGround)
-        celebration::dropConfetti(node().scene(), engineOf(*this).animator(), *pm->parentGameGround,
+        celebration::dropConfetti(engineOf(*this).animator(), *pm->parentGameGround,
                                   static_cast<std::uint64_t>(mc->zbPrefs->gameJson.level));
 }
 

@@ -29,13 +29,13 @@ constexpr float kRowSpacing = 130.f;
 
 enum class Icon { Piece, Coin, Gem };
 
-UiElement& addRow(Scene& scene, SceneNode& card, const char* name, const char* label, Icon icon, int row) {
-    UiElement& back = ui::addImage(scene, card, name, kRow, false);
+UiElement& addRow(SceneNode& card, const char* name, const char* label, Icon icon, int row) {
+    UiElement& back = ui::addImage(card, name, kRow, false);
     back.place(Vec2(0.5f, 1.f), Vec2(0.f, kRowsTop - kRowSpacing * static_cast<float>(row)),
                Vec2(kRowWidth, kRowHeight));
     back.shape = UiShape::RoundedRect;
     back.cornerRadius = 30.f;
-    UiElement& mark = ui::addImage(scene, back.node(), "Icon", icon == Icon::Coin  ? kCoin
+    UiElement& mark = ui::addImage(back.node(), "Icon", icon == Icon::Coin  ? kCoin
                                                              : icon == Icon::Gem ? kGem
                                                                                  : kPiece,
                                    false);
@@ -43,10 +43,10 @@ UiElement& addRow(Scene& scene, SceneNode& card, const char* name, const char* l
     mark.shape = icon == Icon::Coin ? UiShape::Ellipse : UiShape::RoundedRect;
     mark.cornerRadius = 12.f;
     if (icon == Icon::Gem) mark.node().setLocalEulerAngles(Vec3(0.f, 0.f, 45.f));  // a diamond, as on the bar
-    UiElement& text = ui::addText(scene, back.node(), "Label", label, 48.f, kInk);
+    UiElement& text = ui::addText(back.node(), "Label", label, 48.f, kInk);
     text.place(Vec2(0.f, 0.5f), Vec2(130.f + 200.f, 0.f), Vec2(400.f, 60.f));
     text.textAlign = UiTextAlign::Left;
-    UiElement& value = ui::addText(scene, back.node(), "Value", "0", 56.f, kInk);
+    UiElement& value = ui::addText(back.node(), "Value", "0", 56.f, kInk);
     value.place(Vec2(1.f, 0.5f), Vec2(-30.f - 100.f, 0.f), Vec2(200.f, 70.f));
     value.textAlign = UiTextAlign::Right;
     return value;
@@ -54,38 +54,38 @@ UiElement& addRow(Scene& scene, SceneNode& card, const char* name, const char* l
 
 }  // namespace
 
-void buildAwayPanelLayout(Scene& scene, SceneNode& canvasNode, PanelAway& panel) {
-    UiElement& root = ui::addImage(scene, canvasNode, "AwayUI", kDim, true);
+void buildAwayPanelLayout(SceneNode& canvasNode, PanelAway& panel) {
+    UiElement& root = ui::addImage(canvasNode, "AwayUI", kDim, true);
     root.fillParent();
     root.drawOrder = orderOf(InterfaceLayer::AwayPanel);
     panel.root = &root;
 
-    UiElement& card = ui::addImage(scene, root.node(), "Card", kCard, true);
+    UiElement& card = ui::addImage(root.node(), "Card", kCard, true);
     card.place(Vec2(0.5f), Vec2(0.f), Vec2(kCardWidth, kCardHeight));
     card.shape = UiShape::RoundedRect;
     card.cornerRadius = 56.f;
 
-    panel.title = &ui::addText(scene, card.node(), "Title", "While you were away", 68.f, kInk);
+    panel.title = &ui::addText(card.node(), "Title", "While you were away", 68.f, kInk);
     panel.title->place(Vec2(0.5f, 1.f), Vec2(0.f, -110.f), Vec2(820.f, 85.f));
     // Up to three lines.
-    panel.summary = &ui::addText(scene, card.node(), "Summary", "", 46.f, kInk);
+    panel.summary = &ui::addText(card.node(), "Summary", "", 46.f, kInk);
     panel.summary->place(Vec2(0.5f, 1.f), Vec2(0.f, -280.f), Vec2(820.f, 170.f));
 
-    panel.pieces = &addRow(scene, card.node(), "Pieces", "Pieces placed", Icon::Piece, 0);
-    panel.gold = &addRow(scene, card.node(), "Gold", "Gold earned", Icon::Coin, 1);
-    panel.gems = &addRow(scene, card.node(), "Gems", "Gems found", Icon::Gem, 2);
+    panel.pieces = &addRow(card.node(), "Pieces", "Pieces placed", Icon::Piece, 0);
+    panel.gold = &addRow(card.node(), "Gold", "Gold earned", Icon::Coin, 1);
+    panel.gems = &addRow(card.node(), "Gems", "Gems found", Icon::Gem, 2);
 
-    panel.finished = &ui::addText(scene, card.node(), "Finished", "Level finished!", 54.f, kFinished);
+    panel.finished = &ui::addText(card.node(), "Finished", "Level finished!", 54.f, kFinished);
     panel.finished->place(Vec2(0.5f, 0.f), Vec2(0.f, 265.f), Vec2(820.f, 70.f));
     panel.finished->node().setActive(false);
 
-    UiElement& button = ui::addButton(scene, card.node(), "ButtonTake", kTake, "PanelAway.buttonClickedIndex", 0,
+    UiElement& button = ui::addButton(card.node(), "ButtonTake", kTake, "PanelAway.buttonClickedIndex", 0,
                                       [&panel] { panel.buttonClickedIndex(0); });
     button.place(Vec2(0.5f, 0.f), Vec2(0.f, 130.f), Vec2(560.f, 130.f));
     button.shape = UiShape::RoundedRect;
     button.cornerRadius = 55.f;
     panel.button = &button;
-    panel.buttonLabel = &ui::addText(scene, button.node(), "Text", "Take", 60.f, kWhite);
+    panel.buttonLabel = &ui::addText(button.node(), "Text", "Take", 60.f, kWhite);
     panel.buttonLabel->place(Vec2(0.5f), Vec2(0.f), Vec2(500.f, 80.f));
 
     root.node().setActive(false);
@@ -93,7 +93,7 @@ void buildAwayPanelLayout(Scene& scene, SceneNode& canvasNode, PanelAway& panel)
 
 PanelAway& addAwayPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc) {
     auto& panel = canvasNode.addComponent<PanelAway>();
-    panel.buildLayout = [&scene, &canvasNode, &panel] { buildAwayPanelLayout(scene, canvasNode, panel); };
+    panel.buildLayout = [&scene, &canvasNode, &panel] { buildAwayPanelLayout(canvasNode, panel); };
     mc.panelAway = &panel;
     return panel;
 }

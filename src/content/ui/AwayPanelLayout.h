@@ -13,6 +13,6 @@ class SceneNode;
 // "Gems" (each an "Icon", a "Label" and a "Value"), "Finished", and the one button "ButtonTake"
 // with its "Text".
 PanelAway& addAwayPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc);
-void buildAwayPanelLayout(Scene& scene, SceneNode& canvasNode, PanelAway& panel);
+void buildAwayPanelLayout(SceneNode& canvasNode, PanelAway& panel);
 
 }  // namespace pel

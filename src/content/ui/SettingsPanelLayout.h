@@ -12,6 +12,6 @@ class SceneNode;
 // "Card/<row>/Switch" with its "Knob" and "Text"), the "Support" line and "ButtonDone". The gear
 // that opens it, "ButtonSettings", goes on the in-play panel `gameUI` at its top right. Returns
 // the controller, wired.
-PanelSettings& buildSettingsPanel(Scene& scene, SceneNode& canvasNode, SceneNode& gameUI, MainControl& mc);
+PanelSettings& buildSettingsPanel(SceneNode& canvasNode, SceneNode& gameUI, MainControl& mc);
 
 }  // namespace pel
