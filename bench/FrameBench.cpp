@@ -200,7 +200,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         const double windowMs = msSince(t0);
         auto session = makeSession(-1);
         session->setScreenSize(screen.window().drawableSize());
-        session->start(false);
+        session->startScene();
         screen.draw(*session);
         state.counters["first_frame_in_process_ms"] = msSince(t0);
         state.counters["process_start_to_first_frame_ms"] = processAgeMs();

@@ -131,7 +131,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         if (noWindow) *noWindow = why;
         return kNoWindow;
     }
-    std::unique_ptr<SessionView> view = SessionView::over(std::move(opened), &why);
+    std::unique_ptr<SessionView> view = SessionView::inWindow(std::move(opened), &why);
     if (!view) {
         std::fprintf(stderr, "pelmora: %s\n", why.c_str());
         return 1;
@@ -199,7 +199,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     }
 
     // The loading cover shows from the first frame: start-up runs in the loop's own frames.
-    session.start(false);
+    session.startScene();
     printOut("pelmora: playing in a window (%s); close it to save and quit\n", window->glDescription().c_str());
     std::fflush(stdout);
     bool limiter = !window->vsync();

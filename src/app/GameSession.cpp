@@ -152,11 +152,15 @@ void GameSession::applyServiceSettings(ServiceSettingsRead& read) {
         log.warn("server reports can only be switched on in developer mode; they stay off");
 }
 
-void GameSession::start(bool run) {
+void GameSession::startScene() {
     if (started_) return;
     started_ = true;
     mainControl_->onSceneStart();
-    if (!run) return;
+}
+
+void GameSession::start() {
+    if (started_) return;
+    startScene();
     for (int i = 0; i < kMaxStartFrames; ++i) {
         engine_->step(kStartFrameSeconds);
         if (startupFinished()) {

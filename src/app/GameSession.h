@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,10 +70,12 @@ public:
     MainControl& mainControl() { return *mainControl_; }
     const GameOptions& options() const { return options_; }
 
-    // Scene start: runs frames of 1/60 s until start-up has built the first level and the loading
-    // cover is gone. With run false only the scene start happens and no frame runs, so the caller
-    // steps through start-up itself (the cover is up until then). Does nothing the second time.
-    void start(bool run = true);
+    // Scene start, then frames of 1/60 s until start-up has built the first level and the loading
+    // cover is gone. Does nothing the second time.
+    void start();
+    // Only the scene start: no frame runs, so the caller steps through start-up itself (the
+    // cover is up until then). Does nothing the second time.
+    void startScene();
     bool started() const { return started_; }
     // Start-up has built the first level and the loading cover is gone.
     bool startupFinished() const;

@@ -18,7 +18,7 @@ class SessionView {
 public:
     // The renderer, with the game's font, on a window already open; nothing, with the reason, when
     // its shaders do not build there.
-    static std::unique_ptr<SessionView> over(std::unique_ptr<SdlWindow> window, std::string* why);
+    static std::unique_ptr<SessionView> inWindow(std::unique_ptr<SdlWindow> window, std::string* why);
     // Opens the window first (SDL's offscreen driver unless SDL_VIDEODRIVER names another).
     static std::unique_ptr<SessionView> openOffscreen(const SdlWindow::Options& options, std::string* why);
 

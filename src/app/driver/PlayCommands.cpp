@@ -30,7 +30,10 @@ Json cmdStart(DriverContext& context, const Json& command) {
             throw Malformed("\"away\" must be whole seconds from -315360000 to 315360000");
         session.payAwayAtStart(static_cast<std::int64_t>(away));
     }
-    session.start(run);
+    if (run)
+        session.start();
+    else
+        session.startScene();
     context.drawIfAsked();
     if (run && !session.mainControl().isStartedUp()) return refused("start-up did not finish");
     if (const AwayTime* away = session.away(); away && away->lastReport()) {

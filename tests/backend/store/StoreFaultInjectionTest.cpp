@@ -69,7 +69,7 @@ std::vector<Snapshot> playSession(const fs::path& prefs, const FaultVfs* vfs) {
         return !(vfs && vfs->powerCut());  // once the power is off nothing more runs
     };
     Autoplay bot(session);
-    session.start(false);
+    session.startScene();
     for (int i = 0; i < 12; ++i) {
         session.step(0.05f);
         if (!snapshot()) return shots;
