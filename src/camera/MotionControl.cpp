@@ -35,9 +35,8 @@ void MotionControl::firstSetting() {
     moveStick = &e.input();
     isPlayMotion = true;
     FrameLoop& loop = e.loop();
-    loop.removeCallbacks(this);  // a second set-up must not read the input twice a step
-    loop.addFrameCallback(orderOf(FrameOrder::MotionControl), this, [this](float dt) { update(dt); });
-    loop.addPhysicsCallback(orderOf(PhysicsOrder::MotionControl), this, [this](float dt) { physicsStep(dt); });
+    frameStep_ = loop.onFrame(orderOf(FrameOrder::MotionControl), this, [this](float dt) { update(dt); });
+    physicsStep_ = loop.onPhysicsStep(orderOf(PhysicsOrder::MotionControl), this, [this](float dt) { physicsStep(dt); });
 }
 
 void MotionControl::update(float) {

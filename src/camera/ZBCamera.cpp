@@ -49,8 +49,7 @@ void ZBCamera::firstSetting() {
     isFollow = false;
     isFollowHuman = false;
     FrameLoop& loop = engineOf(*this).loop();
-    loop.removeCallbacks(this);  // a second set-up must not step the follow twice
-    loop.addPhysicsCallback(orderOf(PhysicsOrder::ZBCamera), this, [this](float dt) { physicsStep(dt); });
+    physicsStep_ = loop.onPhysicsStep(orderOf(PhysicsOrder::ZBCamera), this, [this](float dt) { physicsStep(dt); });
 }
 
 void ZBCamera::setFirstPosition(SceneNode* parent) {

@@ -28,7 +28,7 @@ const char* trueFalse(bool b) { return b ? "True" : "False"; }
 void MainControl::onSceneStart() {
     Engine& engine = engineOf(*this);
     engine.loop().invoke(this, "firstSetting", 0.1f, [this] { firstSetting(); });
-    engine.loop().addFrameCallback(orderOf(FrameOrder::MainControl), this, [this](float dt) { update(dt); });
+    frameStep_ = engine.loop().onFrame(orderOf(FrameOrder::MainControl), this, [this](float dt) { update(dt); });
     if (zBRateUs) zBRateUs->start();
     if (panelAdmin) panelAdmin->start();
 }

@@ -8,7 +8,7 @@ namespace pel {
 
 void ZbLoadingCircle::start() {
     rectComponent = node().getComponent<UiElement>();
-    engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::LoadingCircle), this, [this](float dt) { update(dt); });
+    frameStep_ = engineOf(*this).loop().onFrame(orderOf(FrameOrder::LoadingCircle), this, [this](float dt) { update(dt); });
 }
 
 void ZbLoadingCircle::update(float dtSeconds) {

@@ -97,7 +97,6 @@ void LevelPC::onCloned(const CloneMap& map) {
     animationWorker = mapComponent(map, animationWorker);
     for (MachinePC*& m : currentMachines) m = mapComponent(map, m);
     for (WorkerPC*& w : currentWorkers) w = mapComponent(map, w);
-    developerKeyCallback_ = 0;
 }
 
 bool LevelPC::isLive() const { return !node().isDestroyPending(); }
@@ -135,8 +134,7 @@ void LevelPC::firstSetting(MainControl* mc_) {
     createAnimationWroker();
 
     FrameLoop& loop = engineOf(*this).loop();
-    if (developerKeyCallback_ != 0) loop.removeCallback(developerKeyCallback_);
-    developerKeyCallback_ = loop.addFrameCallback(orderOf(FrameOrder::LevelPC), this, [this](float dt) { update(dt); });
+    developerKey_ = loop.onFrame(orderOf(FrameOrder::LevelPC), this, [this](float dt) { update(dt); });
 }
 
 void LevelPC::hangPicture(SceneNode* panel, const std::string& pictureName) {

@@ -47,7 +47,6 @@ void MachinePC::onCloned(const CloneMap& map) {
     movingMachinePart = map.map(movingMachinePart);
     zBCatch = mapCatch(map, zBCatch);
     zBCatch1 = mapCatch(map, zBCatch1);
-    frameCallback_ = 0;
     inputRetry_ = Tween{};
 }
 
@@ -63,9 +62,7 @@ void MachinePC::firstSetting(MainControl* mc_, LevelPC* levelPC_, int maxPiciesC
     machineSpeed = 1.5f;
     waitLoadTime = 2.f;
     waitLoadTimeCurrent = 0.f;
-    if (frameCallback_ == 0)
-        frameCallback_ = engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::MachinePC), this,
-                                                                 [this](float dt) { update(dt); });
+    frameStep_ = engineOf(*this).loop().onFrame(orderOf(FrameOrder::MachinePC), this, [this](float dt) { update(dt); });
 }
 
 void MachinePC::playGame() {

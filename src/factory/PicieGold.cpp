@@ -27,9 +27,8 @@ constexpr float kPulseSeconds = 0.8f;
 void PicieGold::onCloned(const CloneMap& map) {
     gmGold = map.map(gmGold);
     if (colliderTag) colliderTag = map.map(&colliderTag->node())->getComponent<TriggerVolume>();
-    // A copy starts with no flight and no tap test of its own.
+    // A copy starts with no flight of its own.
     flight_ = Tween();
-    tapCallback_ = 0;
 }
 
 void PicieGold::firstSetting(MainControl* mc_, int picieCount_) {
@@ -72,9 +71,7 @@ void PicieGold::firstSetting(MainControl* mc_, int picieCount_) {
     }
     stop();
 
-    // Owned by this component, so the tap test ends with the level that holds it.
-    if (tapCallback_ == 0)
-        tapCallback_ = e.loop().addFrameCallback(orderOf(FrameOrder::PicieGold), this, [this](float) { tapTest(); });
+    tapTest_ = e.loop().onFrame(orderOf(FrameOrder::PicieGold), this, [this](float) { tapTest(); });
 }
 
 void PicieGold::controlPicieGold() {

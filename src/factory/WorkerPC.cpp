@@ -43,7 +43,6 @@ void WorkerPC::onCloned(const CloneMap& map) {
     emptyTranform = map.map(emptyTranform);
     targetObject = map.map(targetObject);
     animator = nullptr;  // pointed into the source; firstSetting wires the copy's own
-    physicsCallback_ = 0;
 }
 
 PuzzlePC* WorkerPC::puzzle() const { return mc && mc->levelControl ? mc->levelControl->currentPuzzle : nullptr; }
@@ -85,9 +84,7 @@ void WorkerPC::firstSetting(MainControl* mc_, LevelPC* levelPC_, EnumWorkerType 
         }
     }
 
-    if (physicsCallback_ == 0)
-        physicsCallback_ = engine.loop().addPhysicsCallback(orderOf(PhysicsOrder::WorkerPC), this,
-                                                            [this](float dt) { physicsStep(dt); });
+    physicsStep_ = engine.loop().onPhysicsStep(orderOf(PhysicsOrder::WorkerPC), this, [this](float dt) { physicsStep(dt); });
 }
 
 void WorkerPC::playGame() {

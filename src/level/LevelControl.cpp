@@ -100,9 +100,9 @@ void LevelControl::firstSetting() {
     globalSpeed = 1.f;
     globalIncome = 1.f;
     FrameLoop& loop = engine().loop();
-    loop.addFrameCallback(orderOf(FrameOrder::LevelControl), this, [this](float dt) { update(dt); });
-    loop.addPauseListener(this, [this](bool paused) { onPause(paused); });
-    loop.addQuitListener(this, [this] { onQuit(); });
+    frameStep_ = loop.onFrame(orderOf(FrameOrder::LevelControl), this, [this](float dt) { update(dt); });
+    pauseListener_ = loop.onPause(this, [this](bool paused) { onPause(paused); });
+    quitListener_ = loop.onQuit(this, [this] { onQuit(); });
 }
 
 void LevelControl::newGame(int index) {

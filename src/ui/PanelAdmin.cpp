@@ -36,9 +36,7 @@ std::string shortTypeName(int value) {
 
 void PanelAdmin::start() {
     openCloseAdminPanel(false);
-    if (frameCallback_ == 0)
-        frameCallback_ = engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::PanelAdmin), this,
-                                                                 [this](float dt) { update(dt); });
+    frameStep_ = engineOf(*this).loop().onFrame(orderOf(FrameOrder::PanelAdmin), this, [this](float dt) { update(dt); });
 }
 
 void PanelAdmin::applyDeveloperMode() {

@@ -62,7 +62,7 @@ void PanelMain::firstSetting(MainControl* mc_) {
     }
     if (panelCustimization) panelCustimization->firstSetting(this);
     sizeParentGameGround();
-    engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::PanelMain), this, [this](float dt) { update(dt); });
+    frameStep_ = engineOf(*this).loop().onFrame(orderOf(FrameOrder::PanelMain), this, [this](float dt) { update(dt); });
 }
 
 void PanelMain::allClosePanels() {

@@ -40,8 +40,7 @@ UiElement* elementAt(SceneNode& parent, const char* name) {
 void PictureChooser::firstSetting(MainControl* mc_) {
     mc = mc_;
     FrameLoop& loop = engineOf(*this).loop();
-    loop.removeCallbacks(this);
-    loop.addFrameCallback(orderOf(FrameOrder::PictureChooser), this, [this](float) {
+    closeCheck_ = loop.onFrame(orderOf(FrameOrder::PictureChooser), this, [this](float) {
         if (isOpen() && mc && mc->levelControl && mc->levelControl->isPlay) close();
     });
 }

@@ -32,8 +32,7 @@ void show(UiElement* e, bool shown) {
 }  // namespace
 
 void PlayGuide::attach(Engine& engine) {
-    engine.loop().removeCallbacks(this);
-    engine.loop().addFrameCallback(orderOf(FrameOrder::PlayGuide), this, [this](float dt) { update(dt); });
+    frameStep_ = engine.loop().onFrame(orderOf(FrameOrder::PlayGuide), this, [this](float dt) { update(dt); });
 }
 
 void PlayGuide::readStep() {

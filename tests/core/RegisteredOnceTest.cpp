@@ -1,0 +1,57 @@
+#include <cmath>
+
+#include "GameFixture.h"
+#include "camera/MotionControl.h"
+#include "camera/ZBCamera.h"
+#include "core/ZbLoadingCircle.h"
+#include "factory/LevelPC.h"
+#include "factory/MachinePC.h"
+#include "factory/PicieGold.h"
+#include "factory/WorkerPC.h"
+#include "ui/PanelAdmin.h"
+#include "ui/PanelMain.h"
+#include "ui/PictureChooser.h"
+#include "ui/PlayGuide.h"
+
+namespace pel::test {
+namespace {
+
+class RegisteredOnceTest : public GameFixture {};
+
+// Every component that registers with the frame loop may be set up again (a new level, a replayed
+// start-up): its callbacks are replaced, never doubled.
+TEST_F(RegisteredOnceTest, SettingUpAgainRunsEachComponentOncePerFrame) {
+    startGame();
+    ASSERT_TRUE(runUntil([&] { return mc().isStartedUp() && lc().isPlay; }, 600));
+    LevelPC& level = *lc().currentLevel;
+    level.createWorker(EnumWorkerType::Worker_Standart, 2, 0, 0);
+    ASSERT_FALSE(level.currentMachines.empty());
+    SceneNode& canvas = *engine().scene().root().find("Canvas");
+    SceneNode* circleNode = mc().pm->loadingUI->find("LoadingCircle");
+    ASSERT_NE(circleNode, nullptr);
+    ZbLoadingCircle& circle = *circleNode->getComponent<ZbLoadingCircle>();
+
+    const std::size_t registered = engine().loop().callbackCount();
+    lc().firstSetting();
+    mc().motionControl->firstSetting();
+    mc().zBCamera->firstSetting();
+    mc().pm->firstSetting(&mc());
+    mc().panelAdmin->start();
+    canvas.findPath("PictureChooser")->getComponent<PictureChooser>()->firstSetting(&mc());
+    mc().pm->gameUI->getComponent<PlayGuide>()->attach(engine());
+    circle.start();
+    for (MachinePC* m : level.currentMachines) m->firstSetting(&mc(), &level, m->maxPiciesCount);
+    for (WorkerPC* w : level.currentWorkers)
+        w->firstSetting(&mc(), &level, w->workerType, w->workerCapasity, 10, w->workerTypeOtherIndex);
+    if (level.currentPicieGold) level.currentPicieGold->firstSetting(&mc(), 0);
+    EXPECT_EQ(engine().loop().callbackCount(), registered);
+
+    // The spinner turns by one frame's worth, not two.
+    const float before = circle.node().localEulerAngles().z;
+    stepFrames(1);
+    const float turned = std::fmod(circle.node().localEulerAngles().z - before + 360.f, 360.f);
+    EXPECT_NEAR(turned, circle.rotateSpeed * kFrame, 0.01f);
+}
+
+}  // namespace
+}  // namespace pel::test
