@@ -8,6 +8,7 @@
 #include "level/LevelControl.h"
 #include "level/LevelCreate.h"
 #include "platform/base/Log.h"
+#include "platform/base/Checks.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/JsonObjectView.h"
 #include "platform/store/RecordJson.h"
@@ -56,8 +57,14 @@ void MainControl::firstSetting() {
     zbStatics = node().getComponent<ZbStatics>();
     zBAds = node().getComponent<ZBAds>();
 
-    zbPrefs->firstSetting();
     if (!zBCamera) zBCamera = node().scene().root().getComponentInChildren<ZBCamera>();
+    // Everything below, and every component after start-up, takes these as given.
+    PEL_ASSERT(zbPrefs && levelControl && levelCreate && motionControl && zbStatics && zBAds,
+               "the application node lacks one of ZbPrefs, LevelControl, LevelCreate, MotionControl, ZbStatics, ZBAds");
+    PEL_ASSERT(pm && panelAdmin && zBRateUs, "the interface was not built: no PanelMain, PanelAdmin or ZBRateUs");
+    PEL_ASSERT(zBInternetSend && zBInternetSendFirstSetting, "the scene has no ZBInternetSend for reports and tuning");
+    PEL_ASSERT(zBCamera, "the scene has no camera rig (ZBCamera)");
+    zbPrefs->firstSetting();
     pm->firstSetting(this);
     zBCamera->firstSetting();
     motionControl->firstSetting();

@@ -7,6 +7,7 @@
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
+#include "platform/base/Checks.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
@@ -33,13 +34,15 @@ void PicieGold::onCloned(const CloneMap& map) {
 
 void PicieGold::firstSetting(MainControl* mc_, int picieCount_) {
     Engine& e = engineOf(*this);
+    PEL_ASSERT(mc_ && mc_->levelControl && mc_->zBCamera,
+               "the gold piece is set up with the started MainControl, its LevelControl and its camera rig");
     mc = mc_;
     picieCount = picieCount_;
     kacDefaCikacak = 0;
     kacDefaCikti = 0;
     kacinciPiciestenSonraCikacak.clear();
 
-    const PuzzlePC* puzzle = mc && mc->levelControl ? mc->levelControl->currentPuzzle : nullptr;
+    const PuzzlePC* puzzle = mc->levelControl->currentPuzzle;
     const int n = puzzle ? static_cast<int>(puzzle->piciesGameList.size()) : 0;
     int m = n / 300;
     e.log().info("max " + std::to_string(m));
@@ -77,7 +80,7 @@ void PicieGold::firstSetting(MainControl* mc_, int picieCount_) {
 void PicieGold::controlPicieGold() {
     if (kacDefaCikti >= kacDefaCikacak) return;
     if (static_cast<std::size_t>(kacDefaCikti) >= kacinciPiciestenSonraCikacak.size()) return;
-    if (!mc || !mc->levelControl || !mc->levelControl->currentPuzzle) return;
+    if (!mc->levelControl->currentPuzzle) return;
     Log& log = engineOf(*this).log();
     const int e = kacinciPiciestenSonraCikacak[static_cast<std::size_t>(kacDefaCikti)];
     const int p = mc->levelControl->currentPuzzle->completedPiciesCount;
@@ -145,10 +148,9 @@ void PicieGold::surekliDon() {
 void PicieGold::addPicie() {
     // Hidden first, so further rays miss it and a tap pays once; the flight runs on unseen.
     stop();
-    if (mc && mc->zbSound) mc->zbSound->play(SoundType::BallBomb);
+    if (mc->zbSound) mc->zbSound->play(SoundType::BallBomb);
     picieCount = engineOf(*this).random().range(kMinRewardPieces, kMaxRewardPieces + 1);
-    if (mc && mc->levelControl && mc->levelControl->currentLevel)
-        mc->levelControl->currentLevel->extraPicieGoldAnimation(this, picieCount);
+    if (mc->levelControl->currentLevel) mc->levelControl->currentLevel->extraPicieGoldAnimation(this, picieCount);
 }
 
 void PicieGold::tapTest() {
@@ -159,7 +161,6 @@ void PicieGold::tapTest() {
 }
 
 void PicieGold::tapAt(Vec2 screenPixels) {
-    if (!mc || !mc->zBCamera || !mc->zBCamera->cam) return;
     const Camera& cam = *mc->zBCamera->cam;
     Engine& e = engineOf(*this);
     const auto hit = e.physics().raycastFromScreen(cam, screenPixels, cam.farClip);

@@ -14,6 +14,7 @@
 #include "factory/WorkerPC.h"
 #include "level/LevelCreate.h"
 #include "platform/base/Log.h"
+#include "platform/base/Checks.h"
 #include "platform/engine/Engine.h"
 #include "platform/resource/Resources.h"
 #include "platform/resource/Texture.h"
@@ -97,6 +98,8 @@ Engine& LevelControl::engine() const { return engineOf(*this); }
 
 void LevelControl::firstSetting() {
     mc = node().getComponent<MainControl>();
+    PEL_ASSERT(mc && mc->pm && mc->pm->panelGame && mc->zBCamera && mc->panelAdmin,
+               "the level controller sits beside a MainControl that has its panels and camera rig");
     globalSpeed = 1.f;
     globalIncome = 1.f;
     FrameLoop& loop = engine().loop();
@@ -278,7 +281,7 @@ void LevelControl::keepShownTextures() {
     Resources& resources = engine().resources();
     std::vector<const Texture*> shown;
     if (puzzleMaterial) shown.push_back(puzzleMaterial->mainTexture);
-    if (mc->pm && mc->pm->tableMaterial) shown.push_back(mc->pm->tableMaterial->mainTexture);
+    if (mc->pm->tableMaterial) shown.push_back(mc->pm->tableMaterial->mainTexture);
     for (const std::string& name : currentJsonLevelPuzzle.otherImages)
         shown.push_back(resources.cached("puzzle_img/" + name));
     resources.keepOnly(shown);
@@ -289,7 +292,7 @@ void LevelControl::endGame(int index) {
     if (index == 0) {
         isPlay = false;
         if (mc->zbSound) mc->zbSound->play(SoundType::Fireworks);
-        if (mc->pm && mc->pm->panelGame) mc->pm->panelGame->celebrate();
+        mc->pm->panelGame->celebrate();
         sendToServer(1);
         // The counter stops at its largest value; levels past the catalogue are random anyway.
         int& levelNumber = mc->zbPrefs->gameJson.level;
@@ -302,8 +305,7 @@ void LevelControl::endGame(int index) {
             if (currentLevel) currentLevel->puzzleDuvaraTasi();
             e.animator().wait(timer, 2.f + 3.82f).onComplete([this] { endGame(1); });
         } else {
-            if (mc->zBCamera && mc->zBCamera->cam)
-                e.animator().fieldOfViewTo(*mc->zBCamera->cam, cameraFieldOfView, 1.f);
+            e.animator().fieldOfViewTo(*mc->zBCamera->cam, cameraFieldOfView, 1.f);
             LevelPC* level = currentLevel;
             e.animator().wait(timer, 1.f + 0.82f).onComplete([this, level] {
                 if (level != currentLevel || !level || !level->zbCameraParent) return;
@@ -512,7 +514,7 @@ void LevelControl::onQuit() { engine().log().info("uygulama kapanıyor"); }
 
 // A free extra worker of any kind in the catalogue: no gems are paid and no offer is marked.
 void LevelControl::addAnyExtraWorker() {
-    const PanelCustimization* catalogue = mc->pm ? mc->pm->panelCustimization : nullptr;
+    const PanelCustimization* catalogue = mc->pm->panelCustimization;
     if (!catalogue || catalogue->extraWrokerProperties.empty() || !currentLevel) return;
     const int count = static_cast<int>(catalogue->extraWrokerProperties.size());
     const ExtraWorkerProperty& entry =

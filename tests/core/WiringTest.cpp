@@ -1,6 +1,8 @@
 #include <cmath>
+#include <functional>
 
 #include "GameFixture.h"
+#include "platform/base/Checks.h"
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
 #include "core/ZbLoadingCircle.h"
@@ -16,11 +18,11 @@
 namespace pel::test {
 namespace {
 
-class RegisteredOnceTest : public GameFixture {};
+class WiringTest : public GameFixture {};
 
 // Every component that registers with the frame loop may be set up again (a new level, a replayed
 // start-up): its callbacks are replaced, never doubled.
-TEST_F(RegisteredOnceTest, SettingUpAgainRunsEachComponentOncePerFrame) {
+TEST_F(WiringTest, SettingUpAgainRunsEachComponentOncePerFrame) {
     startGame();
     ASSERT_TRUE(runUntil([&] { return mc().isStartedUp() && lc().isPlay; }, 600));
     LevelPC& level = *lc().currentLevel;
@@ -52,6 +54,33 @@ TEST_F(RegisteredOnceTest, SettingUpAgainRunsEachComponentOncePerFrame) {
     const float turned = std::fmod(circle.node().localEulerAngles().z - before + 360.f, 360.f);
     EXPECT_NEAR(turned, circle.rotateSpeed * kFrame, 0.01f);
 }
+
+#if PEL_CHECKS
+// A component set up without what it works with stops at once and names what is missing, instead
+// of doing nothing every frame after.
+TEST_F(WiringTest, SettingUpWithoutTheWiringNamesWhatIsMissing) {
+    makeSession();
+    Scene& scene = engine().scene();
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"spinner without its element", [&] { scene.createNode("Bare").addComponent<ZbLoadingCircle>().start(); },
+         "the loading spinner turns the interface element"},
+        {"camera rig without a camera", [&] { scene.createNode("Bare").addComponent<ZBCamera>().firstSetting(); },
+         "the camera rig sits on the node of the scene's Camera"},
+        {"motion control without the application",
+         [&] { scene.createNode("Bare").addComponent<MotionControl>().firstSetting(); },
+         "the motion control sits beside a MainControl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(c.setUp(), c.message);
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace pel::test
