@@ -2,8 +2,8 @@
 
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Checks.h"
+#include "platform/engine/Engine.h"
 #include "services/ZBInternetSend.h"
 
 #if defined(__APPLE__)

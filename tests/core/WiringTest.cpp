@@ -1,8 +1,8 @@
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "GameFixture.h"
-#include "platform/base/Checks.h"
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
 #include "core/ZbLoadingCircle.h"
@@ -10,6 +10,8 @@
 #include "factory/MachinePC.h"
 #include "factory/PicieGold.h"
 #include "factory/WorkerPC.h"
+#include "platform/base/Checks.h"
+#include "platform/ui/UiElement.h"
 #include "ui/PanelAdmin.h"
 #include "ui/PanelMain.h"
 #include "ui/PictureChooser.h"
@@ -53,6 +55,23 @@ TEST_F(WiringTest, SettingUpAgainRunsEachComponentOncePerFrame) {
     stepFrames(1);
     const float turned = std::fmod(circle.node().localEulerAngles().z - before + 360.f, 360.f);
     EXPECT_NEAR(turned, circle.rotateSpeed * kFrame, 0.01f);
+}
+
+// Start-up wires the panels a tenth of a second after the scene starts. The panels' handlers take
+// that wiring as given, so until then no button may fire.
+TEST_F(WiringTest, NoButtonFiresBeforeStartUpHasWiredThePanels) {
+    makeSession();
+    mc().onSceneStart();
+    std::vector<UiElement*> buttons;
+    const std::function<void(SceneNode&)> collect = [&](SceneNode& n) {
+        if (UiElement* e = n.getComponent<UiElement>(); e && !e->clickHandler.empty()) buttons.push_back(e);
+        for (SceneNode* c : n.children()) collect(*c);
+    };
+    collect(engine().scene().root());
+    ASSERT_FALSE(buttons.empty());
+    for (UiElement* b : buttons) EXPECT_FALSE(b->tap()) << b->clickHandler << " " << b->clickIndex;
+    stepFrames(10);
+    EXPECT_TRUE(mc().isStartedUp());
 }
 
 #if PEL_CHECKS
