@@ -147,10 +147,10 @@ void LevelControl::newGamePhase1() {
     mc->pm->addGold(0, false);
     if (gameGround) gameGround->setActive(true);
     if (gamePooling) gamePooling->setActive(false);
-    if (mc->pm->panelGame) mc->pm->panelGame->newGameSetting();
+    mc->pm->panelGame->newGameSetting();
     mc->levelCreate->createLevel();
     keepShownTextures();
-    if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(currentLevelProperties.get());
+    mc->pm->panelGame->setButtonView(currentLevelProperties.get());
 }
 
 void LevelControl::newGamePhase5() {
@@ -315,10 +315,8 @@ void LevelControl::endGame(int index) {
             e.animator().wait(timer, 2.f + 0.82f).onComplete([this] { endGame(1); });
         }
     } else if (index == 1) {
-        if (mc->pm->panelGame) {
-            mc->pm->panelGame->levelEnd(1);
-            mc->pm->panelGame->levelEnd(2);
-        }
+        mc->pm->panelGame->levelEnd(1);
+        mc->pm->panelGame->levelEnd(2);
     }
 }
 
@@ -418,7 +416,7 @@ void LevelControl::update(float dt) {
     if (interval > 0 && currentLevelTime_ADS >= static_cast<float>(interval)) reklamiHazirlaYayinla(1);
     incomeControl -= dt;
     if (incomeControl < 0.f) {
-        if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(currentLevelProperties.get());
+        mc->pm->panelGame->setButtonView(currentLevelProperties.get());
         incomeControl = 1.f;
     }
     if (speedTouchTime > 0.f) {

@@ -156,9 +156,7 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
     restoreExtraWorkers();
     mc->zbPrefs->gameJson.goldChain = r.sv_gold;
     mc->pm->addGold(0, false);
-    if (mc->pm->panelGame)
-        mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount,
-                                             static_cast<int>(puzzle.piciesGameList.size()));
+    mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount, static_cast<int>(puzzle.piciesGameList.size()));
 }
 
 // The extra workers bought for the level join again, each carrying what it carried, and their

@@ -241,9 +241,8 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
     Scene& scene = node().scene();
     UiElement* layer = pm->parentGameGround ? pm->parentGameGround->getComponent<UiElement>() : nullptr;
     const UiCanvas* canvas = layer ? layer->canvas() : nullptr;
-    const Camera* camera = mc->zBCamera ? mc->zBCamera->cam : nullptr;
     Vec3 screen(0.f);
-    if (canvas && camera) screen = canvas->worldToScreen(*camera, picie->node().position());
+    if (canvas) screen = canvas->worldToScreen(*mc->zBCamera->cam, picie->node().position());
     screen.z = 0.f;
     const Vec2 at(screen.x, screen.y);
     Animator& anim = e.animator();
@@ -336,8 +335,7 @@ void PanelGame::levelEnd(int index) {
     if (UiElement* title = elementAt(&panel, "Top/Text1"))
         title->text = "Level " + ZbFunc::intToString(mc->zbPrefs->gameJson.level);
     if (UiElement* stats = elementAt(&panel, "Top/Text3")) {
-        const float seconds = mc->levelControl ? mc->levelControl->currentLevelTime : 0.f;
-        stats->text = celebration::statsLine(levelGoldEarned, seconds);
+        stats->text = celebration::statsLine(levelGoldEarned, mc->levelControl->currentLevelTime);
     }
     if (!top || !next) {
         panel.setActive(true);
