@@ -21,9 +21,9 @@ struct When {
     double to = -1.0;  // none given
 };
 
-bool parseWhen(std::string_view text, When& when, bool allowEnd, std::string* why) {
+bool parseWhen(std::string_view text, When& when, bool allowEnd, std::string* error) {
     const auto bad = [&](const std::string& what) {
-        if (why) *why = what;
+        if (error) *error = what;
         return false;
     };
     const std::string range = "seconds from 0 to " + std::to_string(static_cast<int>(ScriptedInput::kMaxSeconds));
@@ -41,16 +41,16 @@ bool parseWhen(std::string_view text, When& when, bool allowEnd, std::string* wh
     return true;
 }
 
-bool parsePoint(std::string_view text, Vec2 window, Vec2& point, std::string* why) {
+bool parsePoint(std::string_view text, Vec2 window, Vec2& point, std::string* error) {
     const std::size_t comma = text.find(',');
     double x = 0.0, y = 0.0;
     const bool numbers = comma != std::string_view::npos && parseNumber(text.substr(0, comma), x) &&
                          parseNumber(text.substr(comma + 1), y);
     if (!numbers || x < 0.0 || y < 0.0 || x >= window.x || y >= window.y) {
-        if (why)
-            *why = "the point must be X,Y with 0 <= X < " + std::to_string(static_cast<int>(window.x)) +
-                   " and 0 <= Y < " + std::to_string(static_cast<int>(window.y)) + ", got \"" + std::string(text) +
-                   "\"";
+        if (error)
+            *error = "the point must be X,Y with 0 <= X < " + std::to_string(static_cast<int>(window.x)) +
+                     " and 0 <= Y < " + std::to_string(static_cast<int>(window.y)) + ", got \"" + std::string(text) +
+                     "\"";
         return false;
     }
     point = Vec2(static_cast<float>(x), static_cast<float>(y));
@@ -58,10 +58,10 @@ bool parsePoint(std::string_view text, Vec2 window, Vec2& point, std::string* wh
 }
 
 // Splits "WHAT@WHEN" at its last '@'.
-bool splitAt(std::string_view text, std::string_view& what, std::string_view& when, std::string* why) {
+bool splitAt(std::string_view text, std::string_view& what, std::string_view& when, std::string* error) {
     const std::size_t at = text.rfind('@');
     if (at == std::string_view::npos) {
-        if (why) *why = "expected WHAT@SECONDS, got \"" + std::string(text) + "\"";
+        if (error) *error = "expected WHAT@SECONDS, got \"" + std::string(text) + "\"";
         return false;
     }
     what = text.substr(0, at);
@@ -73,13 +73,13 @@ bool splitAt(std::string_view text, std::string_view& what, std::string_view& wh
 
 std::int64_t ScriptedInput::frameAt(double seconds) { return std::llround(seconds / kFrameSeconds); }
 
-bool ScriptedInput::addPress(std::string_view text, std::string* why) {
+bool ScriptedInput::addPress(std::string_view text, std::string* error) {
     std::string_view name, whenText;
     When when;
-    if (!splitAt(text, name, whenText, why) || !parseWhen(whenText, when, true, why)) return false;
+    if (!splitAt(text, name, whenText, error) || !parseWhen(whenText, when, true, error)) return false;
     const std::optional<Key> key = keyFromName(name);
     if (!key) {
-        if (why) *why = "unknown key \"" + std::string(name) + "\" (A-Z, 0-9, UpArrow, Space, Enter, ...)";
+        if (error) *error = "unknown key \"" + std::string(name) + "\" (A-Z, 0-9, UpArrow, Space, Enter, ...)";
         return false;
     }
     const std::int64_t down = frameAt(when.from);
@@ -88,24 +88,24 @@ bool ScriptedInput::addPress(std::string_view text, std::string* why) {
     return true;
 }
 
-bool ScriptedInput::addTap(std::string_view text, Vec2 window, std::string* why) {
-    return addHeld(text, window, ScriptedEvent::Kind::ButtonDown, ScriptedEvent::Kind::ButtonUp, 0, why);
+bool ScriptedInput::addTap(std::string_view text, Vec2 window, std::string* error) {
+    return addHeld(text, window, ScriptedEvent::Kind::ButtonDown, ScriptedEvent::Kind::ButtonUp, 0, error);
 }
 
-bool ScriptedInput::addTouch(std::string_view text, Vec2 window, std::string* why) {
-    if (!addHeld(text, window, ScriptedEvent::Kind::FingerDown, ScriptedEvent::Kind::FingerUp, fingers_ + 1, why))
+bool ScriptedInput::addTouch(std::string_view text, Vec2 window, std::string* error) {
+    if (!addHeld(text, window, ScriptedEvent::Kind::FingerDown, ScriptedEvent::Kind::FingerUp, fingers_ + 1, error))
         return false;
     ++fingers_;
     return true;
 }
 
 bool ScriptedInput::addHeld(std::string_view text, Vec2 window, ScriptedEvent::Kind downKind,
-                            ScriptedEvent::Kind upKind, int finger, std::string* why) {
+                            ScriptedEvent::Kind upKind, int finger, std::string* error) {
     std::string_view where, whenText;
     When when;
     Vec2 point;
-    if (!splitAt(text, where, whenText, why) || !parseWhen(whenText, when, true, why) ||
-        !parsePoint(where, window, point, why))
+    if (!splitAt(text, where, whenText, error) || !parseWhen(whenText, when, true, error) ||
+        !parsePoint(where, window, point, error))
         return false;
     const std::int64_t down = frameAt(when.from);
     add({downKind, down, Key::A, point, finger});
@@ -113,12 +113,12 @@ bool ScriptedInput::addHeld(std::string_view text, Vec2 window, ScriptedEvent::K
     return true;
 }
 
-bool ScriptedInput::addMove(std::string_view text, Vec2 window, std::string* why) {
+bool ScriptedInput::addMove(std::string_view text, Vec2 window, std::string* error) {
     std::string_view where, whenText;
     When when;
     Vec2 point;
-    if (!splitAt(text, where, whenText, why) || !parseWhen(whenText, when, false, why) ||
-        !parsePoint(where, window, point, why))
+    if (!splitAt(text, where, whenText, error) || !parseWhen(whenText, when, false, error) ||
+        !parsePoint(where, window, point, error))
         return false;
     add({ScriptedEvent::Kind::Move, frameAt(when.from), Key::A, point});
     return true;

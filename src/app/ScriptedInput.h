@@ -32,14 +32,14 @@ public:
 
     // "KEY@SECONDS" or "KEY@FROM-TO": the key goes down then, and up one frame later or at TO.
     // Key names as keyFromName spells them. False, with the reason, for text that is not one.
-    bool addPress(std::string_view text, std::string* why);
+    bool addPress(std::string_view text, std::string* error);
     // "X,Y@SECONDS" or "X,Y@FROM-TO": the left button goes down at X,Y (window points from the top
     // left, inside `window`) and up one frame later or at TO.
-    bool addTap(std::string_view text, Vec2 window, std::string* why);
+    bool addTap(std::string_view text, Vec2 window, std::string* error);
     // "X,Y@SECONDS": the mouse moves there; with the button held this drags.
-    bool addMove(std::string_view text, Vec2 window, std::string* why);
+    bool addMove(std::string_view text, Vec2 window, std::string* error);
     // As addTap, with a finger of its own: fingers held at once make a multi-finger touch.
-    bool addTouch(std::string_view text, Vec2 window, std::string* why);
+    bool addTouch(std::string_view text, Vec2 window, std::string* error);
 
     // The events of `frame`, in the order they were given; each is handed out once.
     std::vector<ScriptedEvent> take(std::int64_t frame);
@@ -48,7 +48,7 @@ public:
 private:
     void add(ScriptedEvent event);
     bool addHeld(std::string_view text, Vec2 window, ScriptedEvent::Kind down, ScriptedEvent::Kind up, int finger,
-                 std::string* why);
+                 std::string* error);
     std::vector<ScriptedEvent> events_;  // sorted by frame, stable
     int fingers_ = 0;
 };

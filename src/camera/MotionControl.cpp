@@ -9,6 +9,8 @@
 #include "camera/CameraTypes.h"
 #include "camera/ZBCamera.h"
 #include "platform/scene/Camera.h"
+#include "platform/base/Checks.h"
+#include "platform/input/Input.h"
 #include "platform/input/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneNode.h"
@@ -32,16 +34,16 @@ std::string pointText(Vec2 p) {
 void MotionControl::firstSetting() {
     Engine& e = engineOf(*this);
     mc = node().getComponent<MainControl>();
+    PEL_ASSERT(mc && mc->levelControl && mc->zBCamera,
+               "the motion control sits beside a MainControl that has its LevelControl and camera rig");
     moveStick = &e.input();
     isPlayMotion = true;
     FrameLoop& loop = e.loop();
-    loop.removeCallbacks(this);  // a second set-up must not read the input twice a step
-    loop.addFrameCallback(orderOf(FrameOrder::MotionControl), this, [this](float dt) { update(dt); });
-    loop.addPhysicsCallback(orderOf(PhysicsOrder::MotionControl), this, [this](float dt) { physicsStep(dt); });
+    frameStep_ = loop.onFrame(orderOf(FrameOrder::MotionControl), this, [this](float dt) { update(dt); });
+    physicsStep_ = loop.onPhysicsStep(orderOf(PhysicsOrder::MotionControl), this, [this](float dt) { physicsStep(dt); });
 }
 
 void MotionControl::update(float) {
-    if (!mc || !mc->levelControl || !moveStick) return;
     LevelControl& lc = *mc->levelControl;
     const Input& input = *moveStick;
     EnumDirection direction = EnumDirection::Blank;
@@ -65,7 +67,6 @@ void MotionControl::update(float) {
 }
 
 void MotionControl::physicsStep(float) {
-    if (!mc || !mc->levelControl || !moveStick) return;
     LevelControl& lc = *mc->levelControl;
     const Input& input = *moveStick;
     const Vec2 stick = input.stickDirection();
@@ -134,8 +135,7 @@ void MotionControl::followFinger(const Input& input) {
 }
 
 bool MotionControl::fingerAllows(bool horizontal, float degrees) const {
-    const Camera* cam = mc && mc->zBCamera ? mc->zBCamera->cam : nullptr;
-    const float width = cam ? cam->screenSize().x : 0.f;
+    const float width = mc->zBCamera->cam->screenSize().x;
     if (!(width > 0.f)) return false;
     const float perPixel = kMostDegreesPerHalfScreen / (0.5f * width);
     const float travelled = horizontal ? travel_.x : travel_.y;

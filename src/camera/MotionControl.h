@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/Math.h"
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -36,6 +37,8 @@ private:
     Vec2 fingerAt_{0.f};
     Vec2 travel_{0.f};
     Vec2 turned_{0.f};
+    Registration frameStep_;
+    Registration physicsStep_;
 };
 
 }  // namespace pel

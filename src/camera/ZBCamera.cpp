@@ -5,6 +5,7 @@
 
 #include "core/FrameOrder.h"
 #include "platform/anim/Animator.h"
+#include "platform/base/Checks.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneNode.h"
@@ -43,14 +44,14 @@ float shortestDelta(float from, float to) {
 
 void ZBCamera::firstSetting() {
     cam = node().getComponent<Camera>();
+    PEL_ASSERT(cam, "the camera rig sits on the node of the scene's Camera");
     camereStartPosition = node().position();
     cameraStartRotation = node().eulerAngles();
     cameraStartFieldOfView = fieldOfView();
     isFollow = false;
     isFollowHuman = false;
     FrameLoop& loop = engineOf(*this).loop();
-    loop.removeCallbacks(this);  // a second set-up must not step the follow twice
-    loop.addPhysicsCallback(orderOf(PhysicsOrder::ZBCamera), this, [this](float dt) { physicsStep(dt); });
+    physicsStep_ = loop.onPhysicsStep(orderOf(PhysicsOrder::ZBCamera), this, [this](float dt) { physicsStep(dt); });
 }
 
 void ZBCamera::setFirstPosition(SceneNode* parent) {
@@ -61,7 +62,7 @@ void ZBCamera::setFirstPosition(SceneNode* parent) {
     node().setParent(parent, true);
     node().setPosition(camereStartPosition);
     node().setEulerAngles(cameraStartRotation);
-    if (cam) cam->fieldOfView = cameraStartFieldOfView;
+    cam->fieldOfView = cameraStartFieldOfView;
     velocity = Vec3(0.f);
     velocityRot = Vec3(0.f);
 }
@@ -112,9 +113,7 @@ void ZBCamera::physicsStep(float dt) {
     }
 }
 
-void ZBCamera::frameFromAfar(const Vec3& centre, float halfWidth, float halfHeight, float pitchDegrees,
-                             float seconds) {
-    if (!cam) return;
+void ZBCamera::frameFromAfar(const Vec3& centre, float halfWidth, float halfHeight, float pitchDegrees, float seconds) {
     stopFollow();
     Animator& anim = engineOf(*this).animator();
     anim.killAll(&node());

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/math/Math.h"
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -48,6 +49,7 @@ public:
 private:
     // The target's slot generation when the follow began: a target destroyed since ends the follow.
     std::uint32_t targetGeneration_ = 0;
+    Registration physicsStep_;
 };
 
 }  // namespace pel

@@ -169,7 +169,7 @@ void buildCrewContent(Engine& engine, LevelControl& lc) {
                          &buildMachine(scene, pool, "SampleMachine2", twin, true)};
     lc.sampleWorker = &buildWorker(scene, pool, "SampleWorker", false);
     lc.sampleWorker2 = &buildWorker(scene, pool, "SampleWorker2", true);
-    addWorkerPoseStep(engine, lc);
+    lc.workerPoses = addWorkerPoseStep(engine, lc);
 }
 
 }  // namespace pel

@@ -46,8 +46,8 @@ void showWorkerPose(WorkerPC& worker) {
             setFigure(character->getComponent<MeshRenderer>(), ExtraWorkerMeshes::shared().figure(kind, pose));
 }
 
-void addWorkerPoseStep(Engine& engine, LevelControl& lc) {
-    engine.loop().addFrameCallback(orderOf(FrameOrder::WorkerPoses), &lc, [&lc](float) {
+Registration addWorkerPoseStep(Engine& engine, LevelControl& lc) {
+    return engine.loop().onFrame(orderOf(FrameOrder::WorkerPoses), &lc, [&lc](float) {
         LevelPC* level = lc.currentLevel;
         if (!level) return;
         for (WorkerPC* worker : level->currentWorkers)

@@ -1,5 +1,6 @@
 #pragma once
 #include "content/meshes/SceneMeshes.h"
+#include "platform/loop/Registration.h"
 
 namespace pel {
 
@@ -18,6 +19,6 @@ void showWorkerPose(WorkerPC& worker);
 
 // Once a frame, after the game's own per-frame work, every worker of the current level shows the
 // pose of its flags. Reads the game and writes only the meshes the renderer draws.
-void addWorkerPoseStep(Engine& engine, LevelControl& lc);
+[[nodiscard]] Registration addWorkerPoseStep(Engine& engine, LevelControl& lc);
 
 }  // namespace pel

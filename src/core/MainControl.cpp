@@ -7,6 +7,7 @@
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "level/LevelCreate.h"
+#include "platform/base/Checks.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/JsonObjectView.h"
@@ -17,6 +18,7 @@
 #include "services/ZbStatics.h"
 #include "ui/PanelAdmin.h"
 #include "ui/PanelMain.h"
+#include "ui/PanelSettings.h"
 #include "ui/ZBRateUs.h"
 
 namespace pel {
@@ -28,7 +30,7 @@ const char* trueFalse(bool b) { return b ? "True" : "False"; }
 void MainControl::onSceneStart() {
     Engine& engine = engineOf(*this);
     engine.loop().invoke(this, "firstSetting", 0.1f, [this] { firstSetting(); });
-    engine.loop().addFrameCallback(orderOf(FrameOrder::MainControl), this, [this](float dt) { update(dt); });
+    frameStep_ = engine.loop().onFrame(orderOf(FrameOrder::MainControl), this, [this](float dt) { update(dt); });
     if (zBRateUs) zBRateUs->start();
     if (panelAdmin) panelAdmin->start();
 }
@@ -56,9 +58,16 @@ void MainControl::firstSetting() {
     zbStatics = node().getComponent<ZbStatics>();
     zBAds = node().getComponent<ZBAds>();
 
-    zbPrefs->firstSetting();
     if (!zBCamera) zBCamera = node().scene().root().getComponentInChildren<ZBCamera>();
+    // Everything below, and every component after start-up, takes these as given.
+    PEL_ASSERT(zbPrefs && levelControl && levelCreate && motionControl && zbStatics && zBAds,
+               "the application node lacks one of ZbPrefs, LevelControl, LevelCreate, MotionControl, ZbStatics, ZBAds");
+    PEL_ASSERT(pm && panelAdmin && zBRateUs, "the interface was not built: no PanelMain, PanelAdmin or ZBRateUs");
+    PEL_ASSERT(zBInternetSend && zBInternetSendFirstSetting, "the scene has no ZBInternetSend for reports and tuning");
+    PEL_ASSERT(zBCamera, "the scene has no camera rig (ZBCamera)");
+    zbPrefs->firstSetting();
     pm->firstSetting(this);
+    if (panelSettings) panelSettings->startUp();
     zBCamera->firstSetting();
     motionControl->firstSetting();
     levelControl->firstSetting();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/net/HttpClient.h"
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 #include "services/ServiceSettings.h"
 
@@ -87,6 +88,7 @@ private:
     bool startedUp_ = false;
     std::deque<ReportPost> reports_;
     std::size_t reportsStarted_ = 0;
+    Registration frameStep_;
 };
 
 }  // namespace pel

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -14,6 +15,9 @@ public:
 
     void start();
     void update(float dtSeconds);
+
+private:
+    Registration frameStep_;
 };
 
 }  // namespace pel

@@ -9,6 +9,7 @@
 #include "factory/WorkerPC.h"
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
+#include "platform/base/Checks.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
@@ -98,12 +99,12 @@ void LevelPC::onCloned(const CloneMap& map) {
     animationWorker = mapComponent(map, animationWorker);
     for (MachinePC*& m : currentMachines) m = mapComponent(map, m);
     for (WorkerPC*& w : currentWorkers) w = mapComponent(map, w);
-    developerKeyCallback_ = 0;
 }
 
 bool LevelPC::isLive() const { return !node().isDestroyPending(); }
 
 void LevelPC::firstSetting(MainControl* mc_) {
+    PEL_ASSERT(mc_ && mc_->levelControl && mc_->pm, "a level is set up with the started MainControl");
     mc = mc_;
     currentMachines.clear();
     currentWorkers.clear();
@@ -136,8 +137,7 @@ void LevelPC::firstSetting(MainControl* mc_) {
     createAnimationWroker();
 
     FrameLoop& loop = engineOf(*this).loop();
-    if (developerKeyCallback_ != 0) loop.removeCallback(developerKeyCallback_);
-    developerKeyCallback_ = loop.addFrameCallback(orderOf(FrameOrder::LevelPC), this, [this](float dt) { update(dt); });
+    developerKey_ = loop.onFrame(orderOf(FrameOrder::LevelPC), this, [this](float dt) { update(dt); });
 }
 
 void LevelPC::hangPicture(SceneNode* panel, const std::string& pictureName) {
@@ -266,7 +266,7 @@ void LevelPC::createPropertiesButton(int buttonIndex, int buttonStatus, bool isg
         }
     }
     mc->pm->addGold(-charge, true);
-    if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(&props);
+    mc->pm->panelGame->setButtonView(&props);
 }
 
 void LevelPC::picieGroundAlaninaYerlesti(PiciePC* picie) {
@@ -275,14 +275,10 @@ void LevelPC::picieGroundAlaninaYerlesti(PiciePC* picie) {
     // Single precision on purpose: 5 x 1.8f is exactly 9 in float.
     const int gold = static_cast<int>(lc.globalIncome * 5.f);
     // The panel books the gold (three times for a gem piece) and flies the reward.
-    if (mc->pm->panelGame)
-        mc->pm->panelGame->picieGroundAlaninaYerlesti(picie, gold);
-    else
-        mc->pm->addGold(picie && picie->isGem ? 3 * gold : gold, false);
+    PanelGame& panel = *mc->pm->panelGame;
+    panel.picieGroundAlaninaYerlesti(picie, gold);
     if (mc->zbSound) mc->zbSound->play(SoundType::GoldInscrease);
-    if (mc->pm->panelGame)
-        mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount,
-                                             static_cast<int>(puzzle.piciesGameList.size()));
+    panel.setCompletionText(puzzle.completedPiciesCount, static_cast<int>(puzzle.piciesGameList.size()));
     if (currentPicieGold) currentPicieGold->controlPicieGold();
 }
 
@@ -305,7 +301,7 @@ void LevelPC::extraPicieGoldAnimation(PicieGold* picieGold, int picieCount) {
 }
 
 void LevelPC::completionPuzzle() {
-    if (mc && mc->levelControl && mc->levelControl->currentPuzzle) mc->levelControl->currentPuzzle->optimizeBorderPicies();
+    if (PuzzlePC* puzzle = mc->levelControl->currentPuzzle) puzzle->optimizeBorderPicies();
     // Owned by this component: the engine drops them when the level is destroyed.
     FrameLoop& loop = engineOf(*this).loop();
     loop.invoke(this, "completionPuzzle1", 0.2f, [this] {
@@ -323,13 +319,13 @@ void LevelPC::completionPuzzle1() {
         if (SceneNode* volume = exit ? exit->find("ZbCatch") : nullptr) volume->setActive(true);
     for (WorkerPC* w : currentWorkers) w->completionPuzzle(0);
     engineOf(*this).log().info("oyun tamamlandı artıkın....");
-    if (mc->panelAdmin) mc->panelAdmin->setTextInfo(kCompletedInfo);
+    mc->panelAdmin->setTextInfo(kCompletedInfo);
 }
 
 void LevelPC::completionPuzzle2() {
     for (WorkerPC* w : currentWorkers)
         if (w->workerStatusType != EnumWorkerStatusType::OyunBitti_MutluOlsunlar) w->completionPuzzle(1);
-    if (mc->panelAdmin) mc->panelAdmin->setTextInfo(kCompletedInfo);
+    mc->panelAdmin->setTextInfo(kCompletedInfo);
     mc->levelControl->endGame(0);
 }
 

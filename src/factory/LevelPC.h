@@ -5,7 +5,7 @@
 
 #include "factory/WorkerTypes.h"
 #include "level/LevelTypes.h"
-#include "platform/loop/CallbackList.h"
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -71,7 +71,7 @@ private:
     bool isLive() const;
     void hangPicture(SceneNode* panel, const std::string& pictureName);
 
-    CallbackId developerKeyCallback_ = 0;
+    Registration developerKey_;
 };
 
 // An entry of the extra-worker catalogue as the level scene needs it.

@@ -9,6 +9,7 @@
 #include "factory/WorkerPC.h"
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
+#include "platform/base/Checks.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneNode.h"
 #include "puzzle/PiciePC.h"
@@ -32,7 +33,7 @@ ZBCatch* mapCatch(const CloneMap& map, ZBCatch* c) {
     return c ? map.map(&c->node())->getComponent<ZBCatch>() : nullptr;
 }
 
-PuzzlePC* puzzleOf(const MainControl* mc) { return mc && mc->levelControl ? mc->levelControl->currentPuzzle : nullptr; }
+PuzzlePC* puzzleOf(const MainControl* mc) { return mc->levelControl->currentPuzzle; }
 
 }  // namespace
 
@@ -47,11 +48,12 @@ void MachinePC::onCloned(const CloneMap& map) {
     movingMachinePart = map.map(movingMachinePart);
     zBCatch = mapCatch(map, zBCatch);
     zBCatch1 = mapCatch(map, zBCatch1);
-    frameCallback_ = 0;
     inputRetry_ = Tween{};
 }
 
 void MachinePC::firstSetting(MainControl* mc_, LevelPC* levelPC_, int maxPiciesCount_) {
+    PEL_ASSERT(mc_ && mc_->levelControl, "a machine is set up with the started MainControl and its LevelControl");
+    PEL_ASSERT(levelPC_, "a machine is set up by the level it stands in");
     mc = mc_;
     levelPC = levelPC_;
     node().setActive(true);
@@ -63,9 +65,7 @@ void MachinePC::firstSetting(MainControl* mc_, LevelPC* levelPC_, int maxPiciesC
     machineSpeed = 1.5f;
     waitLoadTime = 2.f;
     waitLoadTimeCurrent = 0.f;
-    if (frameCallback_ == 0)
-        frameCallback_ = engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::MachinePC), this,
-                                                                 [this](float dt) { update(dt); });
+    frameStep_ = engineOf(*this).loop().onFrame(orderOf(FrameOrder::MachinePC), this, [this](float dt) { update(dt); });
 }
 
 void MachinePC::playGame() {
@@ -77,25 +77,21 @@ void MachinePC::playGame() {
 
 void MachinePC::playGame2() { isPlay = true; }
 
-float MachinePC::travelTime() const {
-    const float speed = mc && mc->levelControl ? mc->levelControl->globalSpeed : 1.f;
-    return machineSpeed / speed;
-}
+float MachinePC::travelTime() const { return machineSpeed / mc->levelControl->globalSpeed; }
 
 void MachinePC::update(float dtSeconds) {
     if (!isPlay) return;
     if (waitLoadTimeCurrent <= 0.f && static_cast<int>(loadPiciesList.size()) < maxPiciesCount) {
         piciesLoad();
-        if (levelPC && levelPC->gameplayingFormat == EnumGameplayingFormat::Double) connecctedWorkerFirstControl();
+        if (levelPC->gameplayingFormat == EnumGameplayingFormat::Double) connecctedWorkerFirstControl();
     } else if (waitLoadTimeCurrent > 0.f) {
-        const float speed = mc && mc->levelControl ? mc->levelControl->globalSpeed : 1.f;
-        waitLoadTimeCurrent -= dtSeconds * speed;
+        waitLoadTimeCurrent -= dtSeconds * mc->levelControl->globalSpeed;
     }
 }
 
 void MachinePC::piciesLoad() {
     waitLoadTimeCurrent = waitLoadTime;
-    if (levelPC && levelPC->gameplayingFormat == EnumGameplayingFormat::Double) {
+    if (levelPC->gameplayingFormat == EnumGameplayingFormat::Double) {
         picieload2();
         return;
     }

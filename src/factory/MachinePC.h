@@ -4,7 +4,7 @@
 
 #include "factory/ZbCatchReceiver.h"
 #include "platform/anim/Tween.h"
-#include "platform/loop/CallbackList.h"
+#include "platform/loop/Registration.h"
 #include "platform/loop/Task.h"
 
 namespace pel {
@@ -63,7 +63,7 @@ public:
 private:
     Task handOverStep();
     float travelTime() const;  // machineSpeed divided by the game speed now
-    CallbackId frameCallback_ = 0;
+    Registration frameStep_;
     Tween inputRetry_;  // the pending look at a full input, so only one is ever waiting
 };
 

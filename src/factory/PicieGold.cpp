@@ -7,6 +7,7 @@
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
+#include "platform/base/Checks.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
@@ -27,20 +28,21 @@ constexpr float kPulseSeconds = 0.8f;
 void PicieGold::onCloned(const CloneMap& map) {
     gmGold = map.map(gmGold);
     if (colliderTag) colliderTag = map.map(&colliderTag->node())->getComponent<TriggerVolume>();
-    // A copy starts with no flight and no tap test of its own.
+    // A copy starts with no flight of its own.
     flight_ = Tween();
-    tapCallback_ = 0;
 }
 
 void PicieGold::firstSetting(MainControl* mc_, int picieCount_) {
     Engine& e = engineOf(*this);
+    PEL_ASSERT(mc_ && mc_->levelControl && mc_->zBCamera,
+               "the gold piece is set up with the started MainControl, its LevelControl and its camera rig");
     mc = mc_;
     picieCount = picieCount_;
     kacDefaCikacak = 0;
     kacDefaCikti = 0;
     kacinciPiciestenSonraCikacak.clear();
 
-    const PuzzlePC* puzzle = mc && mc->levelControl ? mc->levelControl->currentPuzzle : nullptr;
+    const PuzzlePC* puzzle = mc->levelControl->currentPuzzle;
     const int n = puzzle ? static_cast<int>(puzzle->piciesGameList.size()) : 0;
     int m = n / 300;
     e.log().info("max " + std::to_string(m));
@@ -72,15 +74,13 @@ void PicieGold::firstSetting(MainControl* mc_, int picieCount_) {
     }
     stop();
 
-    // Owned by this component, so the tap test ends with the level that holds it.
-    if (tapCallback_ == 0)
-        tapCallback_ = e.loop().addFrameCallback(orderOf(FrameOrder::PicieGold), this, [this](float) { tapTest(); });
+    tapTest_ = e.loop().onFrame(orderOf(FrameOrder::PicieGold), this, [this](float) { tapTest(); });
 }
 
 void PicieGold::controlPicieGold() {
     if (kacDefaCikti >= kacDefaCikacak) return;
     if (static_cast<std::size_t>(kacDefaCikti) >= kacinciPiciestenSonraCikacak.size()) return;
-    if (!mc || !mc->levelControl || !mc->levelControl->currentPuzzle) return;
+    if (!mc->levelControl->currentPuzzle) return;
     Log& log = engineOf(*this).log();
     const int e = kacinciPiciestenSonraCikacak[static_cast<std::size_t>(kacDefaCikti)];
     const int p = mc->levelControl->currentPuzzle->completedPiciesCount;
@@ -148,10 +148,9 @@ void PicieGold::surekliDon() {
 void PicieGold::addPicie() {
     // Hidden first, so further rays miss it and a tap pays once; the flight runs on unseen.
     stop();
-    if (mc && mc->zbSound) mc->zbSound->play(SoundType::BallBomb);
+    if (mc->zbSound) mc->zbSound->play(SoundType::BallBomb);
     picieCount = engineOf(*this).random().range(kMinRewardPieces, kMaxRewardPieces + 1);
-    if (mc && mc->levelControl && mc->levelControl->currentLevel)
-        mc->levelControl->currentLevel->extraPicieGoldAnimation(this, picieCount);
+    if (mc->levelControl->currentLevel) mc->levelControl->currentLevel->extraPicieGoldAnimation(this, picieCount);
 }
 
 void PicieGold::tapTest() {
@@ -162,7 +161,6 @@ void PicieGold::tapTest() {
 }
 
 void PicieGold::tapAt(Vec2 screenPixels) {
-    if (!mc || !mc->zBCamera || !mc->zBCamera->cam) return;
     const Camera& cam = *mc->zBCamera->cam;
     Engine& e = engineOf(*this);
     const auto hit = e.physics().raycastFromScreen(cam, screenPixels, cam.farClip);

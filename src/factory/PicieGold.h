@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/anim/Tween.h"
-#include "platform/loop/CallbackList.h"
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 #include "platform/math/Math.h"
 
@@ -51,7 +51,7 @@ private:
     bool pulsing_ = false;
 
     Tween flight_;
-    CallbackId tapCallback_ = 0;
+    Registration tapTest_;
 };
 
 }  // namespace pel

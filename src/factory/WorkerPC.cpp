@@ -10,6 +10,7 @@
 #include "factory/MachinePC.h"
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
+#include "platform/base/Checks.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/MeshRenderer.h"
@@ -43,19 +44,20 @@ void WorkerPC::onCloned(const CloneMap& map) {
     emptyTranform = map.map(emptyTranform);
     targetObject = map.map(targetObject);
     animator = nullptr;  // pointed into the source; firstSetting wires the copy's own
-    physicsCallback_ = 0;
 }
 
-PuzzlePC* WorkerPC::puzzle() const { return mc && mc->levelControl ? mc->levelControl->currentPuzzle : nullptr; }
+PuzzlePC* WorkerPC::puzzle() const { return mc->levelControl->currentPuzzle; }
 
 void WorkerPC::firstSetting(MainControl* mc_, LevelPC* levelPC_, EnumWorkerType workerType_, int workerCapasity_,
                             int speed, int workerTypeOtherIndex_) {
+    PEL_ASSERT(mc_ && mc_->levelControl, "a worker is set up with the started MainControl and its LevelControl");
+    PEL_ASSERT(levelPC_, "a worker is set up by the level it works in");
     mc = mc_;
     levelPC = levelPC_;
     isPlay = true;
     workerType = workerType_;
     workerTypeOtherIndex = workerTypeOtherIndex_;
-    if (levelPC) gameplayingFormat = levelPC->gameplayingFormat;
+    gameplayingFormat = levelPC->gameplayingFormat;
     piciesWorkerList.clear();
     workerStatusType = EnumWorkerStatusType::BostaBeklemede;
     animator = &ownAnimator_;
@@ -85,9 +87,7 @@ void WorkerPC::firstSetting(MainControl* mc_, LevelPC* levelPC_, EnumWorkerType 
         }
     }
 
-    if (physicsCallback_ == 0)
-        physicsCallback_ = engine.loop().addPhysicsCallback(orderOf(PhysicsOrder::WorkerPC), this,
-                                                            [this](float dt) { physicsStep(dt); });
+    physicsStep_ = engine.loop().onPhysicsStep(orderOf(PhysicsOrder::WorkerPC), this, [this](float dt) { physicsStep(dt); });
 }
 
 void WorkerPC::playGame() {
@@ -116,7 +116,7 @@ void WorkerPC::physicsStep(float fixedDtSeconds) {
     const Vec3 d(targetPosition.x - position.x, 0.f, targetPosition.z - position.z);
     const float distance = std::sqrt(d.x * d.x + d.z * d.z);
     const Vec3 direction = distance > 0.00001f ? d / distance : Vec3(0.f);
-    const float speed = moveSpeed + (mc && mc->levelControl ? mc->levelControl->globalSpeed : 1.f);
+    const float speed = moveSpeed + mc->levelControl->globalSpeed;
     const float step = std::min(fixedDtSeconds * speed, distance);
     const Vec3 next = position + direction * step;
     self.setPosition(next);
@@ -134,8 +134,7 @@ void WorkerPC::setTargetNode(SceneNode* target) {
 void WorkerPC::workerSetMove() {
     if (!isPlay) return;
     using S = EnumWorkerStatusType;
-    const std::vector<MachinePC*> noMachines;
-    const std::vector<MachinePC*>& machines = levelPC ? levelPC->currentMachines : noMachines;
+    const std::vector<MachinePC*>& machines = levelPC->currentMachines;
     PuzzlePC* pz = puzzle();
     for (bool again = true; again;) {
         again = false;
@@ -320,7 +319,7 @@ void WorkerPC::addPicieFirst_(PiciePC* picie) {
             workerSetMove();
             return;
         }
-        if (!levelPC || levelPC->currentMachines.empty()) return;
+        if (levelPC->currentMachines.empty()) return;
         MachinePC* target = levelPC->currentMachines.front();
         for (MachinePC* m : levelPC->currentMachines)
             if (m->loadPiciesWaitList.size() < target->loadPiciesWaitList.size()) target = m;
@@ -431,7 +430,6 @@ void WorkerPC::bookPlacement(PiciePC* piece) {
     pz->optimizePicies(x - 1, y - 1);
     pz->optimizePicies(x - 1, y + 1);
     pz->optimizePicies(x + 1, y - 1);
-    if (!levelPC) return;
     levelPC->picieGroundAlaninaYerlesti(piece);
     if (pz->completedPiciesCount == static_cast<int>(pz->piciesGameList.size())) levelPC->completionPuzzle();
 }
@@ -439,8 +437,8 @@ void WorkerPC::bookPlacement(PiciePC* piece) {
 void WorkerPC::completionPuzzle(int index) {
     using S = EnumWorkerStatusType;
     if (index == 0) {
-        SceneNode* exitA = levelPC ? levelPC->startWorkerPoints[0] : nullptr;
-        SceneNode* exitB = levelPC ? levelPC->startWorkerPoints[1] : nullptr;
+        SceneNode* exitA = levelPC->startWorkerPoints[0];
+        SceneNode* exitB = levelPC->startWorkerPoints[1];
         if (!exitA || !exitB) return;
         const Vec3 own = node().position();
         const Vec3 a(own.x, exitA->position().y, exitA->position().z);
@@ -453,7 +451,7 @@ void WorkerPC::completionPuzzle(int index) {
     } else if (index == 1) {
         workerStatusType = S::OyunBitti_MutluOlsunlar;
         workerSetMove();
-        SceneNode* center = levelPC ? levelPC->levelCenterPoint : nullptr;
+        SceneNode* center = levelPC->levelCenterPoint;
         if (!center) return;
         targetObject = center;
         targetPosition = center->position();

@@ -5,7 +5,7 @@
 #include "factory/ZbCatchReceiver.h"
 #include "level/LevelTypes.h"
 #include "platform/anim/Tween.h"
-#include "platform/loop/CallbackList.h"
+#include "platform/loop/Registration.h"
 #include "platform/math/Math.h"
 
 namespace pel {
@@ -88,7 +88,7 @@ private:
     Tween waitOnTimerNode(float seconds);
     PuzzlePC* puzzle() const;
     WorkerAnimator ownAnimator_;
-    CallbackId physicsCallback_ = 0;
+    Registration physicsStep_;
 };
 
 }  // namespace pel

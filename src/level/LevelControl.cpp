@@ -13,6 +13,7 @@
 #include "factory/PicieGold.h"
 #include "factory/WorkerPC.h"
 #include "level/LevelCreate.h"
+#include "platform/base/Checks.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/resource/Resources.h"
@@ -98,12 +99,14 @@ Engine& LevelControl::engine() const { return engineOf(*this); }
 
 void LevelControl::firstSetting() {
     mc = node().getComponent<MainControl>();
+    PEL_ASSERT(mc && mc->pm && mc->pm->panelGame && mc->zBCamera && mc->panelAdmin,
+               "the level controller sits beside a MainControl that has its panels and camera rig");
     globalSpeed = 1.f;
     globalIncome = 1.f;
     FrameLoop& loop = engine().loop();
-    loop.addFrameCallback(orderOf(FrameOrder::LevelControl), this, [this](float dt) { update(dt); });
-    loop.addPauseListener(this, [this](bool paused) { onPause(paused); });
-    loop.addQuitListener(this, [this] { onQuit(); });
+    frameStep_ = loop.onFrame(orderOf(FrameOrder::LevelControl), this, [this](float dt) { update(dt); });
+    pauseListener_ = loop.onPause(this, [this](bool paused) { onPause(paused); });
+    quitListener_ = loop.onQuit(this, [this] { onQuit(); });
 }
 
 void LevelControl::newGame(int index) {
@@ -145,10 +148,10 @@ void LevelControl::newGamePhase1() {
     mc->pm->addGold(0, false);
     if (gameGround) gameGround->setActive(true);
     if (gamePooling) gamePooling->setActive(false);
-    if (mc->pm->panelGame) mc->pm->panelGame->newGameSetting();
+    mc->pm->panelGame->newGameSetting();
     mc->levelCreate->createLevel();
     keepShownTextures();
-    if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(currentLevelProperties.get());
+    mc->pm->panelGame->setButtonView(currentLevelProperties.get());
 }
 
 void LevelControl::newGamePhase5() {
@@ -280,7 +283,7 @@ void LevelControl::keepShownTextures() {
     Resources& resources = engine().resources();
     std::vector<const Texture*> shown;
     if (puzzleMaterial) shown.push_back(puzzleMaterial->mainTexture);
-    if (mc->pm && mc->pm->tableMaterial) shown.push_back(mc->pm->tableMaterial->mainTexture);
+    if (mc->pm->tableMaterial) shown.push_back(mc->pm->tableMaterial->mainTexture);
     for (const std::string& name : currentJsonLevelPuzzle.otherImages)
         shown.push_back(resources.cached("puzzle_img/" + name));
     resources.keepOnly(shown);
@@ -295,7 +298,7 @@ void LevelControl::endGame(int index) {
             mc->zbSound->backgroundMainWait(true);
         }
         if (mc->zbVibration) mc->zbVibration->vibrate(VibrationType::LevelComplete);
-        if (mc->pm && mc->pm->panelGame) mc->pm->panelGame->celebrate();
+        mc->pm->panelGame->celebrate();
         sendToServer(1);
         // The counter stops at its largest value; levels past the catalogue are random anyway.
         int& levelNumber = mc->zbPrefs->gameJson.level;
@@ -308,8 +311,7 @@ void LevelControl::endGame(int index) {
             if (currentLevel) currentLevel->puzzleDuvaraTasi();
             e.animator().wait(timer, 2.f + 3.82f).onComplete([this] { endGame(1); });
         } else {
-            if (mc->zBCamera && mc->zBCamera->cam)
-                e.animator().fieldOfViewTo(*mc->zBCamera->cam, cameraFieldOfView, 1.f);
+            e.animator().fieldOfViewTo(*mc->zBCamera->cam, cameraFieldOfView, 1.f);
             LevelPC* level = currentLevel;
             e.animator().wait(timer, 1.f + 0.82f).onComplete([this, level] {
                 if (level != currentLevel || !level || !level->zbCameraParent) return;
@@ -321,10 +323,8 @@ void LevelControl::endGame(int index) {
             e.animator().wait(timer, 2.f + 0.82f).onComplete([this] { endGame(1); });
         }
     } else if (index == 1) {
-        if (mc->pm->panelGame) {
-            mc->pm->panelGame->levelEnd(1);
-            mc->pm->panelGame->levelEnd(2);
-        }
+        mc->pm->panelGame->levelEnd(1);
+        mc->pm->panelGame->levelEnd(2);
     }
 }
 
@@ -438,7 +438,7 @@ void LevelControl::update(float dt) {
     if (interval > 0 && currentLevelTime_ADS >= static_cast<float>(interval)) reklamiHazirlaYayinla(1);
     incomeControl -= dt;
     if (incomeControl < 0.f) {
-        if (mc->pm->panelGame) mc->pm->panelGame->setButtonView(currentLevelProperties.get());
+        mc->pm->panelGame->setButtonView(currentLevelProperties.get());
         incomeControl = 1.f;
     }
     if (speedTouchTime > 0.f) {
@@ -534,7 +534,7 @@ void LevelControl::onQuit() { engine().log().info("uygulama kapanıyor"); }
 
 // A free extra worker of any kind in the catalogue: no gems are paid and no offer is marked.
 void LevelControl::addAnyExtraWorker() {
-    const PanelCustimization* catalogue = mc->pm ? mc->pm->panelCustimization : nullptr;
+    const PanelCustimization* catalogue = mc->pm->panelCustimization;
     if (!catalogue || catalogue->extraWrokerProperties.empty() || !currentLevel) return;
     const int count = static_cast<int>(catalogue->extraWrokerProperties.size());
     const ExtraWorkerProperty& entry =

@@ -7,6 +7,7 @@
 #include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelProperties.h"
 #include "platform/math/Math.h"
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 #include "puzzle/ShapeMemo.h"
 
@@ -50,6 +51,7 @@ public:
     float globalIncome = 1.f;
     float speedTouchTime = 0.f;  // seconds left of the speed-up window
     JsonLevelPuzzleSave currentJsonLevelPuzzle;
+    Registration workerPoses;  // the crew's figures each frame, wired by the content that builds the crew
     std::unique_ptr<PuzzlePicture> currentPuzzlePicture;
     std::unique_ptr<LevelProperties> currentLevelProperties;
     Material* puzzleMaterial = nullptr;
@@ -117,6 +119,9 @@ private:
 
     bool stopFrame_ = false;
     std::string chosenPicture_;
+    Registration frameStep_;
+    Registration pauseListener_;
+    Registration quitListener_;
 };
 
 }  // namespace pel

@@ -103,32 +103,29 @@ void LevelControl::setBuyultKucult(bool isPinc, const Vec3& touch1Position, cons
         lastFark = 0.f;
         if (touch2Poisition.x == -1.f) fark1 = 10.f;
     }
-    if (mc && mc->panelAdmin) mc->panelAdmin->setTextInfo(shortest(fark1) + "," + shortest(distance));
+    mc->panelAdmin->setTextInfo(shortest(fark1) + "," + shortest(distance));
     if (fark1 - distance == lastFark) return;  // the fingers have not moved since the last step
-    Camera* cam = mc && mc->zBCamera ? mc->zBCamera->cam : nullptr;
-    if (cam) {
-        if (distance < fark1 && cam->fieldOfView < kFieldOfViewWidest)
-            cam->fieldOfView += 1.f;
-        else if (distance > fark1 && cam->fieldOfView > kFieldOfViewNarrowest)
-            cam->fieldOfView -= 1.f;
-    }
+    Camera& cam = *mc->zBCamera->cam;
+    if (distance < fark1 && cam.fieldOfView < kFieldOfViewWidest)
+        cam.fieldOfView += 1.f;
+    else if (distance > fark1 && cam.fieldOfView > kFieldOfViewNarrowest)
+        cam.fieldOfView -= 1.f;
     lastFark = fark1 - distance;
 }
 
 void LevelControl::setBuyultKucult2() { isBuyutBucukBasladi = false; }
 
 void LevelControl::setOptimizeView(bool isOptimize) {
-    PanelGame* panel = mc && mc->pm ? mc->pm->panelGame : nullptr;
+    PanelGame& panel = *mc->pm->panelGame;
     if (!isOptimize) {
-        if (panel) panel->buttonOptimizeView_OpenClose(true);
+        panel.buttonOptimizeView_OpenClose(true);
         return;
     }
-    if (panel) panel->buttonOptimizeView_OpenClose(false);
+    panel.buttonOptimizeView_OpenClose(false);
     Animator& animator = engine().animator();
     if (currentLevel && currentLevel->zbCameraParent)
         animator.rotateLocalTo(*currentLevel->zbCameraParent, kOptimizePose, kOptimizeSeconds);
-    if (mc && mc->zBCamera && mc->zBCamera->cam)
-        animator.fieldOfViewTo(*mc->zBCamera->cam, cameraFieldOfView, kOptimizeSeconds);
+    animator.fieldOfViewTo(*mc->zBCamera->cam, cameraFieldOfView, kOptimizeSeconds);
 }
 
 }  // namespace pel

@@ -13,6 +13,7 @@
 #include "factory/WorkerPC.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/base/Checks.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelCustimization.h"
@@ -21,7 +22,11 @@
 
 namespace pel {
 
-void LevelCreate::firstSetting() { mc = node().getComponent<MainControl>(); }
+void LevelCreate::firstSetting() {
+    mc = node().getComponent<MainControl>();
+    PEL_ASSERT(mc && mc->levelControl && mc->pm && mc->pm->panelGame,
+               "the level builder sits beside a MainControl that has its LevelControl and panels");
+}
 
 void LevelCreate::createLevel() {
     createLevel1_Level();
@@ -58,8 +63,7 @@ void LevelCreate::createLevel2_Puzzle() {
     puzzle->createPicies(lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
     puzzleNode.setActive(false);
     lc.currentPuzzle = puzzle;
-    if (mc->pm && mc->pm->panelGame)
-        mc->pm->panelGame->setCompletionText(0, static_cast<int>(puzzle->piciesGameList.size()));
+    mc->pm->panelGame->setCompletionText(0, static_cast<int>(puzzle->piciesGameList.size()));
     puzzle->piciestoGroundPlace(lc.currentLevel->puzzleGroundParent);
 }
 
@@ -152,9 +156,7 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
     restoreExtraWorkers();
     mc->zbPrefs->gameJson.goldChain = r.sv_gold;
     mc->pm->addGold(0, false);
-    if (mc->pm->panelGame)
-        mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount,
-                                             static_cast<int>(puzzle.piciesGameList.size()));
+    mc->pm->panelGame->setCompletionText(puzzle.completedPiciesCount, static_cast<int>(puzzle.piciesGameList.size()));
 }
 
 // The extra workers bought for the level join again, each carrying what it carried, and their
@@ -162,7 +164,7 @@ void LevelCreate::createLevel4_LevelKayittanAcildi_EskiAyarlariOlustur() {
 void LevelCreate::restoreExtraWorkers() {
     LevelControl& lc = *mc->levelControl;
     const JsonLevelPuzzleSave& r = lc.currentJsonLevelPuzzle;
-    PanelCustimization* catalogue = mc->pm ? mc->pm->panelCustimization : nullptr;
+    PanelCustimization* catalogue = mc->pm->panelCustimization;
     if (!catalogue || r.sv_extraWorkers.empty()) return;
     for (std::size_t k = 0; k < r.sv_extraWorkers.size() && k < r.sv_extraWorkerCapasity.size(); ++k) {
         const auto entry = std::find_if(catalogue->extraWrokerProperties.begin(), catalogue->extraWrokerProperties.end(),

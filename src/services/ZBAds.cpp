@@ -2,6 +2,7 @@
 
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
+#include "platform/base/Checks.h"
 #include "platform/engine/Engine.h"
 #include "services/ZBInternetSend.h"
 
@@ -31,8 +32,10 @@ AdService& ZBAds::service() const { return engineOf(*this).ads(); }
 void ZBAds::onDestroy() { service().forget(this); }
 
 void ZBAds::firstSetting() {
-    if (!isAds) return;
+    // Wired also with ads off, since the switch may come on later in the run.
     mc = node().getComponent<MainControl>();
+    PEL_ASSERT(mc && mc->zbPrefs && mc->zBInternetSend, "the ads sit beside a started MainControl");
+    if (!isAds) return;
     _testMode = false;
     _androidGameId = account.androidGameId;
     _iOSGameId = account.iOSGameId;
@@ -60,7 +63,7 @@ Task ZBAds::loadTask() {
 }
 
 void ZBAds::reklamiGoster(int levelNumber, const std::string& infoStr) {
-    if (!isAds || !mc || !mc->zbPrefs) return;
+    if (!isAds) return;
     const int percent = mc->zbPrefs->gameJson.reklamOyunSonuCikmaYuzdesi;
     // No draw at all when the chance is none, so a game that never shows ads draws as it always did.
     if (percent <= 0) return;
@@ -79,7 +82,6 @@ void ZBAds::ShowAd() {
 }
 
 void ZBAds::servereGonder(int levelNumber, const std::string& infoStr) {
-    if (!mc || !mc->zBInternetSend) return;
     ZBInternetSend& sender = *mc->zBInternetSend;
     sender.newSendSetting(Enum_TableName::pelmora_ads_showing);
     sender.addValue("level_no", levelNumber);

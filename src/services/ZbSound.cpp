@@ -3,6 +3,7 @@
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "platform/engine/Engine.h"
+#include "platform/base/Checks.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/SceneNode.h"
 
@@ -20,6 +21,7 @@ AudioSource* sourceOn(SceneNode& parent, const char* name) {
 void ZbSound::firstSetting() {
     isSound = true;
     mc = node().scene().root().getComponentInChildren<MainControl>();
+    PEL_ASSERT(mc && mc->zbPrefs, "the sound needs the scene's MainControl with its ZbPrefs");
     sourceBackground = sourceOn(node(), "BackgroundSound");
     sourceBackground2 = sourceOn(node(), "BackgroundSound2");
     sourceGame = sourceOn(node(), "GameSound");
@@ -73,7 +75,7 @@ void ZbSound::playBackGround() {
 void ZbSound::play(SoundType soundType) {
     if (!isSound) return;
     // The player's setting is read at every call: a muted game plays nothing.
-    if (!mc || !mc->zbPrefs || !mc->zbPrefs->gameJson.isSound) return;
+    if (!mc->zbPrefs->gameJson.isSound) return;
     const std::string* clip = nullptr;
     AudioSource* source = sourceGame2;
     switch (soundType) {

@@ -36,9 +36,7 @@ std::string shortTypeName(int value) {
 
 void PanelAdmin::start() {
     openCloseAdminPanel(false);
-    if (frameCallback_ == 0)
-        frameCallback_ = engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::PanelAdmin), this,
-                                                                 [this](float dt) { update(dt); });
+    frameStep_ = engineOf(*this).loop().onFrame(orderOf(FrameOrder::PanelAdmin), this, [this](float dt) { update(dt); });
 }
 
 void PanelAdmin::applyDeveloperMode() {
@@ -53,7 +51,8 @@ bool PanelAdmin::isOpen() const { return panelOpen && panelOpen->activeSelf(); }
 
 void PanelAdmin::openCloseAdminPanel(bool isOpen_) {
     if (panelOpen) panelOpen->setActive(isOpen_);
-    if (!isOpen_ || !mc || !mc->levelControl || !mc->zbPrefs) return;
+    // Closed at scene start, before start-up has given the panel its MainControl.
+    if (!isOpen_ || !mc) return;
     Engine& engine = engineOf(*this);
     const JsonLevelPuzzleSave& record = mc->levelControl->currentJsonLevelPuzzle;
     if (puzzleImage) {
@@ -85,7 +84,7 @@ void PanelAdmin::setTextInfo(const std::string& str) {
 }
 
 void PanelAdmin::buyStep(int buttonIndex) {
-    LevelPC* level = mc->levelControl ? mc->levelControl->currentLevel : nullptr;
+    LevelPC* level = mc->levelControl->currentLevel;
     if (level) level->createPropertiesButton(buttonIndex, 1, false);
 }
 
@@ -137,7 +136,7 @@ void PanelAdmin::buttonClickedIndex(int index) {
         break;
     case 102: restartAndRefill(); break;
     case 104:
-        if (mc->zBRateUs) mc->zBRateUs->setRateUs();
+        mc->zBRateUs->setRateUs();
         openCloseAdminPanel(true);
         break;
     case 105: mc->levelControl->reklamiHazirlaYayinla(1); break;

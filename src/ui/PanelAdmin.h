@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/loop/CallbackList.h"
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -46,7 +46,7 @@ private:
     void changeLevel(int change);
     void restartAndRefill();
 
-    CallbackId frameCallback_ = 0;
+    Registration frameStep_;
 };
 
 }  // namespace pel

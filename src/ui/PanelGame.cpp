@@ -11,6 +11,7 @@
 #include "level/LevelControl.h"
 #include "level/LevelProperties.h"
 #include "platform/anim/Animator.h"
+#include "platform/base/Checks.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "services/ZbSound.h"
@@ -54,13 +55,13 @@ void paint(UiElement& button, const char* path, const Color& color) {
 }  // namespace
 
 void PanelGame::firstSettinng() {
+    PEL_ASSERT(mc, "the game panel is set up by the main panel, which gives it the MainControl first");
     if (!pm) pm = node().getComponent<PanelMain>();
-    if (!pm && mc) pm = mc->pm;
+    if (!pm) pm = mc->pm;
+    PEL_ASSERT(pm, "the game panel finds no PanelMain on its node nor on the MainControl");
 }
 
 void PanelGame::newGameSetting() {
-    if (!pm) firstSettinng();
-    if (!pm) return;
     pm->allClosePanels();
     levelGoldEarned = 0;
     if (completionText) completionText->text.clear();
@@ -179,15 +180,15 @@ void PanelGame::buttonPropertis_ClickedIndex(int index) {
     if (!button) return;
     if (status != 1) {
         // Tapped while it cannot be bought: gold short (or at the maximum).
-        if (mc && mc->zbSound) mc->zbSound->play(SoundType::GoldNo);
-        if (mc && mc->zbVibration) mc->zbVibration->vibrate(VibrationType::NoMoney);
+        if (mc->zbSound) mc->zbSound->play(SoundType::GoldNo);
+        if (mc->zbVibration) mc->zbVibration->vibrate(VibrationType::NoMoney);
         butonuSalla(*button);
         return;
     }
-    if (mc && mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);
+    if (mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);
     butonuBuyultKucult(*button);
-    LevelControl* lc = mc ? mc->levelControl : nullptr;
-    if (lc && lc->currentLevel) lc->currentLevel->createPropertiesButton(index, status, true);
+    LevelControl& lc = *mc->levelControl;
+    if (lc.currentLevel) lc.currentLevel->createPropertiesButton(index, status, true);
 }
 
 void PanelGame::butonuBuyultKucult(UiElement& rect) {
@@ -212,8 +213,7 @@ void PanelGame::butonuSalla(UiElement& rect) {
 }
 
 void PanelGame::buttonClickedIndex(int index) {
-    LevelControl* lc = mc ? mc->levelControl : nullptr;
-    if (!lc) return;
+    LevelControl* lc = mc->levelControl;
     if (mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);
     const auto speedSwitch = [lc](float speed) { lc->globalSpeed = lc->globalSpeed == speed ? 1.f : speed; };
     switch (index) {
@@ -238,7 +238,6 @@ void PanelGame::buttonOptimizeView_OpenClose(bool isOpen) {
 }
 
 void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
-    if (!pm) return;
     if (!picie) {
         pm->addGold(gold, false);
         return;
@@ -247,9 +246,8 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
     Scene& scene = node().scene();
     UiElement* layer = pm->parentGameGround ? pm->parentGameGround->getComponent<UiElement>() : nullptr;
     const UiCanvas* canvas = layer ? layer->canvas() : nullptr;
-    const Camera* camera = mc->zBCamera ? mc->zBCamera->cam : nullptr;
     Vec3 screen(0.f);
-    if (canvas && camera) screen = canvas->worldToScreen(*camera, picie->node().position());
+    if (canvas) screen = canvas->worldToScreen(*mc->zBCamera->cam, picie->node().position());
     screen.z = 0.f;
     const Vec2 at(screen.x, screen.y);
     Animator& anim = e.animator();
@@ -305,7 +303,7 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
             .append(anim.scaleTo(gemNode, Vec3(1.1f, 1.1f, 0.f), 0.5f))
             .append(anim.anchoredPositionTo(gem, landing, 0.5f))
             .onComplete([this, &gemNode] {
-                if (pm) pm->addGem(1, false);
+                pm->addGem(1, false);
                 removeObj(&gemNode);
             });
     }
@@ -330,8 +328,6 @@ void PanelGame::setCompletionText(int compCount, int totalCount) {
 }
 
 void PanelGame::levelEnd(int index) {
-    if (!pm) firstSettinng();
-    if (!pm) return;
     if (index == 1) {
         if (pm->gameUI) pm->gameUI->setActive(false);
         if (pm->goldUI) pm->goldUI->setActive(false);
@@ -344,8 +340,8 @@ void PanelGame::levelEnd(int index) {
     if (UiElement* title = elementAt(&panel, "Top/Text1"))
         title->text = "Level " + ZbFunc::intToString(mc->zbPrefs->gameJson.level);
     if (UiElement* stats = elementAt(&panel, "Top/Text3")) {
-        const float seconds = mc->levelControl ? mc->levelControl->currentLevelTime : 0.f;
-        stats->text = celebration::statsLine(levelGoldEarned, seconds, mc->zbPrefs->gameJson.isBigNumbers);
+        stats->text = celebration::statsLine(levelGoldEarned, mc->levelControl->currentLevelTime,
+                                             mc->zbPrefs->gameJson.isBigNumbers);
     }
     if (!top || !next) {
         panel.setActive(true);
@@ -373,12 +369,10 @@ void PanelGame::levelEnd(int index) {
 }
 
 void PanelGame::celebrate() {
-    if (!pm) firstSettinng();
-    if (!pm) return;
     // The buttons could still spend gold on a finished level, and they cover the picture on its way;
     // a gold piece still flying would cross it.
     if (pm->gameUI) pm->gameUI->setActive(false);
-    LevelPC* level = mc && mc->levelControl ? mc->levelControl->currentLevel : nullptr;
+    LevelPC* level = mc->levelControl->currentLevel;
     if (level && level->currentPicieGold) level->currentPicieGold->stop();
     if (pm->parentGameGround)
         celebration::dropConfetti(engineOf(*this).animator(), *pm->parentGameGround,

@@ -36,31 +36,30 @@ void storeRecord(MainControl& mc, Engine& e) {
 }  // namespace
 
 bool PanelGame::isExtraWorkerBuyable(const ExtraWorkerProperty& entry) const {
-    return !entry.isAdded && mc && mc->zbPrefs && mc->zbPrefs->gameJson.gemCount >= entry.gemsCount;
+    return !entry.isAdded && mc->zbPrefs->gameJson.gemCount >= entry.gemsCount;
 }
 
 void PanelGame::extraWorkersPanelOpen(bool isNew) {
-    if (!mc || !mc->pm || !mc->zbPrefs) return;
     if (mc->zbPrefs->gameJson.level == 0) return;  // the first level has no offers
     PanelMain& main = *mc->pm;
     PanelCustimization* catalogue = main.panelCustimization;
     if (!catalogue || catalogue->extraWrokerProperties.empty()) return;
     std::vector<ExtraWorkerProperty>& entries = catalogue->extraWrokerProperties;
 
-    JsonLevelPuzzleSave* record = mc->levelControl ? &mc->levelControl->currentJsonLevelPuzzle : nullptr;
+    JsonLevelPuzzleSave& record = mc->levelControl->currentJsonLevelPuzzle;
     bool closedBefore = false;
     if (isNew) {
         extraWorkers.clear();
         // A level makes its offers once: a relaunch shows the same three, and not at all once the
         // player has closed them.
-        if (record && record->sv_offers.size() == static_cast<std::size_t>(kOfferSlots)) {
-            for (const int kind : record->sv_offers)
+        if (record.sv_offers.size() == static_cast<std::size_t>(kOfferSlots)) {
+            for (const int kind : record.sv_offers)
                 for (ExtraWorkerProperty& entry : entries)
                     if (entry.index == kind) {
                         extraWorkers.push_back(&entry);
                         break;
                     }
-            closedBefore = record->sv_offersClosed;
+            closedBefore = record.sv_offersClosed;
         }
         if (extraWorkers.size() != static_cast<std::size_t>(kOfferSlots)) {
             extraWorkers.clear();
@@ -70,12 +69,10 @@ void PanelGame::extraWorkersPanelOpen(bool isNew) {
                 extraWorkers.push_back(
                     &entries[static_cast<std::size_t>(random.range(0, static_cast<int>(entries.size())))]);
             closedBefore = false;
-            if (record) {
-                record->sv_offers.clear();
-                for (const ExtraWorkerProperty* entry : extraWorkers) record->sv_offers.push_back(entry->index);
-                record->sv_offersClosed = false;
-                storeRecord(*mc, engineOf(*this));
-            }
+            record.sv_offers.clear();
+            for (const ExtraWorkerProperty* entry : extraWorkers) record.sv_offers.push_back(entry->index);
+            record.sv_offersClosed = false;
+            storeRecord(*mc, engineOf(*this));
         }
     }
     if (extraWorkers.size() != static_cast<std::size_t>(kOfferSlots)) return;  // nothing drawn yet
@@ -94,26 +91,25 @@ void PanelGame::extraWorkersPanelOpen(bool isNew) {
     }
     if (!panel) return;
     // One dialog at a time: offers made while the rate-us dialog is up wait for it to go.
-    offersWaiting_ = !closedBefore && isNew && mc->zBRateUs && mc->zBRateUs->isShown();
+    offersWaiting_ = !closedBefore && isNew && mc->zBRateUs->isShown();
     panel->setActive(!closedBefore && !offersWaiting_);
 }
 
 void PanelGame::showWaitingOffers() {
     if (!offersWaiting_) return;
     offersWaiting_ = false;
-    if (mc && mc->pm && mc->pm->workerExtraUI && extraWorkers.size() == static_cast<std::size_t>(kOfferSlots))
+    if (mc->pm->workerExtraUI && extraWorkers.size() == static_cast<std::size_t>(kOfferSlots))
         mc->pm->workerExtraUI->setActive(true);
 }
 
 void PanelGame::buttonClickedIndex_ExtraWorker(int index) {
-    if (!mc || !mc->pm) return;
     if (index == 0) {
         if (mc->pm->workerExtraUI) mc->pm->workerExtraUI->setActive(false);
-        if (mc->levelControl && !mc->levelControl->currentJsonLevelPuzzle.sv_offersClosed) {
+        if (!mc->levelControl->currentJsonLevelPuzzle.sv_offersClosed) {
             mc->levelControl->currentJsonLevelPuzzle.sv_offersClosed = true;
             storeRecord(*mc, engineOf(*this));
         }
-        if (mc->zBRateUs) mc->zBRateUs->showIfWaiting();
+        mc->zBRateUs->showIfWaiting();
         return;
     }
     if (index < 1 || index > static_cast<int>(extraWorkers.size())) return;
@@ -121,7 +117,7 @@ void PanelGame::buttonClickedIndex_ExtraWorker(int index) {
     // The button was judged when the panel was drawn; a tap that arrives after the gems or the entry
     // changed is judged again here, so it never buys twice nor drives the gems below zero.
     if (!isExtraWorkerBuyable(entry)) return;
-    LevelPC* level = mc->levelControl ? mc->levelControl->currentLevel : nullptr;
+    LevelPC* level = mc->levelControl->currentLevel;
     if (!level) return;  // nowhere to put the worker: nothing is charged
     mc->pm->addGem(-entry.gemsCount, true);
     entry.isAdded = true;

@@ -17,6 +17,8 @@
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/anim/Animator.h"
+#include "platform/base/Checks.h"
+#include "platform/input/Input.h"
 #include "platform/input/Input.h"
 #include "platform/base/Random.h"
 #include "platform/ui/UiCanvas.h"
@@ -52,17 +54,17 @@ void tint(const std::vector<Material*>& materials, const Color& color) {
 }  // namespace
 
 void PanelMain::firstSetting(MainControl* mc_) {
+    PEL_ASSERT(mc_, "the main panel is set up by the MainControl");
     mc = mc_;
     if (!panelGame) panelGame = node().getComponent<PanelGame>();
     panelCustimization = node().getComponent<PanelCustimization>();
+    PEL_ASSERT(panelGame && panelCustimization, "the main panel's node lacks its PanelGame or PanelCustimization");
     allClosePanels();
-    if (panelGame) {
-        panelGame->mc = mc_;
-        panelGame->firstSettinng();
-    }
-    if (panelCustimization) panelCustimization->firstSetting(this);
+    panelGame->mc = mc_;
+    panelGame->firstSettinng();
+    panelCustimization->firstSetting(this);
     sizeParentGameGround();
-    engineOf(*this).loop().addFrameCallback(orderOf(FrameOrder::PanelMain), this, [this](float dt) { update(dt); });
+    frameStep_ = engineOf(*this).loop().onFrame(orderOf(FrameOrder::PanelMain), this, [this](float dt) { update(dt); });
 }
 
 void PanelMain::allClosePanels() {
@@ -130,7 +132,7 @@ void PanelMain::showNumbers() {
 
 void PanelMain::update(float) {
     // Shuffling the palette changes what the player sees of the level: developers only.
-    if (!mc || !mc->developerMode) return;
+    if (!mc->developerMode) return;
     if (engineOf(*this).input().getKeyDown(Key::K)) shufflePalette();
 }
 
@@ -153,8 +155,8 @@ void PanelMain::shufflePalette() {
 }
 
 void PanelMain::puzzleRengineGoreUIElemanlarininRenkleriniAyarla() {
-    const LevelControl* lc = mc ? mc->levelControl : nullptr;
-    const PuzzlePicture* picture = lc ? lc->currentPuzzlePicture.get() : nullptr;
+    const LevelControl& lc = *mc->levelControl;
+    const PuzzlePicture* picture = lc.currentPuzzlePicture.get();
     // The level start makes sure of five colours; anything less would read past the palette.
     if (!picture || picture->colors.size() < 5) {
         engineOf(*this).log().warn("palette has fewer than five colours, interface colours left as they are");
@@ -162,7 +164,7 @@ void PanelMain::puzzleRengineGoreUIElemanlarininRenkleriniAyarla() {
     }
     const std::vector<Color>& c = picture->colors;
     tint(loadingUI, c[3]);
-    if (mc->zBCamera && mc->zBCamera->cam) mc->zBCamera->cam->backgroundColor = c[3];
+    mc->zBCamera->cam->backgroundColor = c[3];
     tint(materials_ColorIndex1, c[0]);
     tint(materials_ColorIndex2, c[1]);
     tint(materials_ColorIndex3, c[3]);
@@ -170,7 +172,7 @@ void PanelMain::puzzleRengineGoreUIElemanlarininRenkleriniAyarla() {
     faint.a = 0.1f;
     tint(materials_ColorIndex4, faint);
     if (tableMaterial && !tableTextures.empty())
-        tableMaterial->mainTexture = tableTextureFor(lc->currentJsonLevelPuzzle.backgroundTexture);
+        tableMaterial->mainTexture = tableTextureFor(lc.currentJsonLevelPuzzle.backgroundTexture);
     tint(gameEndUI, "Top", c[4]);
     // The palette's ink only where it reads on the palette's paper: two colours of one picture are
     // often close in lightness.

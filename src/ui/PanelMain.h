@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -57,6 +58,8 @@ private:
     const Texture* tableTextureFor(int backgroundTexture) const;
     void showCurrency(const char* group, int value, bool isAnimation);
     void shufflePalette();
+
+    Registration frameStep_;
 };
 
 }  // namespace pel

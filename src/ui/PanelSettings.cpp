@@ -34,6 +34,10 @@ const std::array<PanelSettings::Row, PanelSettings::kRowCount> PanelSettings::kR
 
 bool PanelSettings::isOpen() const { return panel && panel->activeSelf(); }
 
+void PanelSettings::startUp() {
+    if (gear) gear->interactable = true;
+}
+
 void PanelSettings::open() {
     if (!panel || !mc || !mc->zbPrefs) return;
     if (mc->zbSound) mc->zbSound->play(SoundType::Buttonclick);

@@ -32,8 +32,12 @@ public:
     SceneNode* panel = nullptr;                       // hidden while closed
     std::array<UiElement*, kRowCount> switches{};     // each with "Knob" and "Text" children
     UiElement* supportText = nullptr;                 // the version and the player's id
+    UiElement* gear = nullptr;                        // the button on the in-play panel that opens it
     float knobTravel = 0.f;                           // knob's x offset from the switch's centre, on
 
+    // Start-up has wired the game: the gear takes taps from now on (before, it takes none, like
+    // every other button of play).
+    void startUp();
     bool isOpen() const;
     // Shows the panel with the switches as stored.
     void open();

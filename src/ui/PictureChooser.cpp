@@ -7,6 +7,7 @@
 #include "core/MainControl.h"
 #include "data/PictureTitles.h"
 #include "level/LevelControl.h"
+#include "platform/base/Checks.h"
 #include "platform/engine/Engine.h"
 #include "platform/resource/Resources.h"
 #include "platform/scene/Scene.h"
@@ -38,11 +39,12 @@ UiElement* elementAt(SceneNode& parent, const char* name) {
 }  // namespace
 
 void PictureChooser::firstSetting(MainControl* mc_) {
+    PEL_ASSERT(mc_, "the picture chooser is built with the MainControl it asks for a level");
     mc = mc_;
     FrameLoop& loop = engineOf(*this).loop();
-    loop.removeCallbacks(this);
-    loop.addFrameCallback(orderOf(FrameOrder::PictureChooser), this, [this](float) {
-        if (isOpen() && mc && mc->levelControl && mc->levelControl->isPlay) close();
+    closeCheck_ = loop.onFrame(orderOf(FrameOrder::PictureChooser), this, [this](float) {
+        // Built before start-up, which is what wires the level controller in.
+        if (isOpen() && mc->levelControl && mc->levelControl->isPlay) close();
     });
 }
 
@@ -55,7 +57,7 @@ std::string PictureChooser::labelOf(const Entry& entry) {
 bool PictureChooser::isOpen() const { return node().activeSelf(); }
 
 bool PictureChooser::openPictureChooser() {
-    if (!mc || !mc->levelControl || mc->levelControl->isPlay || !grid || !cellTemplate) return false;
+    if (!mc->levelControl || mc->levelControl->isPlay || !grid || !cellTemplate) return false;
     Engine& engine = engineOf(*this);
     // The player's own first: those are the ones a player comes here for.
     const std::vector<std::string> players = engine.resources().listPlayers(kPictureFolder);
@@ -143,7 +145,7 @@ void PictureChooser::placeCells() {
 }
 
 bool PictureChooser::choose(int index) {
-    if (index < 0 || index >= static_cast<int>(entries_.size()) || !mc || !mc->levelControl) return false;
+    if (index < 0 || index >= static_cast<int>(entries_.size()) || !mc->levelControl) return false;
     std::string why;
     if (!mc->levelControl->choosePicture(entries_[static_cast<std::size_t>(index)].name, &why)) {
         // The whole reason, folders and all, is in the log; the player reads what went wrong in

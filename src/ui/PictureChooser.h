@@ -4,6 +4,7 @@
 
 #include "platform/base/Color.h"
 #include "platform/math/Math.h"
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -68,6 +69,7 @@ private:
     int firstRow_ = 0;
     bool cellsShown_ = false;
     float statusFontSize_ = 0.f;  // the status line's authored size, learned at the first opening
+    Registration closeCheck_;
 };
 
 }  // namespace pel

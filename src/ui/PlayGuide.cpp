@@ -10,6 +10,8 @@
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
 #include "level/LevelProperties.h"
+#include "platform/base/Checks.h"
+#include "platform/input/Input.h"
 #include "platform/input/Input.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
@@ -32,8 +34,8 @@ void show(UiElement* e, bool shown) {
 }  // namespace
 
 void PlayGuide::attach(Engine& engine) {
-    engine.loop().removeCallbacks(this);
-    engine.loop().addFrameCallback(orderOf(FrameOrder::PlayGuide), this, [this](float dt) { update(dt); });
+    PEL_ASSERT(mc, "the play guide is given its MainControl before it is attached");
+    frameStep_ = engine.loop().onFrame(orderOf(FrameOrder::PlayGuide), this, [this](float dt) { update(dt); });
 }
 
 void PlayGuide::readStep() {
@@ -59,8 +61,9 @@ void PlayGuide::learn(int step) {
 void PlayGuide::update(float dt) {
     if (!read_) readStep();
     clock_ += dt;
-    LevelControl* lc = mc ? mc->levelControl : nullptr;
-    PanelGame* panel = mc && mc->pm ? mc->pm->panelGame : nullptr;
+    // Running from the scene's start; the level controller and the panels come with start-up.
+    LevelControl* lc = mc->levelControl;
+    PanelGame* panel = mc->pm ? mc->pm->panelGame : nullptr;
     const bool playing = lc && lc->isPlay && lc->currentLevel && lc->currentLevelProperties && panel &&
                          !panel->isLevelEndShown() && mc->zbPrefs;
     if (levelText && playing && mc->zbPrefs->gameJson.level != shownLevel_) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/Math.h"
+#include "platform/loop/Registration.h"
 #include "platform/scene/Component.h"
 
 namespace pel {
@@ -40,6 +41,7 @@ private:
     float held_ = 0.f;  // seconds the current resting finger has sped the crew up
     float clock_ = 0.f;
     int shownLevel_ = -1;
+    Registration frameStep_;
 };
 
 }  // namespace pel

@@ -202,14 +202,14 @@ void SqlitePrefsStore::open() {
     }
 }
 
-SqlitePrefsStore::Opened SqlitePrefsStore::openAsHolder(std::chrono::milliseconds wait, std::string& why) {
+SqlitePrefsStore::Opened SqlitePrefsStore::openAsHolder(std::chrono::milliseconds wait, std::string& error) {
     disk_ = MemoryPrefsStore();
     salvaged_ = MemoryPrefsStore();
     std::string reason;
     OpenResult result = tryOpen(reason, wait);
     if (result == OpenResult::Unavailable && isBusy(openRc_)) {
         closeDb();
-        why = reason;
+        error = reason;
         return Opened::Busy;
     }
     if (result == OpenResult::Unavailable && isReadOnlyFailure(openRc_)) {
@@ -240,7 +240,7 @@ SqlitePrefsStore::Opened SqlitePrefsStore::openAsHolder(std::chrono::millisecond
         disk_ = MemoryPrefsStore();
         std::string moveReason;
         if (!moveAside(moveReason)) {
-            why = path_.string() + " is damaged (" + reason + ") and could not be moved aside (" + moveReason + ")";
+            error = path_.string() + " is damaged (" + reason + ") and could not be moved aside (" + moveReason + ")";
             return Opened::Failed;
         }
         std::string line =
@@ -264,13 +264,13 @@ SqlitePrefsStore::Opened SqlitePrefsStore::openAsHolder(std::chrono::millisecond
     }
     if (result == OpenResult::ReadOnly) {
         closeDb();
-        why = reason;
+        error = reason;
         return Opened::ReadOnly;
     }
     if (result != OpenResult::Ready) {
         closeDb();
         disk_ = MemoryPrefsStore();
-        why = "cannot use " + path_.string() + " (" + reason + ")";
+        error = "cannot use " + path_.string() + " (" + reason + ")";
         return isBusy(openRc_) ? Opened::Busy : Opened::Failed;
     }
     sqlite3_busy_timeout(db_, 0);

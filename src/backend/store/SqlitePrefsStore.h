@@ -101,7 +101,7 @@ private:
     enum class Opened { Saved, ReadOnly, Busy, Failed };
 
     void open();
-    Opened openAsHolder(std::chrono::milliseconds wait, std::string& why);
+    Opened openAsHolder(std::chrono::milliseconds wait, std::string& error);
     void readWhileHeldElsewhere();
     void becomeMemoryOnly(const std::string& why);
     // Tries to take the file over from another holder; true when this store holds it now.

@@ -70,6 +70,8 @@ void addRow(SceneNode& card, PanelSettings& settings, int row) {
 void buildGear(SceneNode& gameUI, PanelSettings& settings) {
     UiElement& button = ui::addButton(gameUI, "ButtonSettings", kGearBack, "PanelSettings.open", 0,
                                       [&settings] { settings.open(); });
+    button.interactable = false;  // until start-up has wired the game
+    settings.gear = &button;
     // Right of the completion counter, below the gem counter, above where the developer panel's
     // texts start.
     button.place(Vec2(1.f, 1.f), Vec2(-(30.f + 55.f), -(40.f + 180.f + 15.f + 55.f)), Vec2(110.f));

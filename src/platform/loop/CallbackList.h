@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "platform/loop/Owner.h"
+#include "platform/loop/Registration.h"
 
 namespace pel {
-
-// Identifies one registration with the loop; 0 is never handed out.
-using CallbackId = std::uint64_t;
 
 // Callbacks run lower order first, equal orders in registration order. Callbacks may change the
 // list while it runs: an entry added then waits for the next run, an entry removed stops at once.

@@ -1,5 +1,7 @@
 #include "platform/loop/FrameLoop.h"
 
+#include "platform/base/Checks.h"
+
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -24,7 +26,10 @@ std::string describeFailure(std::string_view where, std::string_view name, std::
 
 FrameLoop::FrameLoop() : tasks_(clock_, [this](std::string message) { report(std::move(message)); }) {}
 
-FrameLoop::~FrameLoop() { tasks_.clear(); }
+FrameLoop::~FrameLoop() {
+    PEL_ASSERT(registrations_ == 0, "a scoped registration outlives its frame loop; it would remove from freed memory");
+    tasks_.clear();
+}
 
 template <class F>
 void FrameLoop::guarded(std::string_view where, F&& f, std::string_view name) {
@@ -116,6 +121,38 @@ CallbackId FrameLoop::addQuitListener(Owner owner, std::function<void()> fn) {
 bool FrameLoop::removeCallback(CallbackId id) {
     return frameCallbacks_.remove(id) || physicsCallbacks_.remove(id) || pauseListeners_.remove(id) ||
            quitListeners_.remove(id);
+}
+
+Registration FrameLoop::onFrame(int order, Owner owner, std::function<void(float)> fn) {
+    PEL_ASSERT(fn, "a frame callback needs a function");
+    return Registration(*this, addFrameCallback(order, owner, std::move(fn)));
+}
+
+Registration FrameLoop::onPhysicsStep(int order, Owner owner, std::function<void(float)> fn) {
+    PEL_ASSERT(fn, "a physics callback needs a function");
+    return Registration(*this, addPhysicsCallback(order, owner, std::move(fn)));
+}
+
+Registration FrameLoop::onPause(Owner owner, std::function<void(bool)> fn) {
+    PEL_ASSERT(fn, "a pause listener needs a function");
+    return Registration(*this, addPauseListener(owner, std::move(fn)));
+}
+
+Registration FrameLoop::onQuit(Owner owner, std::function<void()> fn) {
+    PEL_ASSERT(fn, "a quit listener needs a function");
+    return Registration(*this, addQuitListener(owner, std::move(fn)));
+}
+
+Registration::Registration(FrameLoop& loop, CallbackId id) : loop_(&loop), id_(id) { ++loop.registrations_; }
+
+void Registration::reset() noexcept {
+    if (!loop_) return;
+    PEL_ASSERT(loop_->registrations_ > 0, "a scoped registration was reset twice or its loop is gone");
+    --loop_->registrations_;
+    // Already gone when the scene cancelled the owner; removing again finds nothing.
+    loop_->removeCallback(id_);
+    loop_ = nullptr;
+    id_ = 0;
 }
 
 std::size_t FrameLoop::removeCallbacks(Owner owner) {

@@ -11,6 +11,7 @@
 #include "platform/loop/CallbackList.h"
 #include "platform/loop/LoopClock.h"
 #include "platform/loop/Owner.h"
+#include "platform/loop/Registration.h"
 #include "platform/loop/Scheduler.h"
 #include "platform/loop/Task.h"
 #include "platform/loop/TaskRunner.h"
@@ -51,6 +52,17 @@ public:
     // Any of the four kinds above.
     bool removeCallback(CallbackId id);
     std::size_t removeCallbacks(Owner owner);
+    // Callbacks and listeners of all four kinds that are still registered.
+    std::size_t callbackCount() const {
+        return frameCallbacks_.size() + physicsCallbacks_.size() + pauseListeners_.size() + quitListeners_.size();
+    }
+
+    // The same four kinds, held for as long as the registration lives: what a component uses, so
+    // that setting it up again replaces its callback instead of adding a second one.
+    [[nodiscard]] Registration onFrame(int order, Owner owner, std::function<void(float)> fn);
+    [[nodiscard]] Registration onPhysicsStep(int order, Owner owner, std::function<void(float)> fn);
+    [[nodiscard]] Registration onPause(Owner owner, std::function<void(bool)> fn);
+    [[nodiscard]] Registration onQuit(Owner owner, std::function<void()> fn);
 
     // Drops everything owner registered: callbacks, listeners, deferred calls and tasks. The
     // scene calls it for a destroyed node or component. A null owner is left alone, since it
@@ -93,6 +105,8 @@ public:
     void setLogHook(std::function<void(std::string)> hook) { logHook_ = std::move(hook); }
 
 private:
+    friend class Registration;
+
     template <class F>
     void guarded(std::string_view where, F&& f, std::string_view name = {});
     void report(std::string message);
@@ -118,6 +132,7 @@ private:
     // Everyone who ever registered something and was not cancelled since: destroying the thousands
     // of nodes that never did costs one lookup each.
     PointerSet owners_;  // everything that ever registered and was not cancelled since
+    std::size_t registrations_ = 0;  // scoped registrations handed out and not yet reset
     bool stepping_ = false;
     bool paused_ = false;
     bool quitting_ = false;
