@@ -11,7 +11,7 @@
 #include "content/pictures/PixelCanvas.h"
 #include "content/pictures/ContactSheet.h"
 #include "content/pictures/PicturePainter.h"
-#include "content/pictures/Scene.h"
+#include "content/pictures/PictureScene.h"
 #include "content/pictures/TablePainter.h"
 #include "core/ZbFunc.h"
 #include "data/LevelCatalogue.h"
@@ -84,12 +84,12 @@ TEST(PicturePainter, EveryPaletteRowNamesASubject) {
     for (const std::string& name : paletteRowNames()) {
         PixelCanvas canvas(128, 128, grey);
         Random rng(PicturePainter::seedOf(name));
-        Scene scene{canvas, rng, look, 128, 64, 70, false, false, false, false, std::vector<int>(128, 64)};
+        PictureScene scene{canvas, rng, look, 128, 64, 70, false, false, false, false, std::vector<int>(128, 64)};
         EXPECT_TRUE(paintSubject(name, scene)) << name;
     }
     PixelCanvas canvas(128, 128, grey);
     Random rng(1);
-    Scene scene{canvas, rng, look, 128, 64, 70, false, false, false, false, std::vector<int>(128, 64)};
+    PictureScene scene{canvas, rng, look, 128, 64, 70, false, false, false, false, std::vector<int>(128, 64)};
     EXPECT_FALSE(paintSubject("no_such_picture", scene));
 }
 

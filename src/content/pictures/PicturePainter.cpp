@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/pictures/PixelCanvas.h"
-#include "content/pictures/Scene.h"
+#include "content/pictures/PictureScene.h"
 #include "platform/base/Random.h"
 
 namespace pel {
@@ -236,7 +236,7 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
                                ? PixelCanvas::mix(shade[3], look.warm, 80)
                                : (night ? PixelCanvas::mix(shade[2], shade[1], 128) : PixelCanvas::mix(shade[1], look.green, 96));
     c.fillBelow(ridge(rng, s, s / 5, s * rng.range(86, 94) / 100, s / 40), ground);
-    Scene scene{c, rng, look, s, horizon, groundY, night, wintry, water, space, std::move(landTop)};
+    PictureScene scene{c, rng, look, s, horizon, groundY, night, wintry, water, space, std::move(landTop)};
     paintDetails(scene);
     paintSubject(name, scene);
     if (wintry) {

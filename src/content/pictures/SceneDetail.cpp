@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "content/pictures/Scene.h"
+#include "content/pictures/PictureScene.h"
 
 namespace pel {
 
@@ -10,12 +10,12 @@ namespace {
 constexpr Color32 kWhite{255, 255, 255, 255};
 constexpr Color32 kBlack{0, 0, 0, 255};
 
-bool isSky(const Scene& sc, int x, int y) {
+bool isSky(const PictureScene& sc, int x, int y) {
     const int column = std::clamp(x, 0, sc.s - 1);
     return column < static_cast<int>(sc.landTop.size()) && y < sc.landTop[static_cast<std::size_t>(column)] - 3;
 }
 
-void cloud(Scene& sc, int x, int y, int w) {
+void cloud(PictureScene& sc, int x, int y, int w) {
     const Color32 sky = sc.c.get(x, y);
     const Color32 body = PixelCanvas::mix(sky, kWhite, sc.night ? 70 : 190), under = PixelCanvas::mix(body, sc.look.shade[2], 50);
     sc.c.fillEllipse(x, y + w / 10, w / 2, w / 7, under);
@@ -26,20 +26,20 @@ void cloud(Scene& sc, int x, int y, int w) {
     sc.c.fillEllipse(x - w / 12, y - w / 6, w / 10, w / 16, PixelCanvas::mix(body, kWhite, 150));
 }
 
-void tuft(Scene& sc, int x, int y, int h, Color32 grass) {
+void tuft(PictureScene& sc, int x, int y, int h, Color32 grass) {
     const Color32 dark = PixelCanvas::mix(grass, sc.look.shade[0], 90), light = PixelCanvas::mix(grass, kWhite, 60);
     sc.c.fillTriangle(x - h / 3, y, x - h / 6, y, x - h / 2, y - h * 3 / 4, dark);
     sc.c.fillTriangle(x - h / 6, y, x + h / 6, y, x, y - h, light);
     sc.c.fillTriangle(x + h / 6, y, x + h / 3, y, x + h / 2, y - h * 2 / 3, dark);
 }
 
-void stone(Scene& sc, int x, int y, int r) {
+void stone(PictureScene& sc, int x, int y, int r) {
     const Color32 base = PixelCanvas::mix(sc.look.shade[2], rgb(128, 124, 118), 200);
     Pen pen(sc.c, x, y, 100, false, PixelCanvas::mix(base, sc.look.shade[0], 140));
     pen.ellipse(0, -r / 2, r, r * 3 / 5, Brush::shade(base));
 }
 
-void flower(Scene& sc, int x, int y, int r, Color32 petal) {
+void flower(PictureScene& sc, int x, int y, int r, Color32 petal) {
     const Color32 stem = PixelCanvas::mix(sc.look.green, sc.look.shade[0], 80);
     sc.c.fillRect(x, y - r * 2, x + std::max(r / 3, 1), y, stem);
     for (int k = 0; k < 5; ++k)
@@ -49,9 +49,9 @@ void flower(Scene& sc, int x, int y, int r, Color32 petal) {
 
 }  // namespace
 
-Color32 Scene::ink() const { return PixelCanvas::mix(look.shade[0], Color32{20, 16, 24, 255}, 200); }
+Color32 PictureScene::ink() const { return PixelCanvas::mix(look.shade[0], Color32{20, 16, 24, 255}, 200); }
 
-void paintDetails(Scene& sc) {
+void paintDetails(PictureScene& sc) {
     const int s = sc.s;
     const int cell = std::max(s / 16, 4);
     Random& rng = sc.rng;

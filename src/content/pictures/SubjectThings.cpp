@@ -14,7 +14,7 @@ Color32 lighter(Color32 c, int t = 80) { return PixelCanvas::mix(c, kWhite, t); 
 }  // namespace
 
 // Side on, facing right, wheels on the origin line; about 240 units long.
-void paintCar(Scene& sc, Pen& p, Color32 body, bool sporty) {
+void paintCar(PictureScene& sc, Pen& p, Color32 body, bool sporty) {
     const Color32 glass = PixelCanvas::mix(rgb(170, 210, 235), sc.look.shade[4], 60);
     p.ellipse(0, 4, 120, 8, Brush::flat(PixelCanvas::mix(sc.c.get(p.map({0, 4}).x, p.map({0, 4}).y), kBlack, 70)), 0, false);
     if (sporty)
@@ -42,7 +42,7 @@ void paintCar(Scene& sc, Pen& p, Color32 body, bool sporty) {
 }
 
 // Front on, bottom centre at the origin.
-void paintHouse(Scene& sc, Pen& p, Color32 wall, Color32 roof, int w, int h, bool flatRoof) {
+void paintHouse(PictureScene& sc, Pen& p, Color32 wall, Color32 roof, int w, int h, bool flatRoof) {
     const int hw = w / 2;
     p.rect(-hw, -h, hw, 0, Brush::shade(wall));
     // Brick or plank lines give the wall a grain.
@@ -70,7 +70,7 @@ void paintHouse(Scene& sc, Pen& p, Color32 wall, Color32 roof, int w, int h, boo
     p.ellipse(dw / 4, -h / 5, 2, 2, Brush::flat(rgb(240, 210, 90)), 0, false);
 }
 
-void paintTree(Scene& sc, Pen& p, Color32 leaves, int h, bool pine) {
+void paintTree(PictureScene& sc, Pen& p, Color32 leaves, int h, bool pine) {
     const Color32 bark = rgb(110, 74, 44);
     p.rect(-h / 14, -h / 3, h / 14, 0, Brush::shade(bark));
     if (pine) {

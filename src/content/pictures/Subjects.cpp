@@ -19,14 +19,14 @@ bool starts(std::string_view name, std::string_view word) { return name.substr(0
 bool has(std::string_view name, std::string_view word) { return name.find(word) != name.npos; }
 
 // The row where a subject stands: on the near ground, well below the horizon.
-int footY(const Scene& sc) { return std::max(sc.groundY + sc.s / 8, sc.s * 82 / 100); }
-int unit(const Scene& sc, int percent) { return sc.s * percent / 400; }  // pixels per 100 local units
-bool coin(Scene& sc) { return sc.rng.range(0, 2) == 0; }
-Color32 tint(Scene& sc, Color32 nature, int t) { return PixelCanvas::mix(nature, sc.look.accent, t); }
+int footY(const PictureScene& sc) { return std::max(sc.groundY + sc.s / 8, sc.s * 82 / 100); }
+int unit(const PictureScene& sc, int percent) { return sc.s * percent / 400; }  // pixels per 100 local units
+bool coin(PictureScene& sc) { return sc.rng.range(0, 2) == 0; }
+Color32 tint(PictureScene& sc, Color32 nature, int t) { return PixelCanvas::mix(nature, sc.look.accent, t); }
 
 // Short marks on a jittered grid over whatever near `base` lies in the box: cracks in rock, grain in
 // wood, glints on water. Large plain shapes get something on every piece this way.
-void texturize(Scene& sc, int x0, int y0, int x1, int y1, Color32 base, int tolerance, int cell, Color32 mark) {
+void texturize(PictureScene& sc, int x0, int y0, int x1, int y1, Color32 base, int tolerance, int cell, Color32 mark) {
     cell = std::max(cell, 4);
     for (int y = y0; y < y1; y += cell)
         for (int x = x0; x < x1; x += cell) {
@@ -39,7 +39,7 @@ void texturize(Scene& sc, int x0, int y0, int x1, int y1, Color32 base, int tole
         }
 }
 
-void palm(Scene& sc, int x, int y, int h, bool mirror) {
+void palm(PictureScene& sc, int x, int y, int h, bool mirror) {
     Pen p = sc.pen(x, y, 100, mirror);
     const Color32 trunk = rgb(150, 110, 70), leaf = rgb(50, 140, 70);
     p.curve({0, 0}, {h / 10, -h / 3}, {h / 5, -h * 2 / 3}, {h / 6, -h}, 10, trunk);
@@ -53,14 +53,14 @@ void palm(Scene& sc, int x, int y, int h, bool mirror) {
     p.ellipse(h / 6, -h + h / 20, h / 30 + 1, h / 30 + 1, Brush::shade(rgb(110, 70, 40)));
 }
 
-void beastScene(Scene& sc, Beast b, int size) {
+void beastScene(PictureScene& sc, Beast b, int size) {
     Pen p = sc.pen(sc.s / 2 + sc.rng.range(-sc.s / 12, sc.s / 12), footY(sc), unit(sc, size), coin(sc));
     b.pose = sc.rng.range(0, 3);
     b.headTilt = sc.rng.range(-8, 9);
     paintBeast(p, b);
 }
 
-void cat(Scene& sc, Color32 fur, bool black) {
+void cat(PictureScene& sc, Color32 fur, bool black) {
     Beast b = Beast::cat(fur);
     if (black) {
         b.belly = b.muzzle = PixelCanvas::mix(fur, kWhite, 20);
@@ -78,21 +78,21 @@ void cat(Scene& sc, Color32 fur, bool black) {
                                           rgb(250, 200, 210));
 }
 
-void person(Scene& sc, Person w, int x, int size) {
+void person(PictureScene& sc, Person w, int x, int size) {
     Pen p = sc.pen(x, footY(sc), unit(sc, size), false);
     paintPerson(p, w);
 }
 
-Color32 skinTone(Scene& sc) {
+Color32 skinTone(PictureScene& sc) {
     const Color32 tones[] = {rgb(248, 214, 180), rgb(226, 180, 140), rgb(180, 122, 84), rgb(120, 80, 56)};
     return tones[sc.rng.range(0, 4)];
 }
-Color32 hairTone(Scene& sc) {
+Color32 hairTone(PictureScene& sc) {
     const Color32 tones[] = {rgb(60, 40, 25), rgb(150, 90, 40), rgb(230, 190, 90), rgb(30, 25, 25), rgb(190, 70, 40)};
     return tones[sc.rng.range(0, 5)];
 }
 
-void houses(Scene& sc, int count, bool flat) {
+void houses(PictureScene& sc, int count, bool flat) {
     const int s = sc.s;
     const int w = s * 80 / 100 / count;
     for (int k = 0; k < count; ++k) {
@@ -103,7 +103,7 @@ void houses(Scene& sc, int count, bool flat) {
     }
 }
 
-void bigHouse(Scene& sc) {
+void bigHouse(PictureScene& sc) {
     Pen p = sc.pen(sc.s / 2, footY(sc), 100, false);
     paintHouse(sc, p, PixelCanvas::mix(sc.look.shade[3], kWhite, 60), sc.look.accent, sc.s * 45 / 100, sc.s * 28 / 100, false);
     // A fence either side.
@@ -117,7 +117,7 @@ void bigHouse(Scene& sc) {
     paintTree(sc, t, PixelCanvas::mix(sc.look.green, rgb(70, 150, 60), 150), sc.s * 30 / 100, false);
 }
 
-void trees(Scene& sc, int count, bool pine, int height) {
+void trees(PictureScene& sc, int count, bool pine, int height) {
     for (int k = 0; k < count; ++k) {
         Pen p = sc.pen(sc.s * (2 * k + 1) / (2 * count) + sc.rng.range(-sc.s / 30, sc.s / 30),
                        footY(sc) - sc.rng.range(0, sc.s / 10), 100, false);
@@ -125,7 +125,7 @@ void trees(Scene& sc, int count, bool pine, int height) {
     }
 }
 
-void spaceScene(Scene& sc, bool astronaut, bool rocket, bool meteor) {
+void spaceScene(PictureScene& sc, bool astronaut, bool rocket, bool meteor) {
     const int s = sc.s;
     Pen big = sc.pen(s * sc.rng.range(30, 70) / 100, s * sc.rng.range(30, 45) / 100, 100, coin(sc));
     paintPlanet(big, sc.look.accent, PixelCanvas::mix(sc.look.warm, kWhite, 60), s * sc.rng.range(14, 20) / 100, true);
@@ -160,7 +160,7 @@ void spaceScene(Scene& sc, bool astronaut, bool rocket, bool meteor) {
     }
 }
 
-void christmasTree(Scene& sc, int x, int size) {
+void christmasTree(PictureScene& sc, int x, int size) {
     Pen p = sc.pen(x, footY(sc), unit(sc, size), false);
     const Color32 needles = rgb(40, 120, 60);
     p.rect(-10, -30, 10, 0, Brush::shade(rgb(110, 70, 40)));
@@ -184,7 +184,7 @@ void christmasTree(Scene& sc, int x, int size) {
     p.poly(star, Brush::shade(rgb(255, 214, 60)));
 }
 
-void snowman(Scene& sc, int x, int size) {
+void snowman(PictureScene& sc, int x, int size) {
     Pen p = sc.pen(x, footY(sc), unit(sc, size), coin(sc));
     const Color32 snow = rgb(246, 249, 255);
     p.ellipse(0, -50, 56, 50, Brush::shade(snow));
@@ -203,7 +203,7 @@ void snowman(Scene& sc, int x, int size) {
     p.line(38, -140, 90, -175, 5, rgb(110, 70, 40));
 }
 
-void gifts(Scene& sc, int x, int size) {
+void gifts(PictureScene& sc, int x, int size) {
     const Color32 boxes[] = {rgb(210, 40, 50), rgb(50, 130, 80), rgb(60, 100, 200), rgb(240, 190, 60)};
     for (int k = 0; k < 4; ++k) {
         Pen p = sc.pen(x + (k - 1) * sc.s / 9 + (k == 3 ? -sc.s / 18 : 0), footY(sc) - (k == 3 ? sc.s * size / 700 : 0),
@@ -213,7 +213,7 @@ void gifts(Scene& sc, int x, int size) {
     }
 }
 
-void reindeer(Scene& sc) {
+void reindeer(PictureScene& sc) {
     Beast b;
     b.body = rgb(150, 100, 60);
     b.belly = b.muzzle = rgb(220, 190, 150);
@@ -228,7 +228,7 @@ void reindeer(Scene& sc) {
     beastScene(sc, b, 130);
 }
 
-void santa(Scene& sc) {
+void santa(PictureScene& sc) {
     Person w;
     w.skin = rgb(248, 214, 186);
     w.top = w.bottom = rgb(200, 30, 40);
@@ -241,7 +241,7 @@ void santa(Scene& sc) {
     person(sc, w, sc.s * 45 / 100, 120);
 }
 
-void pumpkins(Scene& sc) {
+void pumpkins(PictureScene& sc) {
     for (int k = 0; k < 3; ++k) {
         const int size = k == 1 ? 110 : 70;
         Pen p = sc.pen(sc.s * (25 + 25 * k) / 100, footY(sc) + (k == 1 ? 0 : -sc.s / 40), unit(sc, size), false);
@@ -257,7 +257,7 @@ void pumpkins(Scene& sc) {
     }
 }
 
-void hearts(Scene& sc) {
+void hearts(PictureScene& sc) {
     Pen p = sc.pen(sc.s / 2, sc.s * 45 / 100, 100, false);
     paintHeart(p, rgb(220, 40, 70), sc.s / 5);
     for (int k = 0; k < 7; ++k) {
@@ -266,7 +266,7 @@ void hearts(Scene& sc) {
     }
 }
 
-void fireworks(Scene& sc) {
+void fireworks(PictureScene& sc) {
     for (int k = 0; k < 4; ++k) {
         const int cx = sc.rng.range(sc.s / 6, sc.s * 5 / 6), cy = sc.rng.range(sc.s / 8, sc.horizon - sc.s / 8);
         const int r = sc.s * sc.rng.range(8, 14) / 100;
@@ -280,7 +280,7 @@ void fireworks(Scene& sc) {
     }
 }
 
-void flowers(Scene& sc, int count, int size, Color32 petal) {
+void flowers(PictureScene& sc, int count, int size, Color32 petal) {
     for (int k = 0; k < count; ++k) {
         Pen p = sc.pen(sc.s * (2 * k + 1) / (2 * count) + sc.rng.range(-sc.s / 40, sc.s / 40),
                        footY(sc) + sc.rng.range(-sc.s / 20, sc.s / 20), unit(sc, size * sc.rng.range(70, 110) / 100), false);
@@ -288,7 +288,7 @@ void flowers(Scene& sc, int count, int size, Color32 petal) {
     }
 }
 
-void boatWithFisher(Scene& sc) {
+void boatWithFisher(PictureScene& sc) {
     const int s = sc.s;
     Pen p = sc.pen(s / 2, sc.groundY + s / 8, unit(sc, 110), coin(sc));
     Person w;
@@ -305,7 +305,7 @@ void boatWithFisher(Scene& sc) {
     p.line(-104, -40, 104, -40, 3, rgb(110, 60, 30));
 }
 
-void submarine(Scene& sc) {
+void submarine(PictureScene& sc) {
     const int s = sc.s;
     // Under the sea: bands of the palette's blues, darker with depth, their edges rippling.
     const Color32 depths[] = {sc.look.shade[4], sc.look.blue, sc.look.shade[1], sc.look.shade[0]};
@@ -367,7 +367,7 @@ void submarine(Scene& sc) {
     }
 }
 
-void train(Scene& sc) {
+void train(PictureScene& sc) {
     const int s = sc.s, y = footY(sc);
     sc.c.fillRect(0, y - s / 80, s, y + s / 80, rgb(100, 90, 80));
     for (int x = 0; x < s; x += s / 24) sc.c.fillRect(x, y - s / 60, x + s / 60, y + s / 50, rgb(120, 80, 50));
@@ -389,7 +389,7 @@ void train(Scene& sc) {
     p.line(-120, -14, 100, -14, 5, rgb(160, 160, 170));
 }
 
-void windmill(Scene& sc) {
+void windmill(PictureScene& sc) {
     Pen p = sc.pen(sc.s / 2, footY(sc), 100, false);
     const int s = sc.s;
     p.poly({{-s / 10, 0}, {s / 10, 0}, {s / 16, -s * 38 / 100}, {-s / 16, -s * 38 / 100}},
@@ -409,7 +409,7 @@ void windmill(Scene& sc) {
     p.ellipse(0, hubY, s / 40, s / 40, Brush::shade(rgb(90, 60, 40)));
 }
 
-void castle(Scene& sc, Color32 stone) {
+void castle(PictureScene& sc, Color32 stone) {
     const int s = sc.s;
     Pen p = sc.pen(s / 2, footY(sc), 100, false);
     const auto tower = [&](int x, int w, int h) {
@@ -429,7 +429,7 @@ void castle(Scene& sc, Color32 stone) {
     p.blob({{-s / 20, 0}, {-s / 20, -s / 12}, {s / 20, -s / 12}, {s / 20, 0}, {0, 0}, {0, 0}}, Brush::shade(rgb(110, 74, 44)));
 }
 
-void pyramids(Scene& sc) {
+void pyramids(PictureScene& sc) {
     const int s = sc.s;
     for (int k = 0; k < 3; ++k) {
         const int w = s * (k == 1 ? 34 : 22) / 100;
@@ -456,7 +456,7 @@ void pyramids(Scene& sc) {
     paintBeast(p, camel);
 }
 
-void tent(Scene& sc) {
+void tent(PictureScene& sc) {
     const int s = sc.s;
     Pen p = sc.pen(s * 40 / 100, footY(sc), 100, coin(sc));
     const Color32 cloth = PixelCanvas::mix(sc.look.warm, rgb(230, 120, 40), 120);
@@ -469,7 +469,7 @@ void tent(Scene& sc) {
            Brush::vertical(rgb(255, 230, 100), rgb(240, 90, 30)), false);
 }
 
-void cacti(Scene& sc) {
+void cacti(PictureScene& sc) {
     const int s = sc.s;
     for (int k = 0; k < 3; ++k) {
         const int h = s * (k == 1 ? 42 : 24) / 100, w = h / 6;
@@ -489,7 +489,7 @@ void cacti(Scene& sc) {
     }
 }
 
-void corn(Scene& sc) {
+void corn(PictureScene& sc) {
     const int s = sc.s;
     for (int k = 0; k < 5; ++k) {
         Pen p = sc.pen(s * (10 + 20 * k) / 100, footY(sc) + (k % 2) * s / 30, 100, k % 2);
@@ -506,7 +506,7 @@ void corn(Scene& sc) {
     }
 }
 
-void room(Scene& sc) {
+void room(PictureScene& sc) {
     const int s = sc.s;
     // Inside: a papered wall with a window on the day outside, a wooden floor, a table and a lamp.
     const Color32 wall = sc.look.shade[4], stripe = sc.look.shade[3];
@@ -557,7 +557,7 @@ void room(Scene& sc) {
 }
 
 
-void balloon(Scene& sc, int x, int y, int size) {
+void balloon(PictureScene& sc, int x, int y, int size) {
     Pen p = sc.pen(x, y, size, false);
     const Color32 a = PixelCanvas::mix(sc.look.accent, rgb(230, 60, 60), 100), b = rgb(250, 220, 80);
     for (int k = -2; k <= 2; ++k)
@@ -568,7 +568,7 @@ void balloon(Scene& sc, int x, int y, int size) {
     for (int r = 106; r < 124; r += 6) p.line(-16, r, 16, r, 1, rgb(120, 80, 40));
 }
 
-void sailboat(Scene& sc, int x, int y, int size) {
+void sailboat(PictureScene& sc, int x, int y, int size) {
     Pen p = sc.pen(x, y, size, coin(sc));
     p.line(0, -10, 0, -170, 4, rgb(110, 80, 50));
     p.poly({{4, -166}, {4, -30}, {90, -30}}, Brush::shade(rgb(250, 248, 240)));
@@ -578,7 +578,7 @@ void sailboat(Scene& sc, int x, int y, int size) {
     p.line(-96, -12, 104, -12, 3, rgb(250, 250, 250));
 }
 
-void lighthouse(Scene& sc, int x) {
+void lighthouse(PictureScene& sc, int x) {
     const int s = sc.s;
     Pen p = sc.pen(x, footY(sc), 100, false);
     p.ellipse(0, 0, s / 6, s / 30, Brush::shade(rgb(130, 125, 120)));
@@ -594,7 +594,7 @@ void lighthouse(Scene& sc, int x) {
                 Brush::flat(beam));
 }
 
-void kite(Scene& sc) {
+void kite(PictureScene& sc) {
     const int s = sc.s;
     Person w;
     w.skin = skinTone(sc);
@@ -618,7 +618,7 @@ void kite(Scene& sc) {
                Brush::flat(k % 2 ? a : b), false);
 }
 
-void mountain(Scene& sc, int x, int w, int h) {
+void mountain(PictureScene& sc, int x, int w, int h) {
     Pen p = sc.pen(x, sc.groundY + sc.s / 20, 100, false);
     const Color32 rock = PixelCanvas::mix(sc.look.shade[1], rgb(100, 100, 110), 120);
     p.poly({{-w, 0}, {-w / 6, -h}, {w / 10, -h + h / 10}, {w, 0}}, Brush::flat(PixelCanvas::mix(rock, rgb(255, 255, 255), 50)));
@@ -631,7 +631,7 @@ void mountain(Scene& sc, int x, int w, int h) {
     texturize(sc, a.x, a.y, b.x, b.y, PixelCanvas::mix(rock, rgb(0, 0, 0), 50), 8, sc.s / 40, kWhite);
 }
 
-void stream(Scene& sc) {
+void stream(PictureScene& sc) {
     const int s = sc.s;
     const Color32 water = PixelCanvas::mix(sc.look.blue, rgb(80, 160, 220), 80);
     std::vector<Pt> left, right;
@@ -661,7 +661,7 @@ void stream(Scene& sc) {
     d.ellipse(34, -54, 3, 3, Brush::flat(kBlack), 0, false);
 }
 
-void moonAndOwl(Scene& sc, bool owl) {
+void moonAndOwl(PictureScene& sc, bool owl) {
     const int s = sc.s;
     Pen m = sc.pen(s * 68 / 100, s * 24 / 100, 100, false);
     m.ellipse(0, 0, s / 7 + s / 30, s / 7 + s / 30, Brush::flat(PixelCanvas::mix(sc.c.get(s * 68 / 100, s / 10), rgb(255, 250, 210), 50)), 0, false);
@@ -698,7 +698,7 @@ void moonAndOwl(Scene& sc, bool owl) {
     o.poly({{-5, -116}, {5, -116}, {0, -104}}, Brush::flat(rgb(240, 160, 40)));
 }
 
-void beach(Scene& sc) {
+void beach(PictureScene& sc) {
     const int s = sc.s, y = footY(sc);
     Pen u = sc.pen(s * 62 / 100, y, 100, false);
     u.line(0, 0, -s / 30, -s * 32 / 100, 5, rgb(240, 240, 240));
@@ -723,7 +723,7 @@ void beach(Scene& sc) {
     }
 }
 
-void mesas(Scene& sc) {
+void mesas(PictureScene& sc) {
     const int s = sc.s;
     for (int k = 0; k < 3; ++k) {
         const int w = s * (k == 1 ? 20 : 12) / 100, h = s * (k == 1 ? 34 : 24) / 100;
@@ -739,7 +739,7 @@ void mesas(Scene& sc) {
     palm(sc, s * 86 / 100, footY(sc) + s / 20, s * 22 / 100, true);
 }
 
-void waterfall(Scene& sc) {
+void waterfall(PictureScene& sc) {
     const int s = sc.s;
     const Color32 rock = PixelCanvas::mix(sc.look.shade[1], rgb(110, 100, 95), 130);
     const int top = s * 22 / 100, lip = s * 40 / 100, right = s * 60 / 100, pool = footY(sc) - s / 12;
@@ -767,7 +767,7 @@ void waterfall(Scene& sc) {
     }
 }
 
-void bridge(Scene& sc) {
+void bridge(PictureScene& sc) {
     const int s = sc.s;
     const Color32 rock = PixelCanvas::mix(sc.look.shade[1], rgb(140, 110, 90), 120);
     const int deck = s * 46 / 100;
@@ -797,7 +797,7 @@ void bridge(Scene& sc) {
 
 }  // namespace
 
-bool paintSubject(std::string_view name, Scene& sc) {
+bool paintSubject(std::string_view name, PictureScene& sc) {
     const int s = sc.s;
     if (starts(name, "araba") || name == "yol" || name == "vadi_yol") {
         const Color32 bodies[] = {rgb(210, 40, 50), rgb(40, 100, 200), rgb(250, 190, 40), rgb(60, 160, 90)};

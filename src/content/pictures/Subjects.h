@@ -1,6 +1,6 @@
 #pragma once
 #include "content/pictures/Pen.h"
-#include "content/pictures/Scene.h"
+#include "content/pictures/PictureScene.h"
 
 namespace pel {
 
@@ -35,9 +35,9 @@ struct Person {
 void paintPerson(Pen& p, const Person& who);
 
 // Things, by family.
-void paintCar(Scene& sc, Pen& p, Color32 body, bool sporty);
-void paintHouse(Scene& sc, Pen& p, Color32 wall, Color32 roof, int width, int height, bool flatRoof);
-void paintTree(Scene& sc, Pen& p, Color32 leaves, int height, bool pine);
+void paintCar(PictureScene& sc, Pen& p, Color32 body, bool sporty);
+void paintHouse(PictureScene& sc, Pen& p, Color32 wall, Color32 roof, int width, int height, bool flatRoof);
+void paintTree(PictureScene& sc, Pen& p, Color32 leaves, int height, bool pine);
 void paintFlower(Pen& p, Color32 petal, int height, int petals);
 void paintMushroom(Pen& p, Color32 cap, int size);
 void paintPlanet(Pen& p, Color32 body, Color32 ring, int r, bool ringed);

@@ -79,8 +79,8 @@ public:
     void setDrawHook(std::function<void()> draw) { loop_.setDrawHook(std::move(draw)); }
 
     // The size of the screen the game is shown on (pixels); cameras read it when they project.
-    Vec2 screenSize() const { return screenSize_; }
-    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+    Vec2 screenSize() const { return scene_.screenSize().value_or(Vec2(1080.f, 1920.f)); }
+    void setScreenSize(Vec2 pixels) { scene_.setScreenSize(pixels); }
 
 private:
     void nodeDestroyed(SceneNode& node);
@@ -104,7 +104,6 @@ private:
     Scene scene_;
     PhysicsWorld physics_;
     std::vector<Owner> doomedOwners_;  // scratch of subtreeDoomed
-    Vec2 screenSize_{1080.f, 1920.f};
 };
 
 // The engine a component's scene runs in.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 
 namespace pel {
@@ -19,8 +19,7 @@ float usableFar(float nearClip, float farClip) { return std::max(farClip, usable
 }  // namespace
 
 Vec2 Camera::screenSize() const {
-    const Engine* engine = node().scene().engine();
-    return engine ? engine->screenSize() : detachedScreenSize;
+    return node().scene().screenSize().value_or(detachedScreenSize);
 }
 
 float Camera::aspect() const {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // The engine this scene runs in, for components that need the loop, animations or the store.
     Engine* engine() const { return engine_; }
     void setEngine(Engine* engine) { engine_ = engine; }
+    // The screen the scene is shown on (pixels), kept by the engine that runs it; none for a scene
+    // in no engine. Cameras read it when they project.
+    std::optional<Vec2> screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
     // A new empty node under `parent` (nullptr: the root).
     SceneNode& createNode(std::string_view name, SceneNode* parent = nullptr);
@@ -133,6 +138,7 @@ private:
     std::vector<Component*> cloneCopied_;
     int cloneDepth_ = 0;
     Engine* engine_ = nullptr;
+    std::optional<Vec2> screenSize_;
 };
 
 }  // namespace pel

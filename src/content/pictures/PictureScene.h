@@ -19,7 +19,7 @@ struct Look {
 
 // What the landscape left for the subject and the details: where the horizon and the ground are,
 // and the mood the name asked for.
-struct Scene {
+struct PictureScene {
     PixelCanvas& c;
     Random& rng;
     const Look& look;
@@ -38,8 +38,8 @@ constexpr Color32 rgb(int r, int g, int b) {
 }
 
 // Grass tufts, stones and flowers on the ground; clouds, birds or stars in the sky.
-void paintDetails(Scene& sc);
+void paintDetails(PictureScene& sc);
 // The picture's subject over its landscape, chosen from its name; false if the name names none.
-bool paintSubject(std::string_view name, Scene& sc);
+bool paintSubject(std::string_view name, PictureScene& sc);
 
 }  // namespace pel
