@@ -113,6 +113,7 @@ public:
         session_->engine().setLinkOpener(std::make_unique<WebLinkOpener>());
         if (web.level) startAtLevel(*session_, *web.level);
         session_->setScreenSize(canvas_->drawableSize());
+        canvas_->setShownListener([this](bool shown) { setShown(shown); });
         const std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         if (!font_.load(fontFile)) std::fprintf(stderr, "pelmora: warning: the font is missing; texts are not drawn\n");
         std::string error;
@@ -140,7 +141,6 @@ public:
         canvas_->pollEvents(session_->engine().input(),
                             [this](Vec2 pixels) { return session_->tapInterface(pixels).taken(); }, events);
         if (events.gesture) WebAudioDevice::unlock();
-        if (events.visible) setShown(*events.visible);
         if (events.resized) session_->setScreenSize(canvas_->drawableSize());
         const double dt = std::clamp((t0 - last_) / 1000.0, 0.0, kMaxFrameSeconds);
         last_ = t0;
