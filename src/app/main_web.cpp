@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -149,6 +150,7 @@ public:
         session_->step(static_cast<float>(dt));
         if (placing) session_->engine().input().releaseKey(*placing);
         if (bot_ && session_->startupFinished()) bot_->afterFrame();
+        saveProgressOfFrame();
         updateNotice();
         overlay_->advance(static_cast<float>(dt));
         draw();
@@ -223,6 +225,28 @@ public:
     }
 
 private:
+    // A tab can die with no event at all (a crashed renderer, a phone reclaiming memory), so the
+    // level in play is saved as leaving would save it at the end of every frame that moved the
+    // player's progress, not only at pause: through the game's own pause path, which knows
+    // when a level may be saved. The store commits it with the frame.
+    void saveProgressOfFrame() {
+        if (paused_ || !session_->startupFinished()) return;
+        MainControl& mc = session_->mainControl();
+        const LevelControl* lc = mc.levelControl;
+        const PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
+        const std::array<long long, 6> progress{
+            mc.zbPrefs ? mc.zbPrefs->gameJson.level : 0,
+            mc.zbPrefs ? mc.zbPrefs->gameJson.goldChain : 0,
+            mc.zbPrefs ? mc.zbPrefs->gameJson.gemCount : 0,
+            puzzle ? puzzle->completedPiciesCount : 0,
+            lc && lc->currentLevel ? static_cast<long long>(lc->currentLevel->currentWorkers.size()) : 0,
+            lc && lc->currentLevel ? static_cast<long long>(lc->currentLevel->currentMachines.size()) : 0};
+        if (progress == lastProgress_) return;
+        lastProgress_ = progress;
+        session_->pause();
+        session_->resume();
+    }
+
     struct ButtonPlace {
         const char* name;
         const char* handler;
@@ -306,6 +330,7 @@ private:
     bool paused_ = false;
     bool failed_ = false;
     int fillLeft_ = -1;
+    std::array<long long, 6> lastProgress_{};
     std::vector<ButtonPlace> buttons_{{"worker", "PanelGame.buttonPropertis_ClickedIndex", 0, {}},
                                       {"capacity", "PanelGame.buttonPropertis_ClickedIndex", 1, {}},
                                       {"speed", "PanelGame.buttonPropertis_ClickedIndex", 2, {}},
