@@ -33,11 +33,12 @@
 #include "factory/LevelPC.h"
 #include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelControl.h"
-#include "platform/base/Input.h"
-#include "platform/base/Key.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/loop/FrameLoop.h"
 #include "platform/scene/Camera.h"
 #include "platform/store/JsonWriter.h"
 #include "platform/store/RecordJson.h"
@@ -129,7 +130,7 @@ public:
         overlay_ = std::make_unique<WindowOverlay>(
             [this](std::string_view text, float pixels) { return font_.lineWidth(text, pixels); });
         if (web.autoplay) bot_ = std::make_unique<Autoplay>(*session_);
-        session_->start(false);
+        session_->startScene();
         std::printf("pelmora: playing in the browser (%s)\n", canvas_->glDescription().c_str());
         last_ = emscripten_get_now();
     }
@@ -243,8 +244,10 @@ private:
             lc && lc->currentLevel ? static_cast<long long>(lc->currentLevel->currentMachines.size()) : 0};
         if (progress == lastProgress_) return;
         lastProgress_ = progress;
-        session_->pause();
-        session_->resume();
+        // The loop's own pause, not the session's: nobody is away, so no time away is stamped.
+        FrameLoop& loop = session_->engine().loop();
+        loop.pause();
+        loop.resume();
     }
 
     struct ButtonPlace {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/base/Input.h"
-#include "platform/base/Key.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
 
 namespace pel {
 
