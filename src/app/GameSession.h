@@ -11,6 +11,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/math/Math.h"
 #include "platform/ui/UiCanvas.h"
 #include "services/ZBAds.h"
@@ -55,6 +56,10 @@ struct GameOptions {
     // asked. The clock is seconds since 1970; none: the host's.
     bool awayPays = false;
     std::function<std::int64_t()> wallClock;
+    // Makes the store where the shell keeps it (the browser's storage) in place of the SQLite file
+    // at prefsPath; the store tells its warnings to `warn`.
+    using StoreWarning = std::function<void(std::string_view)>;
+    std::function<std::unique_ptr<PrefsStore>(const StoreWarning& warn)> makePrefsStore;
 };
 
 // One running game: the engine, the authored scene and its controllers. The desktop shell, the
