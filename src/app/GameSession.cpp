@@ -14,7 +14,9 @@
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "services/ZBAds.h"
+#if !defined(__EMSCRIPTEN__)
 #include "backend/SqlitePrefsStore.h"
+#endif
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/store/MemoryPrefsStore.h"
@@ -27,6 +29,11 @@ namespace {
 
 constexpr float kStartFrameSeconds = 1.f / 60.f;
 constexpr int kMaxStartFrames = 60 * 60;
+#if defined(__EMSCRIPTEN__)
+constexpr bool kSqliteStore = false;  // the browser build keeps its store through makePrefsStore
+#else
+constexpr bool kSqliteStore = true;
+#endif
 
 std::int64_t epochSecondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -48,15 +55,19 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     ServiceSettingsRead settings;
     if (!options_.settingsPath.empty()) settings = readServiceSettings(options_.settingsPath);
     std::unique_ptr<PrefsStore> store;
-    if (options_.prefsPath.empty()) {
+    const auto warn = [this](std::string_view line) {
+        // Kept for a notice to the player; the store may speak while it opens, before the
+        // engine and its log exist, and those lines are replayed into the log below.
+        storeWarnings_.emplace_back(line);
+        if (engine_) engine_->log().warn(line);
+    };
+    if (options_.makePrefsStore) {
+        store = options_.makePrefsStore(warn);
+    } else if (options_.prefsPath.empty() || !kSqliteStore) {
         store = std::make_unique<MemoryPrefsStore>();
     } else {
-        auto sqlite = std::make_unique<SqlitePrefsStore>(options_.prefsPath, [this](std::string_view line) {
-            // Kept for a notice to the player; the store may speak while it opens, before the
-            // engine and its log exist, and those lines are replayed into the log below.
-            storeWarnings_.emplace_back(line);
-            if (engine_) engine_->log().warn(line);
-        });
+#if !defined(__EMSCRIPTEN__)
+        auto sqlite = std::make_unique<SqlitePrefsStore>(options_.prefsPath, warn);
         // When this game's progress meets another's in the file, the higher level is kept.
         sqlite->setLevelReader([](const PrefsStore& values) -> std::optional<int> {
             GameJson record;
@@ -65,6 +76,7 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
             return record.level;
         });
         store = std::move(sqlite);
+#endif
     }
     Random seedSource = options_.seed ? Random(*options_.seed) : Random::fromTime();
     const std::uint64_t seed = options_.seed ? *options_.seed : seedSource.seedUsed();

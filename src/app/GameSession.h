@@ -12,6 +12,7 @@
 #include "platform/base/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/math/Math.h"
 #include "platform/ui/UiCanvas.h"
 #include "services/ZBAds.h"
@@ -47,6 +48,10 @@ struct GameOptions {
     AdAccount adAccount;
     // The shell's sound output; none plays silently (headless, tests, no sound device).
     std::function<std::unique_ptr<AudioDevice>(Log&)> makeAudioDevice;
+    // Makes the store where the shell keeps it (the browser's storage) in place of the SQLite file
+    // at prefsPath; the store tells its warnings to `warn`.
+    using StoreWarning = std::function<void(std::string_view)>;
+    std::function<std::unique_ptr<PrefsStore>(const StoreWarning& warn)> makePrefsStore;
 };
 
 // One running game: the engine, the authored scene and its controllers. The desktop shell, the

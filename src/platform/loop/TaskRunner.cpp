@@ -67,7 +67,7 @@ void TaskRunner::resumeReady() {
 }
 
 void TaskRunner::resumeAt(std::size_t slot) {
-    const Handle h = tasks_[slot];
+    Handle h = tasks_[slot];  // not const: an older library's resume() and destroy() are not
     auto& p = h.promise();
     p.wait_ = Task::promise_type::Wait::None;
     p.running_ = true;
@@ -77,7 +77,7 @@ void TaskRunner::resumeAt(std::size_t slot) {
 }
 
 void TaskRunner::destroyAt(std::size_t slot) {
-    const Handle h = tasks_[slot];
+    Handle h = tasks_[slot];  // not const: an older library's resume() and destroy() are not
     tasks_[slot] = {};
     dirty_ = true;
     std::exception_ptr error = h.done() ? h.promise().error_ : nullptr;

@@ -169,7 +169,7 @@ const Texture* Resources::loadThumbnail(std::string_view resourcePath, int side,
             const std::filesystem::file_time_type changed = std::filesystem::last_write_time(*file, timeError);
             if (sizeError || timeError) continue;
             const std::string key = file->string() + '\n' + std::to_string(bytes) + '\n' +
-                                    std::to_string(changed.time_since_epoch().count()) + '\n' + std::to_string(side);
+                                    std::to_string(static_cast<long long>(changed.time_since_epoch().count())) + '\n' + std::to_string(side);
             Thumbnail& thumb = thumbnails_[key];
             if (!thumb.failure.empty()) {
                 if (failure.empty()) failure = thumb.failure;

@@ -4,7 +4,11 @@
 #include <functional>
 #include <memory>
 
+#if !defined(__EMSCRIPTEN__)
 #include "backend/SqlitePrefsStore.h"
+#endif
+#include "backend/FakeStoreSlot.h"
+#include "backend/web/RecordSlotStore.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/store/TempDir.h"
 
@@ -31,7 +35,15 @@ namespace {
 
 const StoreKind kKinds[] = {
     {"Memory", [](const pel::test::TempDir&) { return std::make_unique<pel::MemoryPrefsStore>(); }},
+#if !defined(__EMSCRIPTEN__)
     {"Sqlite", [](const pel::test::TempDir& dir) { return std::make_unique<pel::SqlitePrefsStore>(dir / "prefs.db"); }},
+#endif
+    // The browser's store, over a slot in memory.
+    {"Slot",
+     [](const pel::test::TempDir&) {
+         return std::make_unique<pel::RecordSlotStore>(
+             std::make_unique<pel::test::FakeStoreSlot>(std::make_shared<pel::test::SlotShared>()));
+     }},
 };
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/base/LinkOpener.h"
+
+namespace pel {
+
+// Opens a link in a new tab (window.open, no opener handed over); only http and https links.
+class WebLinkOpener : public LinkOpener {
+protected:
+    void open(std::string_view url) override;
+};
+
+}  // namespace pel
