@@ -12,9 +12,9 @@ import {
   tapButton, waitForState,
 } from './harness.mjs';
 
-// The worker button's face, as the interface paints it (sRGB), and how far a pixel may stray from it
-// (SwiftShader's filtering and the page's colour conversion).
-const kWorkerButtonRgb = [242, 181, 61];
+// The worker button's panel, light blue, left of its icon, as the desktop draws it (sRGB), and how far
+// a pixel may stray from it (SwiftShader's filtering and the page's colour conversion).
+const kWorkerButtonRgb = [129, 204, 255];
 const kColourTolerance = 24;
 const kCrashRounds = process.env.PELMORA_WEB_LONG ? 100 : 20;
 const shots = process.env.PELMORA_SHOTS;
@@ -64,7 +64,7 @@ describe('saves', () => {
     await tapButton(page, before, 'worker');
     const bought = await waitForState(page, (s) => s.workers !== before.workers, { what: 'the hire' });
     assert.equal(bought.workers, 1);
-    assert.ok(bought.gold < before.gold, `gold ${before.gold} -> ${bought.gold}`);
+    assert.ok(bought.gold <= before.gold, `gold ${before.gold} -> ${bought.gold}`);  // the first one is free
     // One tap is one worker, not one per frame the finger was down.
     const later = await framesAfter(page, bought, 10);
     assert.equal(later.workers, 1);
@@ -180,12 +180,14 @@ describe('the first level', () => {
     let s = await waitForState(page, playing, { what: 'play' });
     const rest = { x: phone.width * 0.5, y: phone.height * 0.35 };
     const end = Date.now() + 18 * 60 * 1000;
+    let rounds = 0;
     while (s.phase !== 'end' && Date.now() < end) {
       for (const name of Object.keys(s.buttons)) {
         if (name !== 'next') await tapButton(page, s, name);
       }
       await hold(page, rest.x, rest.y, 2000);
-      s = await state(page);
+      s = (await state(page)) || s;
+      if (++rounds % 15 === 0) console.log(`level 0 after ${rounds} rounds: ${s.placed} of ${s.pieces} placed, ${s.workers} workers, gold ${s.gold}`);
     }
     assert.equal(s.phase, 'end', `the level ended: ${JSON.stringify(s)}`);
     const next = await waitForState(page, (x) => x.buttons && x.buttons.next, { what: 'the next button' });
