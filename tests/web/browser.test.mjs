@@ -185,15 +185,24 @@ describe('the first level', () => {
       for (const name of Object.keys(s.buttons)) {
         if (name !== 'next') await tapButton(page, s, name);
       }
-      await hold(page, rest.x, rest.y, 2000);
+      await hold(page, rest.x, rest.y, 3000);
       s = (await state(page)) || s;
       if (++rounds % 15 === 0) console.log(`level 0 after ${rounds} rounds: ${s.placed} of ${s.pieces} placed, ${s.workers} workers, gold ${s.gold}`);
     }
     assert.equal(s.phase, 'end', `the level ended: ${JSON.stringify(s)}`);
-    const next = await waitForState(page, (x) => x.buttons && x.buttons.next, { what: 'the next button' });
-    await tapButton(page, next, 'next');
-    const s2 = await waitForState(page, (x) => x.level === next.level + 1 && x.phase === 'playing', { what: 'the next level' });
-    assert.equal(s2.level, 1);
+    // The level-end panel's button leads on; a tap while the panel still moves in may go unheard, so
+    // a player taps again.
+    for (let tries = 0; tries < 5 && s.phase !== 'playing'; ++tries) {
+      s = await waitForState(page, (x) => x.phase === 'playing' || (x.buttons && x.buttons.next), { what: 'the next button' });
+      if (s.phase === 'playing') break;
+      await tapButton(page, s, 'next');
+      s = await waitForState(page, (x) => x.phase === 'playing', { timeoutMs: 8000, what: 'the next level' }).catch(() => s);
+    }
+    // The catalogue's second entry: 26 x 26 pieces, none placed yet.
+    assert.equal(s.phase, 'playing', `the next level plays: ${JSON.stringify(s)}`);
+    assert.equal(s.level, 1);
+    assert.equal(s.pieces, 26 * 26);
+    assert.ok(s.placed < s.pieces);
     await page.close();
   });
 });
