@@ -39,8 +39,14 @@ std::filesystem::path resolveAssetRoot(const std::vector<std::filesystem::path>&
 }
 
 std::filesystem::path assetRoot() {
-    static const std::filesystem::path root =
-        resolveAssetRoot(assetRootCandidates(executableDir(), PELMORA_ASSET_DIR), std::cerr);
+    static const std::filesystem::path root = [] {
+        std::vector<std::filesystem::path> candidates = assetRootCandidates(executableDir(), PELMORA_ASSET_DIR);
+#if defined(PELMORA_HOST_ASSET_DIR)
+        // The browser build's tests run under node on the host's files, where the bundle's are not.
+        candidates.push_back(PELMORA_HOST_ASSET_DIR);
+#endif
+        return resolveAssetRoot(candidates, std::cerr);
+    }();
     return root;
 }
 

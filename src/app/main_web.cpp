@@ -25,15 +25,21 @@
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebLinkOpener.h"
 #include "camera/ZBCamera.h"
+#include "core/GameJson.h"
 #include "core/MainControl.h"
+#include "core/ZbFunc.h"
 #include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
+#include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelControl.h"
 #include "platform/base/Input.h"
+#include "platform/base/Key.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "platform/store/JsonWriter.h"
+#include "platform/store/RecordJson.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePC.h"
 #include "render/FontAtlas.h"
@@ -59,6 +65,26 @@ UiElement* findButton(SceneNode& node, std::string_view handler, int index) {
     return nullptr;
 }
 
+// --level: the settings record says that level, and no level is in progress, so start-up builds
+// it fresh. A slot without a record gets a first one, as a first launch would write it.
+void startAtLevel(GameSession& session, int level) {
+    PrefsStore& prefs = session.engine().prefs();
+    GameJson record;
+    const bool have = prefs.getInt(ZbPrefs::kKeyIsMyPrefs) == 1 && prefs.hasKey(ZbPrefs::kKeyGameStr) &&
+                      fromJson(prefs.getText(ZbPrefs::kKeyGameStr), record).ok;
+    if (!have) {
+        record = GameJson();
+        record.firstSettings();
+        Random random = Random::fromTime();
+        record.userLocalID = ZbFunc::newUserLocalID(random);
+        record.version = record.firstVersion = session.options().version;
+    }
+    record.level = level;
+    prefs.setInt(ZbPrefs::kKeyIsMyPrefs, 1);
+    prefs.setText(ZbPrefs::kKeyGameStr, toJson(record));
+    JsonLevelPuzzleSave::clearJSON(prefs);
+}
+
 EM_JS(void, pel_listen_page_hide, (), {
     if (typeof window === 'undefined') return;
     // pagehide is the last event a closing or reloading tab is sure to deliver.
@@ -71,7 +97,8 @@ public:
     WebGame(const WebOptions& web, std::unique_ptr<WebCanvas> canvas) : web_(web), canvas_(std::move(canvas)) {
         GameOptions options;
         options.seed = web.seed;
-        options.developerMode = web.developerMode;
+        // Placing pieces at start goes through the developer's placing keys.
+        options.developerMode = web.developerMode || web.fill.has_value();
         options.internetSend = web.internetSend;
         options.serverURL = web.serverURL;
         options.interstitialCard = true;
@@ -84,7 +111,9 @@ public:
         };
         session_ = std::make_unique<GameSession>(options);
         session_->engine().setLinkOpener(std::make_unique<WebLinkOpener>());
+        if (web.level) startAtLevel(*session_, *web.level);
         session_->setScreenSize(canvas_->drawableSize());
+        canvas_->setShownListener([this](bool shown) { setShown(shown); });
         const std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         if (!font_.load(fontFile)) std::fprintf(stderr, "pelmora: warning: the font is missing; texts are not drawn\n");
         std::string error;
@@ -112,11 +141,13 @@ public:
         canvas_->pollEvents(session_->engine().input(),
                             [this](Vec2 pixels) { return session_->tapInterface(pixels).taken(); }, events);
         if (events.gesture) WebAudioDevice::unlock();
-        if (events.visible) setShown(*events.visible);
         if (events.resized) session_->setScreenSize(canvas_->drawableSize());
         const double dt = std::clamp((t0 - last_) / 1000.0, 0.0, kMaxFrameSeconds);
         last_ = t0;
+        const std::optional<Key> placing = placingKey();
+        if (placing) session_->engine().input().pressKey(*placing);
         session_->step(static_cast<float>(dt));
+        if (placing) session_->engine().input().releaseKey(*placing);
         if (bot_ && session_->startupFinished()) bot_->afterFrame();
         updateNotice();
         overlay_->advance(static_cast<float>(dt));
@@ -197,6 +228,24 @@ public:
     }
 
 private:
+    // --fill: once start-up is done, the developer's placing keys (a hundred, ten or one piece a
+    // frame) until that fraction of the level's pieces is placed.
+    std::optional<Key> placingKey() {
+        if (!web_.fill || fillDone_ || !session_->startupFinished()) return std::nullopt;
+        const LevelControl* lc = session_->mainControl().levelControl;
+        const PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
+        if (!puzzle) return std::nullopt;
+        if (fillLeft_ < 0)
+            fillLeft_ = static_cast<int>(std::lround(*web_.fill * static_cast<float>(puzzle->piciesGameList.size())));
+        const int step = fillLeft_ >= 100 ? 100 : fillLeft_ >= 10 ? 10 : fillLeft_ >= 1 ? 1 : 0;
+        if (step == 0) {
+            fillDone_ = true;
+            return std::nullopt;
+        }
+        fillLeft_ -= step;
+        return step == 100 ? Key::Digit6 : step == 10 ? Key::Digit7 : Key::Digit8;
+    }
+
     void updateNotice() {
         const std::vector<std::string>& all = session_->storeWarnings();
         if (all.size() <= noticeShown_) return;
@@ -238,6 +287,8 @@ private:
     std::uint64_t frames_ = 0;
     bool paused_ = false;
     bool failed_ = false;
+    int fillLeft_ = -1;
+    bool fillDone_ = false;
 };
 
 WebGame* game = nullptr;

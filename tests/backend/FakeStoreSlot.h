@@ -17,6 +17,8 @@ struct SlotShared {
     std::string writeError;  // set: writes fail with it
     std::string asideError;  // set: keeping aside fails with it
     int writes = 0;
+    int owner = 0;  // the claim of the newest store
+    int claims = 0;
 };
 
 class FakeStoreSlot : public StoreSlot {
@@ -46,11 +48,14 @@ public:
         s_->aside.push_back(text);
         return true;
     }
+    void claim() override { s_->owner = mine_ = ++s_->claims; }
+    bool stillClaimed() override { return s_->owner == mine_; }
     std::string where() const override { return "slot"; }
     std::string asideWhere() const override { return "slot.damaged"; }
 
 private:
     std::shared_ptr<SlotShared> s_;
+    int mine_ = 0;
 };
 
 }  // namespace pel::test

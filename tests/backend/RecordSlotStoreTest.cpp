@@ -80,12 +80,13 @@ TEST(RecordSlotStore, ACommitIsOneWriteSoAClosedTabKeepsTheLastWholeFrame) {
     store->setInt("gold", 30);
     store->setInt("workers", 2);
     EXPECT_TRUE(store->hasPendingWrites());
-    auto afterCrash = reopen(slot);
+    // What a new page finds in the slot as the tab died (a copy: the old store goes on below).
+    auto afterCrash = reopen(std::make_shared<SlotShared>(*slot));
     EXPECT_EQ(afterCrash->getInt("gold"), 10);
     EXPECT_EQ(afterCrash->getInt("workers"), 1);
     store->commit();
     EXPECT_EQ(slot->writes, 2);
-    auto afterCommit = reopen(slot);
+    auto afterCommit = reopen(std::make_shared<SlotShared>(*slot));
     EXPECT_EQ(afterCommit->getInt("gold"), 30);
     EXPECT_EQ(afterCommit->getInt("workers"), 2);
     store->deleteAll();
@@ -196,6 +197,26 @@ TEST(RecordSlotStore, RefusedStoragePlaysFromMemoryAndSaysSoOnce) {
         slot->writeError.clear();
         EXPECT_EQ(reopen(slot)->getInt("gold"), 5);
     }
+}
+
+TEST(RecordSlotStore, ANewerPageOfTheSameSaveTakesItOverAndTheOlderStopsWriting) {
+    auto slot = std::make_shared<SlotShared>();
+    std::vector<std::string> log;
+    auto older = reopen(slot, &log);
+    older->setInt("gold", 1);
+    older->commit();
+    auto newer = reopen(slot);
+    EXPECT_EQ(newer->getInt("gold"), 1);
+    older->setInt("gold", 2);
+    older->commit();
+    EXPECT_EQ(older->status().durability, PrefsStore::Durability::MemoryOnly);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("another tab"), std::string::npos);
+    EXPECT_EQ(older->getInt("gold"), 2);  // it plays on from memory
+    newer->setInt("gold", 5);
+    newer->commit();
+    EXPECT_EQ(reopen(slot)->getInt("gold"), 5);
+    EXPECT_EQ(slot->writes, 2);
 }
 
 }  // namespace

@@ -43,6 +43,15 @@ EM_JS(char*, pel_storage_set, (const char* key, const char* text), {
 
 EM_JS(double, pel_now_ms, (), { return Date.now(); });
 
+// A token no other page will draw: the time and a random part.
+EM_JS(char*, pel_page_token, (), {
+    var token = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
+    var size = lengthBytesUTF8(token) + 1;
+    var out = _malloc(size);
+    stringToUTF8(token, out, size);
+    return out;
+});
+
 std::string takeText(char* text) {
     std::string out = text ? text : "";
     std::free(text);
@@ -73,6 +82,20 @@ public:
         return set(aside_, text, error);
     }
 
+    void claim() override {
+        token_ = takeText(pel_page_token());
+        std::string ignored;
+        set(key_ + ".owner", token_, &ignored);  // without it the page still plays; it just cannot be told apart
+    }
+
+    bool stillClaimed() override {
+        int failed = 0;
+        char* text = pel_storage_get((key_ + ".owner").c_str(), &failed);
+        if (!text) return true;  // cleared: nobody else claims it
+        const std::string owner = takeText(text);
+        return failed || owner == token_;
+    }
+
     std::string where() const override { return "localStorage " + key_; }
     std::string asideWhere() const override { return "localStorage " + aside_; }
 
@@ -87,6 +110,7 @@ private:
 
     std::string key_;
     std::string aside_;
+    std::string token_;
 };
 
 }  // namespace

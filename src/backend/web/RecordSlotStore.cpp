@@ -143,6 +143,11 @@ std::optional<std::vector<PrefsStore::Entry>> RecordSlotStore::decode(std::strin
 
 RecordSlotStore::RecordSlotStore(std::unique_ptr<StoreSlot> slot, LogFn log) : slot_(std::move(slot)), log_(std::move(log)) {
     status_.durability = Durability::Saved;
+    open();
+    if (status_.durability == Durability::Saved) slot_->claim();
+}
+
+void RecordSlotStore::open() {
     std::string error;
     const std::optional<std::string> text = slot_->read(&error);
     if (!text) {
@@ -200,6 +205,14 @@ void RecordSlotStore::commit() {
     if (!pending_) return;
     if (status_.durability != Durability::Saved) {
         pending_ = false;  // nowhere to write: memory is all there is
+        return;
+    }
+    if (!slot_->stillClaimed()) {
+        // Two pages writing one slot would each undo the other's progress a frame at a time.
+        status_.durability = Durability::MemoryOnly;
+        status_.reason = "the game was opened in another tab, which keeps the progress now";
+        warn("prefs: " + status_.reason + "; this tab plays on without saving");
+        pending_ = false;
         return;
     }
     std::string error;

@@ -25,13 +25,19 @@ public:
     // Where the slot is, for the log ("localStorage pelmora.main.v1").
     virtual std::string where() const = 0;
     virtual std::string asideWhere() const = 0;
+    // Marks this store as the one that writes the slot. Another page of the game opening the same
+    // slot later takes it over: the newest page wins, since a page that crashed can release nothing.
+    virtual void claim() {}
+    // False once another page has claimed the slot since this one did.
+    virtual bool stillClaimed() { return true; }
 };
 
 // The preference store as one record in one slot. Writes go to memory at once; commit() writes
 // the whole store as one record, so the slot always holds exactly one committed frame: a tab
 // closed or crashed between two writes can lose the frame in progress, never mix two frames.
 // A record that does not read back (damaged, or not this game's) is kept aside and progress
-// starts over; a slot that cannot be read or written leaves the game playing from memory.
+// starts over; a slot that cannot be read or written, or that a newer page of the game has
+// claimed, leaves the game playing from memory.
 class RecordSlotStore final : public PrefsStore {
 public:
     using LogFn = std::function<void(std::string_view)>;
@@ -54,6 +60,7 @@ public:
     static std::optional<std::vector<Entry>> decode(std::string_view text, std::string* why);
 
 private:
+    void open();
     void changed(bool did) { pending_ = pending_ || did; }
     void warn(const std::string& line);
 

@@ -86,7 +86,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-    self(user)->queue(WebCanvas::Event{e->hidden ? WebCanvas::Event::Kind::Hidden : WebCanvas::Event::Kind::Visible});
+    self(user)->shown(!e->hidden);
     return EM_FALSE;
 }
 
@@ -224,8 +224,6 @@ void WebCanvas::pollEvents(Input& input, const TapOffer& offerTap, PageEvents& o
             input.pressKey(static_cast<Key>(e.key));
             break;
         case K::KeyUp: input.releaseKey(static_cast<Key>(e.key)); break;
-        case K::Visible: out.visible = true; break;
-        case K::Hidden: out.visible = false; break;
         }
     }
     events_.clear();

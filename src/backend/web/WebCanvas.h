@@ -15,7 +15,6 @@ class Input;
 // What the page asks of the game after a round of events; input itself goes straight to Input.
 struct PageEvents {
     bool resized = false;
-    std::optional<bool> visible;  // the latest change this round (visibilitychange, pagehide, pageshow)
     bool gesture = false;         // a tap, click or key: the moment a browser lets audio start
 };
 
@@ -35,10 +34,16 @@ public:
     Vec2 cssSize() const { return css_; }
     std::string glDescription() const { return glDescription_; }
     void pollEvents(Input& input, const TapOffer& offerTap, PageEvents& out);
+    // Called at once when the page is hidden or shown again: a hidden tab gets no more frames, so
+    // this cannot wait for the next poll.
+    void setShownListener(std::function<void(bool shown)> listener) { shownListener_ = std::move(listener); }
+    void shown(bool isShown) {
+        if (shownListener_) shownListener_(isShown);
+    }
 
     // Called by the html5 callbacks; public for them only.
     struct Event {
-        enum class Kind { FingerDown, FingerMove, FingerUp, MouseDown, MouseMove, MouseUp, Wheel, KeyDown, KeyUp, Visible, Hidden };
+        enum class Kind { FingerDown, FingerMove, FingerUp, MouseDown, MouseMove, MouseUp, Wheel, KeyDown, KeyUp };
         Kind kind;
         std::int64_t id = 0;  // finger
         Vec2 css{0.f};        // CSS pixels from the canvas's top left
@@ -57,6 +62,7 @@ private:
     Vec2 css_{0.f}, drawable_{0.f};
     std::string glDescription_;
     std::vector<Event> events_;
+    std::function<void(bool)> shownListener_;
     struct Finger {
         std::int64_t id;
         Vec2 pixels;
