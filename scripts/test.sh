@@ -50,7 +50,7 @@ elif [ "$web_status" -ne 0 ]; then
   echo "scripts/web-build.sh failed ($web_status)" >&2
   exit "$web_status"
 else
-  NODE_PATH=/usr/share/nodejs ctest --preset web -j "$jobs" --timeout 600
+  NODE_PATH=/usr/share/nodejs ctest --test-dir build/web -j "$jobs" --timeout 600 --output-on-failure
   set +e
   scripts/web-browser-test.sh "$site"
   browser_status=$?
