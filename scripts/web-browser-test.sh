@@ -36,4 +36,4 @@ if [ "$figures" -eq 1 ]; then
   PELMORA_SITE="$site" PELMORA_CHROMIUM="$chromium" exec node figures.mjs "$@"
 fi
 PELMORA_SITE="$site" PELMORA_CHROMIUM="$chromium" PELMORA_SHOTS="$work/shots" \
-  timeout 1800 node --test --test-reporter=spec --test-concurrency=1 browser.test.mjs
+  timeout 1800 node --test --test-reporter=spec --test-concurrency=1 serve.test.mjs browser.test.mjs

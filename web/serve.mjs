@@ -5,7 +5,7 @@
 //   node serve.mjs SITE_DIR [--port N] [--host ADDRESS]...
 // Prints "serving http://HOST:PORT/" for each address once it listens (port 0 picks a free one).
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, realpath, stat } from 'node:fs/promises';
 import { extname, resolve, sep } from 'node:path';
 import { brotliCompressSync, gzipSync, constants as zlib } from 'node:zlib';
 
@@ -78,6 +78,7 @@ function pickEncoding(header, type) {
 
 export function startServer({ root, port = 0, hosts = ['127.0.0.1'], log = () => {} }) {
   const site = resolve(root);
+  let siteReal = site;
   const handler = async (req, res) => {
     const fail = (status, text) => {
       res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store' });
@@ -98,7 +99,10 @@ export function startServer({ root, port = 0, hosts = ['127.0.0.1'], log = () =>
     if (file.slice(site.length).split(sep).some((part) => part.startsWith('.'))) return fail(404, 'not found');
     let info;
     try {
-      info = await stat(file);
+      // A link inside the site may point anywhere: what it reaches must be inside too.
+      const real = await realpath(file);
+      if (!real.startsWith(siteReal + sep)) return fail(404, 'not found');
+      info = await stat(real);
     } catch {
       return fail(404, 'not found');
     }
@@ -139,18 +143,31 @@ export function startServer({ root, port = 0, hosts = ['127.0.0.1'], log = () =>
       res.end();
     });
   }));
-  return Promise.all(servers.map((server, i) => new Promise((ok, fail) => {
+  // One after the other: every address shares the first one's port (a free one when 0 was asked).
+  const listen = (server, host, wanted) => new Promise((ok, fail) => {
     server.once('error', fail);
-    // Every address shares the first one's port (a free one when 0 was asked).
-    const wanted = i === 0 ? port : servers[0].address().port;
-    server.listen(wanted, hosts[i], () => ok(server));
-  }))).then((list) => {
-    return {
-      port: list[0].address().port,
-      urls: hosts.map((host) => `http://${host.includes(':') ? `[${host}]` : host}:${list[0].address().port}/`),
-      close: () => Promise.all(list.map((s) => new Promise((ok) => { s.closeAllConnections?.(); s.close(ok); }))),
-    };
+    server.listen(wanted, host, () => ok(server));
   });
+  return (async () => {
+    siteReal = await realpath(site);
+    const closeAll = () => Promise.all(servers.map((s) => new Promise((ok) => {
+      s.closeAllConnections?.();
+      s.close(() => ok());
+    })));
+    try {
+      await listen(servers[0], hosts[0], port);
+      for (let i = 1; i < servers.length; ++i) await listen(servers[i], hosts[i], servers[0].address().port);
+    } catch (error) {
+      await closeAll();
+      throw error;
+    }
+    const bound = servers[0].address().port;
+    return {
+      port: bound,
+      urls: hosts.map((host) => `http://${host.includes(':') ? `[${host}]` : host}:${bound}/`),
+      close: closeAll,
+    };
+  })();
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === resolve(new URL(import.meta.url).pathname)) {
