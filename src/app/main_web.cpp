@@ -152,6 +152,7 @@ public:
         updateNotice();
         overlay_->advance(static_cast<float>(dt));
         draw();
+        placeButtons();
         ++frames_;
         cpuFrameMs_ = emscripten_get_now() - t0;
     }
@@ -206,28 +207,45 @@ public:
         out += ",\"cpuFrameMs\":" + std::string(ms);
         out += ",\"store\":\"" + std::string(store) + "\",\"buttons\":{";
         bool first = true;
-        const auto button = [&](const char* name, UiElement* e) {
-            if (!e || !e->isShown()) return;
-            const UiRect r = e->screenRect();
-            const Vec2 drawable = canvas_->drawableSize(), css = canvas_->cssSize();
-            const float s = drawable.x > 0.f ? css.x / drawable.x : 1.f;
+        const Vec2 drawable = canvas_->drawableSize(), css = canvas_->cssSize();
+        const float s = drawable.x > 0.f ? css.x / drawable.x : 1.f;
+        for (const ButtonPlace& b : buttons_) {
+            if (!b.steady) continue;
+            const UiRect& r = b.rect;
             char text[160];
-            std::snprintf(text, sizeof text, "%s\"%s\":[%.1f,%.1f,%.1f,%.1f]", first ? "" : ",", name, r.min.x * s,
+            std::snprintf(text, sizeof text, "%s\"%s\":[%.1f,%.1f,%.1f,%.1f]", first ? "" : ",", b.name, r.min.x * s,
                           (drawable.y - r.min.y - r.size.y) * s, r.size.x * s, r.size.y * s);
             out += text;
             first = false;
-        };
-        SceneNode& root = session_->engine().scene().root();
-        button("worker", findButton(root, "PanelGame.buttonPropertis_ClickedIndex", 0));
-        button("capacity", findButton(root, "PanelGame.buttonPropertis_ClickedIndex", 1));
-        button("speed", findButton(root, "PanelGame.buttonPropertis_ClickedIndex", 2));
-        button("machine", findButton(root, "PanelGame.buttonPropertis_ClickedIndex", 3));
-        button("next", next);
+        }
         out += "}}";
         return out;
     }
 
 private:
+    struct ButtonPlace {
+        const char* name;
+        const char* handler;
+        int index;
+        UiRect rect;
+        bool steady = false;  // shown, wholly on the canvas, and where it was the frame before
+    };
+
+    // The buttons a test taps, after each frame: one still sliding in or out is left out.
+    void placeButtons() {
+        SceneNode& root = session_->engine().scene().root();
+        const Vec2 drawable = canvas_->drawableSize();
+        for (ButtonPlace& b : buttons_) {
+            UiElement* e = findButton(root, b.handler, b.index);
+            const bool shown = e && e->isShown();
+            const UiRect r = shown ? e->screenRect() : UiRect{};
+            const bool inside = shown && r.min.x >= 0.f && r.min.y >= 0.f && r.max().x <= drawable.x &&
+                                r.max().y <= drawable.y;
+            b.steady = inside && r.min == b.rect.min && r.size == b.rect.size;
+            b.rect = r;
+        }
+    }
+
     // --fill: once start-up is done, the developer's placing keys (a hundred, ten or one piece a
     // frame) until that fraction of the level's pieces is placed.
     std::optional<Key> placingKey() {
@@ -288,6 +306,11 @@ private:
     bool paused_ = false;
     bool failed_ = false;
     int fillLeft_ = -1;
+    std::vector<ButtonPlace> buttons_{{"worker", "PanelGame.buttonPropertis_ClickedIndex", 0, {}},
+                                      {"capacity", "PanelGame.buttonPropertis_ClickedIndex", 1, {}},
+                                      {"speed", "PanelGame.buttonPropertis_ClickedIndex", 2, {}},
+                                      {"machine", "PanelGame.buttonPropertis_ClickedIndex", 3, {}},
+                                      {"next", "PanelGame.buttonClickedIndex", 5, {}}};
     bool fillDone_ = false;
 };
 

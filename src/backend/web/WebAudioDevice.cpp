@@ -63,6 +63,23 @@ void WebAudioDevice::unlock() { pel_audio_unlock(); }
 
 void WebAudioDevice::play(std::string_view clip) {
     if (!pel_audio_started()) return;  // no gesture yet: the browser would not play it
+    if (!decodedAll_) {
+        // Every clip at the first sound, so later ones are ready when asked for (decoding is
+        // asynchronous, and this first one may come a moment late).
+        decodedAll_ = true;
+        for (const auto& root : roots_) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(root / "sounds", ec)) {
+                if (entry.path().extension() != ".wav") continue;
+                const std::string other = "sounds/" + entry.path().stem().string();
+                std::ifstream in(entry.path(), std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                if (!pel_audio_known(other.c_str()) && !bytes.empty())
+                    pel_audio_decode(other.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     static_cast<int>(bytes.size()));
+            }
+        }
+    }
     const std::string name(clip);
     if (!pel_audio_known(name.c_str())) {
         for (const auto& root : roots_) {

@@ -25,6 +25,7 @@ protected:
 private:
     std::vector<std::filesystem::path> roots_;
     Log& log_;
+    bool decodedAll_ = false;
 };
 
 }  // namespace pel
