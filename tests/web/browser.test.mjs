@@ -141,6 +141,20 @@ describe('offline', () => {
   });
 });
 
+describe('home screen', () => {
+  test('Chromium finds the page installable: manifest, icons and service worker', kShort, async () => {
+    const page = await openPage(browser, `${origin}?store=install`);
+    await waitForState(page, playing, { what: 'play' });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const session = await page.createCDPSession();
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    await page.close();
+  });
+});
+
 describe('missing features', () => {
   const cases = [
     { reason: 'webgl2', words: /WebGL 2/, hide: () => {
