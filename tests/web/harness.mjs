@@ -107,7 +107,14 @@ export async function tapButton(page, s, name) {
 export async function hold(page, x, y, ms) {
   await page.touchscreen.touchStart(x, y);
   await sleep(ms);
-  await page.touchscreen.touchEnd();
+  try {
+    await page.touchscreen.touchEnd();
+  } catch (error) {
+    // Chromium once answered a lift with "Internal error" under load; the finger must not stay down.
+    if (!/Internal error/.test(error.message)) throw error;
+    await sleep(100);
+    await page.touchscreen.touchEnd();
+  }
 }
 
 // The colour on screen at a point (CSS pixels), read from a screenshot of the composited page.
