@@ -93,8 +93,9 @@ describe('saves', () => {
     let s = await waitForState(page, playing, { what: 'play' });
     let hires = 0;
     for (let round = 0; round < kCrashRounds; ++round) {
-      // A hire when the gold allows one, then the crash a varying number of frames later.
-      await tapButton(page, s, 'worker');
+      // A hire when the gold allows one (the button stands still), then the crash a varying number
+      // of frames later.
+      if (s.buttons && s.buttons.worker) await tapButton(page, s, 'worker');
       s = await framesAfter(page, s, 1 + (round % 4));
       const seen = s;
       const session = await page.createCDPSession();
