@@ -1,6 +1,6 @@
 // Figures of the browser build, measured in headless Chromium (SwiftShader) on loopback; a benchmark,
 // not a test: nothing here fails on a number, it prints them beside their goals.
-//   PELMORA_SITE=build/web/site node figures.mjs [--soak-minutes M] [--runs N] [--frames N]
+//   PELMORA_SITE=build/web/site node figures.mjs [--soak-minutes M] [--clock-rate R] [--runs N] [--frames N]
 // The bundle sizes (raw, gzip -9, brotli 11), navigation to the first frame of play (cold, and
 // again from the service worker), frame times at level 0 and at a half-placed 47 x 47 level, and the
 // wasm memory after the bot has played up to 20 levels (or the minutes given, whichever comes first).
@@ -8,7 +8,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync, brotliCompressSync, constants as zlib } from 'node:zlib';
 import { availableParallelism } from 'node:os';
-import { launch, openPage, phone, playing, serve, sleep, state, waitForState } from './harness.mjs';
+import { launch, phone, playing, serve, sleep, state, waitForState } from './harness.mjs';
 
 const site = process.env.PELMORA_SITE;
 const option = (name, fallback) => {
@@ -22,6 +22,9 @@ const option = (name, fallback) => {
   return value;
 };
 const soakMinutes = option('--soak-minutes', 10);
+// The bot's clock runs this many times faster than the wall's for the memory figure, so 20 levels
+// fit in minutes; the game clamps a frame's step to a quarter second, so beyond 15 it gains nothing.
+const clockRate = Math.min(15, Math.max(1, option('--clock-rate', 12)));
 const runs = Math.max(1, Math.round(option('--runs', 5)));
 const frames = Math.max(10, Math.round(option('--frames', 600)));
 // The 47 x 47 entry of the catalogue.
@@ -117,8 +120,15 @@ async function frameTimes(browser, origin, viewport, label, query, goal) {
 }
 
 async function memory(browser, origin, viewport) {
-  console.log(`\n## Wasm memory while the bot plays (up to 20 levels or ${soakMinutes} min)`);
-  const page = await openPage(browser, `${origin}?autoplay&store=figures-soak`, viewport);
+  console.log(`\n## Wasm memory while the bot plays (up to 20 levels or ${soakMinutes} min, its clock at ${clockRate}x)`);
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument((rate) => {
+    const real = performance.now.bind(performance);
+    const start = real();
+    performance.now = () => start + (real() - start) * rate;
+  }, clockRate);
+  await page.goto(`${origin}?autoplay&store=figures-soak`, { waitUntil: 'load' });
   let s = await waitForState(page, playing, { timeoutMs: 60000, what: 'the bot' });
   const heap = () => page.evaluate(() => {
     const M = window.Module;
