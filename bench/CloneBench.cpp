@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 
 using namespace pel;
@@ -9,7 +9,7 @@ using namespace pel;
 static SceneNode& makeTemplate(Scene& scene) {
     SceneNode& root = scene.createNode("PicieTemplate");
     root.setActive(false);
-    root.addComponent<Renderer>();
+    root.addComponent<MeshRenderer>();
     for (const char* name : {"Model", "Catch", "Shadow", "Top"}) scene.createNode(name, &root);
     scene.createNode("Inner", root.find("Model"));
     return root;

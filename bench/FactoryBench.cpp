@@ -17,7 +17,7 @@
 #include "factory/WorkerPC.h"
 #include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelControl.h"
-#include "platform/base/Key.h"
+#include "platform/input/Key.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"

@@ -19,14 +19,14 @@
 
 #include "app/GameSession.h"
 #include "app/SessionView.h"
-#include "backend/SdlWindow.h"
+#include "backend/window/SdlWindow.h"
 #include "camera/ZBCamera.h"
 #include "core/GameJson.h"
 #include "core/MainControl.h"
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
 #include "puzzle/PuzzlePC.h"
-#include "platform/base/Key.h"
+#include "platform/input/Key.h"
 #include "platform/engine/Engine.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/scene/Camera.h"
@@ -200,7 +200,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         const double windowMs = msSince(t0);
         auto session = makeSession(-1);
         session->setScreenSize(screen.window().drawableSize());
-        session->start(false);
+        session->startScene();
         screen.draw(*session);
         state.counters["first_frame_in_process_ms"] = msSince(t0);
         state.counters["process_start_to_first_frame_ms"] = processAgeMs();

@@ -16,7 +16,7 @@
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
 #include "platform/anim/Animator.h"
-#include "platform/base/Key.h"
+#include "platform/input/Key.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/RecordJson.h"
 #include "puzzle/PuzzlePC.h"

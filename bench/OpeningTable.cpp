@@ -15,7 +15,7 @@
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
 #include "level/LevelProperties.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/engine/Engine.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"

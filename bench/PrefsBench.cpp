@@ -10,7 +10,7 @@
 #include "core/GameJson.h"
 #include "core/ZbPrefs.h"
 #include "level/JsonLevelPuzzleSave.h"
-#include "backend/SqlitePrefsStore.h"
+#include "backend/store/SqlitePrefsStore.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/store/RecordJson.h"

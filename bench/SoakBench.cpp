@@ -24,7 +24,7 @@
 #include "app/GameSession.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
-#include "platform/base/Key.h"
+#include "platform/input/Key.h"
 #include "platform/base/SmallPool.h"
 #include "platform/engine/Engine.h"
 

@@ -21,7 +21,7 @@
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/SessionView.h"
-#include "backend/SdlWindow.h"
+#include "backend/window/SdlWindow.h"
 #include "core/MainControl.h"
 #include "platform/engine/Engine.h"
 
@@ -61,7 +61,7 @@ void windowSoak(benchmark::State& state, int minutes) {
     options.vsync = false;  // paced below, as the window game paces a display without vsync
     std::string why;
     std::unique_ptr<SdlWindow> window = SdlWindow::open(options, &why);
-    std::unique_ptr<SessionView> view = window ? SessionView::over(std::move(window), &why) : nullptr;
+    std::unique_ptr<SessionView> view = window ? SessionView::inWindow(std::move(window), &why) : nullptr;
     if (!view) {
         state.SkipWithError(("no window, window soak skipped: " + why).c_str());
         for (auto _ : state) {

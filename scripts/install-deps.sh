@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the game need. `--tests` adds those only the tests use
-# (a PostgreSQL server and a browser for the report server's tests, clang for its sanitizer run), `--fuzz` clang and its fuzzer
+# (a PostgreSQL server and a browser for the report server's tests, clang for the sanitizer runs), `--fuzz` clang and its fuzzer
 # runtime (the fuzz preset). Idempotent and silent when everything is present already.
 set -euo pipefail
 
@@ -14,7 +14,7 @@ packages=(
 # A player's build needs no database server, browser or second compiler.
 for flag in "$@"; do
   case "$flag" in
-    --tests) packages+=(postgresql chromium clang libclang-rt-14-dev) ;;  # clang: the ubsan-clang run
+    --tests) packages+=(postgresql chromium clang libclang-rt-14-dev) ;;  # clang: the sanitizer runs
     --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $flag" >&2; exit 2 ;;
   esac

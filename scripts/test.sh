@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite, once in release and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then checks that the headless play script prints answers only.
+# Builds and runs the whole test suite, once in release and once with clang under AddressSanitizer
+# and UndefinedBehaviorSanitizer (float-cast-overflow and implicit-conversion included), then
+# checks that the headless play script prints answers only.
+#   scripts/test.sh [--full]   --full adds the suite once more under UBSan alone, with gcc's
+#                              sanitizer build beside it
 set -euo pipefail
 cd "$(dirname "$0")/.."
+full=0
+case "${1:-}" in
+  --full) full=1 ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--full]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh --tests
 jobs=$(nproc)
 for preset in release asan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build "build/$preset" -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 600
+  ctest --preset "$preset" -j "$jobs" --timeout 600  # the asan preset sets ASAN_OPTIONS and UBSAN_OPTIONS
 done
 # Callers read the driver's answers from the play script's standard output, so nothing of the
 # install or the build may land there.
@@ -31,12 +39,16 @@ echo "== tsan (threaded tests)"
 cmake --preset tsan >/dev/null
 cmake --build build/tsan -j "$jobs" --target pelmora_audio_tests pelmora_http_tests pelmora_paint
 ctest --preset tsan -j "$jobs" --timeout 600  # the preset picks those tests and sets TSAN_OPTIONS
-# The whole suite once more with clang's UndefinedBehaviorSanitizer, float-cast-overflow and
-# implicit-conversion added; the preset sets UBSAN_OPTIONS (a finding stops its test).
-echo "== ubsan-clang"
-cmake --preset ubsan-clang >/dev/null
-cmake --build build/ubsan-clang -j "$jobs"
-ctest --preset ubsan-clang -j "$jobs" --timeout 600
+# With --full, the whole suite once more under clang's UndefinedBehaviorSanitizer alone (no ASan
+# to change the layout) and under gcc's ASan+UBSan; the presets set the options.
+if [ "$full" = 1 ]; then
+  for preset in ubsan-clang asan-gcc; do
+    echo "== $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build "build/$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs" --timeout 600
+  done
+fi
 # The browser build: the suite built with em++ under node, then the page in headless Chromium.
 # Skipped, and said so, where emscripten cannot be installed (no root, no Debian archive).
 echo "== web"

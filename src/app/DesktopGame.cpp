@@ -9,18 +9,18 @@
 #include <thread>
 
 #include "app/AssetRoot.h"
-#include "app/Autoplay.h"
 #include "app/ConsoleOut.h"
 #include "app/PictureOption.h"
 #include "app/QuitSignals.h"
+#include "app/SessionRunner.h"
 #include "app/SessionView.h"
 #include "app/WindowOverlay.h"
 #include "app/WindowPresence.h"
-#include "backend/SdlAudioDevice.h"
-#include "backend/SdlWindow.h"
+#include "backend/audio/SdlAudioDevice.h"
+#include "backend/window/SdlWindow.h"
 #include "core/MainControl.h"
 #include "level/LevelControl.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/resource/ImageCodec.h"
 #include "render/GlRenderer.h"
@@ -131,7 +131,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         if (noWindow) *noWindow = why;
         return kNoWindow;
     }
-    std::unique_ptr<SessionView> view = SessionView::over(std::move(opened), &why);
+    std::unique_ptr<SessionView> view = SessionView::inWindow(std::move(opened), &why);
     if (!view) {
         std::fprintf(stderr, "pelmora: %s\n", why.c_str());
         return 1;
@@ -146,10 +146,15 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     windowGame.interstitialCard = true;
     // Sound only with a window; without a sound device the log says so once and the game is silent.
     windowGame.makeAudioDevice = [](Log& log) { return openAudioOrSilent({assetRoot()}, log); };
+    windowGame.awayPays = !screenshotRun;
     GameSession session(windowGame);
     if (!chooseCommandLinePicture(session, desktop.picture)) return 2;
+    if (desktop.awaySeconds) session.payAwayAtStart(*desktop.awaySeconds);
     session.setScreenSize(window->drawableSize());
-    Autoplay bot(session);
+    // The window runs start-up in its own frames, and the bot waits for it; the screenshot run has
+    // started up before its first frame.
+    SessionRunner runner(session, !screenshotRun);
+    runner.setBot(desktop.autoplay);
     const auto tapOffer = [&session](Vec2 pixels) { return session.tapInterface(pixels).taken(); };
     WindowOverlay overlay([&font](std::string_view text, float pixels) { return font.lineWidth(text, pixels); });
     StoreNotice notice;
@@ -163,8 +168,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
             pushScripted(*window, script.take(f));
             WindowEvents events;
             window->pollEvents(session.engine().input(), tapOffer, events);
-            session.step(static_cast<float>(kFixedFrameSeconds));
-            if (desktop.autoplay) bot.afterFrame();
+            runner.frame(static_cast<float>(kFixedFrameSeconds));
             notice.update(session, *window, overlay);
             overlay.advance(static_cast<float>(kFixedFrameSeconds));
         }
@@ -195,7 +199,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
     }
 
     // The loading cover shows from the first frame: start-up runs in the loop's own frames.
-    session.start(false);
+    session.startScene();
     printOut("pelmora: playing in a window (%s); close it to save and quit\n", window->glDescription().c_str());
     std::fflush(stdout);
     bool limiter = !window->vsync();
@@ -221,8 +225,7 @@ int playInWindow(const GameOptions& options, const DesktopOptions& desktop, std:
         const auto now = Clock::now();
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
         last = now;
-        session.step(static_cast<float>(dt));
-        if (desktop.autoplay && session.startupFinished()) bot.afterFrame();
+        runner.frame(static_cast<float>(dt));
         notice.update(session, *window, overlay);
         if (!minimised) {
             played += dt;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ struct DesktopOptions {
     bool allowOffscreen = false;
     int windowWidth = 540;  // points
     int windowHeight = 960;
+    // The time away the start pays for, in place of the stored stamp's (--dev --away). Time away
+    // pays in a window played by hand; a screenshot run pays it only when given this.
+    std::optional<std::int64_t> awaySeconds;
 };
 
 // The exit status of playInWindow when no window could be opened; the caller plays headless.

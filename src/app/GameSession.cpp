@@ -3,7 +3,8 @@
 #include <chrono>
 
 #include "app/AssetRoot.h"
-#include "app/HostDeviceInfo.h"
+#include "app/AwayTime.h"
+#include "backend/device/HostDeviceInfo.h"
 #include "app/ServiceSettingsFile.h"
 #include "services/ZBInternetSend.h"
 #include "content/GameScene.h"
@@ -15,7 +16,7 @@
 #include "level/LevelControl.h"
 #include "services/ZBAds.h"
 #if !defined(__EMSCRIPTEN__)
-#include "backend/SqlitePrefsStore.h"
+#include "backend/store/SqlitePrefsStore.h"
 #endif
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
@@ -50,6 +51,31 @@ UiElement* findButton(SceneNode& node, std::string_view handler, int index) {
 
 }  // namespace
 
+namespace {
+
+// The saved values at `path` in a memory store; the file is left as it is (and not made when
+// missing). Opened as the game would open it, so a damaged file reads as the game would read it.
+std::unique_ptr<MemoryPrefsStore> copyOfSavedProgress(const std::filesystem::path& path) {
+    auto copy = std::make_unique<MemoryPrefsStore>();
+    std::error_code ec;
+#if !defined(__EMSCRIPTEN__)  // the browser build has no SQLite file to copy
+    if (std::filesystem::is_regular_file(path, ec)) {
+        SqlitePrefsStore saved(path, [](std::string_view) {});
+        for (const PrefsStore::Entry& e : saved.entries()) {
+            if (e.isInt)
+                copy->setInt(e.key, e.intValue);
+            else
+                copy->setText(e.key, e.textValue);
+        }
+    }
+#endif
+    copy->commit();
+    copy->setVolatileReason("this run plays a copy of " + path.string() + " and writes nothing to it");
+    return copy;
+}
+
+}  // namespace
+
 GameSession::GameSession(const GameOptions& options) : options_(options) {
     // Read before anything is logged, so the markers are masked from the log's very first line.
     ServiceSettingsRead settings;
@@ -65,6 +91,8 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
         store = options_.makePrefsStore(warn);
     } else if (options_.prefsPath.empty() || !kSqliteStore) {
         store = std::make_unique<MemoryPrefsStore>();
+    } else if (options_.prefsCopyOnly) {
+        store = copyOfSavedProgress(options_.prefsPath);
     } else {
 #if !defined(__EMSCRIPTEN__)
         auto sqlite = std::make_unique<SqlitePrefsStore>(options_.prefsPath, warn);
@@ -98,6 +126,16 @@ GameSession::GameSession(const GameOptions& options) : options_(options) {
     canvas_ = UiCanvas::of(mainControl_->pm->node());
     if (options_.interstitialCard)
         engine_->setAdService(std::make_unique<InterstitialCard>(*engine_, mainControl_->pm->node()));
+    if (options_.awayPays) away_ = std::make_unique<AwayTime>(*this, wallClock());
+}
+
+std::function<std::int64_t()> GameSession::wallClock() const {
+    return options_.wallClock ? options_.wallClock : std::function<std::int64_t()>(epochSecondsNow);
+}
+
+void GameSession::payAwayAtStart(std::int64_t seconds) {
+    if (!away_) away_ = std::make_unique<AwayTime>(*this, wallClock());
+    away_->setAwayAtStart(seconds);
 }
 
 GameSession::~GameSession() = default;
@@ -128,14 +166,21 @@ void GameSession::applyServiceSettings(ServiceSettingsRead& read) {
         log.warn("server reports can only be switched on in developer mode; they stay off");
 }
 
-void GameSession::start(bool run) {
+void GameSession::startScene() {
     if (started_) return;
     started_ = true;
     mainControl_->onSceneStart();
-    if (!run) return;
+}
+
+void GameSession::start() {
+    if (started_) return;
+    startScene();
     for (int i = 0; i < kMaxStartFrames; ++i) {
         engine_->step(kStartFrameSeconds);
-        if (startupFinished()) return;
+        if (startupFinished()) {
+            if (away_) away_->afterFrame();
+            return;
+        }
     }
     engine_->log().error("start-up did not finish");
 }
@@ -146,10 +191,21 @@ bool GameSession::startupFinished() const {
     return mainControl_->isStartedUp() && coverGone;
 }
 
-void GameSession::step(float dtSeconds) { engine_->step(dtSeconds); }
-void GameSession::pause() { engine_->loop().pause(); }
-void GameSession::resume() { engine_->loop().resume(); }
+void GameSession::step(float dtSeconds) {
+    engine_->step(dtSeconds);
+    if (away_) away_->afterFrame();
+}
+void GameSession::pause() {
+    if (away_ && !engine_->loop().isPaused()) away_->beforePause();  // committed with the pause
+    engine_->loop().pause();
+}
+void GameSession::resume() {
+    const bool wasPaused = engine_->loop().isPaused() && !engine_->loop().isQuitting();
+    engine_->loop().resume();
+    if (away_ && wasPaused) away_->afterResume();
+}
 void GameSession::quit() {
+    if (away_ && !engine_->loop().isPaused()) away_->beforePause();
     engine_->loop().quit();
     engine_->prefs().finalCommit();  // the quit's own commit does not wait for a lock
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/base/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/store/PrefsStore.h"
@@ -19,12 +18,16 @@
 
 namespace pel {
 
+class AwayTime;
 class Engine;
 class MainControl;
 struct ServiceSettingsRead;
 
 struct GameOptions {
     std::filesystem::path prefsPath;      // empty: a store in memory only
+    // Plays a copy of the progress saved at prefsPath, kept in memory: the file is read (when it
+    // exists) and never written or created. For runs that only look, such as a screenshot.
+    bool prefsCopyOnly = false;
     std::optional<std::uint64_t> seed;    // none: seeded from the clock
     bool developerMode = false;           // the shortcuts that change the game
     int version = PELMORA_BUILD_VERSION;  // the build's version, at least 1
@@ -48,6 +51,11 @@ struct GameOptions {
     AdAccount adAccount;
     // The shell's sound output; none plays silently (headless, tests, no sound device).
     std::function<std::unique_ptr<AudioDevice>(Log&)> makeAudioDevice;
+    // Time away pays (the window game): the wall clock is stamped at pauses, and the start and a
+    // return from a pause let the crew play the time away. Off for the driver and the tests unless
+    // asked. The clock is seconds since 1970; none: the host's.
+    bool awayPays = false;
+    std::function<std::int64_t()> wallClock;
     // Makes the store where the shell keeps it (the browser's storage) in place of the SQLite file
     // at prefsPath; the store tells its warnings to `warn`.
     using StoreWarning = std::function<void(std::string_view)>;
@@ -67,10 +75,12 @@ public:
     MainControl& mainControl() { return *mainControl_; }
     const GameOptions& options() const { return options_; }
 
-    // Scene start: runs frames of 1/60 s until start-up has built the first level and the loading
-    // cover is gone. With run false only the scene start happens and no frame runs, so the caller
-    // steps through start-up itself (the cover is up until then). Does nothing the second time.
-    void start(bool run = true);
+    // Scene start, then frames of 1/60 s until start-up has built the first level and the loading
+    // cover is gone. Does nothing the second time.
+    void start();
+    // Only the scene start: no frame runs, so the caller steps through start-up itself (the
+    // cover is up until then). Does nothing the second time.
+    void startScene();
     bool started() const { return started_; }
     // Start-up has built the first level and the loading cover is gone.
     bool startupFinished() const;
@@ -79,6 +89,12 @@ public:
     void pause();
     void resume();
     void quit();
+
+    // Pays `seconds` of time away once start-up is over, in place of what the stored stamp says
+    // (switching time away on for this session). Call before start.
+    void payAwayAtStart(std::int64_t seconds);
+    // Null while time away is off for this session.
+    const AwayTime* away() const { return away_.get(); }
 
     // Taps the button bound to "<Class>.<method>" with `index`, as a finger would: a hidden or
     // disabled button does nothing. False, with the reason, when nothing was tapped.
@@ -105,6 +121,7 @@ public:
     std::string saveSummary();
 
 private:
+    std::function<std::int64_t()> wallClock() const;
     // The settings file's values and warnings; its markers are already the log's secrets.
     void applyServiceSettings(ServiceSettingsRead& read);
 
@@ -114,6 +131,7 @@ private:
     std::unique_ptr<Engine> engine_;
     MainControl* mainControl_ = nullptr;
     UiCanvas* canvas_ = nullptr;
+    std::unique_ptr<AwayTime> away_;
     bool started_ = false;
 };
 

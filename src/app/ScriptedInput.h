@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/base/Key.h"
+#include "platform/input/Key.h"
 #include "platform/math/Math.h"
 
 namespace pel {

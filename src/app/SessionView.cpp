@@ -23,7 +23,7 @@ bool loadGameFont(FontAtlas& font) {
 
 }  // namespace
 
-std::unique_ptr<SessionView> SessionView::over(std::unique_ptr<SdlWindow> window, std::string* why) {
+std::unique_ptr<SessionView> SessionView::inWindow(std::unique_ptr<SdlWindow> window, std::string* why) {
     std::unique_ptr<SessionView> view(new SessionView());
     view->window_ = std::move(window);
     loadGameFont(view->font_);
@@ -38,7 +38,7 @@ std::unique_ptr<SessionView> SessionView::over(std::unique_ptr<SdlWindow> window
 std::unique_ptr<SessionView> SessionView::openOffscreen(const SdlWindow::Options& options, std::string* why) {
     if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::unique_ptr<SdlWindow> window = SdlWindow::open(options, why);
-    return window ? over(std::move(window), why) : nullptr;
+    return window ? inWindow(std::move(window), why) : nullptr;
 }
 
 void SessionView::draw(GameSession& session, const Decorate& decorate) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "app/HeadlessDriver.h"
-#include "backend/SdlWindow.h"
+#include "backend/window/SdlWindow.h"
+#include "render/FrameStats.h"
 #include "render/FontAtlas.h"
 #include "render/GlRenderer.h"
 
@@ -18,7 +18,7 @@ class SessionView {
 public:
     // The renderer, with the game's font, on a window already open; nothing, with the reason, when
     // its shaders do not build there.
-    static std::unique_ptr<SessionView> over(std::unique_ptr<SdlWindow> window, std::string* why);
+    static std::unique_ptr<SessionView> inWindow(std::unique_ptr<SdlWindow> window, std::string* why);
     // Opens the window first (SDL's offscreen driver unless SDL_VIDEODRIVER names another).
     static std::unique_ptr<SessionView> openOffscreen(const SdlWindow::Options& options, std::string* why);
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 
 namespace pel {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "backend/SdlWindow.h"
+#include "backend/window/SdlWindow.h"
 
 namespace pel {
 

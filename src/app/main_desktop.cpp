@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/BalanceRun.h"
 #include "app/ConsoleOut.h"
 #include "app/DesktopGame.h"
 #include "app/GameSession.h"
@@ -18,9 +19,10 @@
 #include "app/PictureOption.h"
 #include "app/ProgressBar.h"
 #include "app/QuitSignals.h"
+#include "app/SessionRunner.h"
 #include "app/SessionView.h"
-#include "backend/CurlHttpClient.h"
-#include "backend/SdlWindow.h"
+#include "backend/net/CurlHttpClient.h"
+#include "backend/window/SdlWindow.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
 #include "level/LevelControl.h"
@@ -34,6 +36,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxPlaySeconds = 86400.0;
 constexpr double kProgressEverySeconds = 30.0;
+constexpr std::int64_t kMaxAwaySeconds = 10LL * 365 * 86400;
 
 // $XDG_DATA_HOME/pelmora/prefs.db, else ~/.local/share/pelmora/prefs.db; empty (a store in memory)
 // when neither is known. XDG asks for relative values to be ignored.
@@ -120,7 +123,9 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
     const pel::LevelControl& lc = *mc.levelControl;
     // Nobody can tap the buttons without a window, so the bot plays: it buys upgrades as they become
     // affordable and moves on at each level end.
-    pel::Autoplay bot(session);
+    pel::SessionRunner runner(session);
+    runner.setBot(true);
+    const pel::Autoplay& bot = *runner.bot();
     pel::printOut("pelmora: the bot plays headless; level %d, picture \"%s\", %d x %d pieces\n",
                   mc.zbPrefs->gameJson.level, lc.currentJsonLevelPuzzle.puzzleName.c_str(),
                   lc.currentJsonLevelPuzzle.puzzleX, lc.currentJsonLevelPuzzle.puzzleY);
@@ -129,24 +134,62 @@ int play(const pel::GameOptions& gameOptions, double seconds, const std::string&
                       lc.chosenPicture().c_str());
     std::fflush(stdout);
 
-    const auto [whole, last] = pel::HeadlessDriver::splitFrames(seconds, kFrameSeconds);
+    const auto [whole, last] = pel::splitFrames(seconds, kFrameSeconds);
     const auto framesPerReport = static_cast<std::int64_t>(std::llround(kProgressEverySeconds / kFrameSeconds));
     std::int64_t f = 1;
     for (; f <= whole && pel::quitSignal() == 0; ++f) {
-        session.step(static_cast<float>(kFrameSeconds));
-        bot.afterFrame();
+        runner.frame(static_cast<float>(kFrameSeconds));
         if (f % framesPerReport == 0) printProgress(session, bot, static_cast<double>(f) * kFrameSeconds);
     }
     if (pel::quitSignal() != 0) {
         if ((f - 1) % framesPerReport != 0) printProgress(session, bot, static_cast<double>(f - 1) * kFrameSeconds);
     } else {
-        if (last > 0.0) session.step(static_cast<float>(last));
+        if (last > 0.0) runner.frame(static_cast<float>(last));
         if (whole % framesPerReport != 0 || last > 0.0) printProgress(session, bot, seconds);
     }
 
     session.pause();
     session.quit();
     pel::printOut("pelmora: paused and quit; %s\n", session.saveSummary().c_str());
+    return pel::leaveOnQuitSignal();
+}
+
+// The balance report: the catalogue's first `levels` levels played headless by `player`, written as
+// BASE.csv and BASE.svg (both checked before anything plays).
+int simulate(int levels, pel::BalancePlayer player, std::uint64_t seed, const std::string& base) {
+    const std::filesystem::path csvFile = base + ".csv", svgFile = base + ".svg";
+    for (const auto& file : {csvFile, svgFile})
+        if (const std::string why = pel::replaceableFileProblem(file); !why.empty()) {
+            std::fprintf(stderr, "pelmora: --out: %s\n", why.c_str());
+            return 2;
+        }
+    pel::printOut("pelmora: the %s plays catalogue levels 0 to %d (seed %llu)\n", pel::balancePlayerName(player),
+                  levels - 1, static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
+    pel::BalanceRun run;
+    run.count = levels;
+    run.player = player;
+    run.seed = seed;
+    run.onLevel = [levels](const pel::BalanceRow& r, int done) {
+        pel::printOut("pelmora: %s level %d, %s %dx%d %s %s: %s%.1f min, %d upgrades, %d gems\n",
+                      pel::progressBar(done, levels).c_str(), r.level, r.picture.c_str(), r.gridX, r.gridY,
+                      r.format.c_str(), r.shape.c_str(), r.finished ? "" : "given up after ", r.minutes, r.upgrades,
+                      r.gems);
+        std::fflush(stdout);
+    };
+    const std::vector<pel::BalanceRow> rows = run.play();
+    if (static_cast<int>(rows.size()) != levels) {
+        std::fprintf(stderr, "pelmora: --simulate: start-up did not finish\n");
+        return 1;
+    }
+    std::string error;
+    const std::string csv = pel::balanceCsv(rows), svg = pel::balanceSvg(rows, player);
+    if (!pel::writeFileReplacing(csvFile, std::vector<unsigned char>(csv.begin(), csv.end()), &error) ||
+        !pel::writeFileReplacing(svgFile, std::vector<unsigned char>(svg.begin(), svg.end()), &error)) {
+        std::fprintf(stderr, "pelmora: --simulate: %s\n", error.c_str());
+        return 1;
+    }
+    pel::printOut("pelmora: wrote %s and %s\n", csvFile.string().c_str(), svgFile.string().c_str());
     return pel::leaveOnQuitSignal();
 }
 
@@ -204,6 +247,14 @@ int main(int argc, char** argv) {
                                                : "must be a number of seconds from 0 to 86400, got " + text;
         },
         "SECONDS in [0 - 86400]");
+    const CLI::Validator awayText(
+        [](std::string& text) {
+            std::int64_t value = 0;
+            return wholeNumber(text, value) && value <= kMaxAwaySeconds
+                       ? std::string()
+                       : "must be whole seconds from 0 to " + std::to_string(kMaxAwaySeconds) + ", got " + text;
+        },
+        "");
     CLI::App app{"Pelmora: an idle puzzle factory. Plays in a window; without a display the bot plays headless."};
     bool headless = false;
     bool render = false;
@@ -217,6 +268,8 @@ int main(int argc, char** argv) {
     bool internetSend = false;
     std::vector<std::string> presses, taps, moves, touches;
     std::string windowSize;
+    std::string awayArg;
+    std::string simulateArg, playerArg = "bot", outArg = "balance";
     std::string serverURL;
     std::string settingsPath;
     auto* headlessFlag = app.add_flag("--headless", headless,
@@ -277,9 +330,28 @@ int main(int argc, char** argv) {
         ->excludes(headlessFlag);
     app.add_flag("--autoplay", autoplay, "In a window too, the bot plays: it buys upgrades and moves on at level ends")
         ->excludes(headlessFlag);
-    app.add_flag("--no-window", noWindow, "Play headless even when a display is there")
+    auto* noWindowFlag = app.add_flag("--no-window", noWindow, "Play headless even when a display is there")
+                             ->excludes(headlessFlag)
+                             ->excludes(screenshotOption);
+    app.add_option("--away", awayArg,
+                   "Developer mode, in a window: the start pays this many seconds away (0 to 315360000) in "
+                   "place of the time since the last pause")
+        ->check(awayText)
+        ->needs(devFlag)
         ->excludes(headlessFlag)
-        ->excludes(screenshotOption);
+        ->excludes(noWindowFlag);
+    auto* simulateOption =
+        app.add_option("--simulate", simulateArg,
+                       "Balance report: play catalogue levels 0 to LEVELS-1 headless (LEVELS 1 to 49) and write "
+                       "the table as --out's .csv and the chart as its .svg")
+            ->excludes(headlessFlag)
+            ->excludes(screenshotOption);
+    app.add_option("--player", playerArg,
+                   "With --simulate: bot (buys the moment it can), tapper (taps what it can pay every 10 s) or "
+                   "holder (the tapper, holding the screen between taps); default bot")
+        ->needs(simulateOption);
+    app.add_option("--out", outArg, "With --simulate: where the report goes, BASE.csv and BASE.svg (default balance)")
+        ->needs(simulateOption);
     app.add_option("--picture", picture,
                    "Picture of the next new level, by file name without .png: a built-in one or the player's own "
                    "from <data folder>/pelmora/puzzle_img/");
@@ -350,16 +422,37 @@ int main(int argc, char** argv) {
     if (internetSend) options.makeHttpClient = [] { return std::make_unique<pel::CurlHttpClient>(); };
     options.version = version;
     if (*seedOption) options.seed = seed;
-    if (*prefsOption)
+    if (*prefsOption) {
         options.prefsPath = prefsPath;
-    else if (!headless)
+    } else if (!headless) {
         options.prefsPath = defaultPrefsPath();
+        // A screenshot only looks: it starts from the player's progress and leaves the save as it was.
+        options.prefsCopyOnly = !screenshot.empty();
+    }
     // The player's own pictures: <data folder>/pelmora/puzzle_img/*.png, whatever --prefs says.
     if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
         options.extraAssetRoots.push_back(user.parent_path());
     if (!headless && options.prefsPath.empty())
         std::fprintf(stderr, "pelmora: neither XDG_DATA_HOME nor HOME is set; progress is kept in memory only\n");
 
+    if (!simulateArg.empty()) {
+        int levels = 0;
+        if (!wholeNumber(simulateArg, levels) || levels < 1 || levels > pel::BalanceRun::kMaxLevels) {
+            std::fprintf(stderr, "pelmora: --simulate must be a number of levels from 1 to %d, got \"%s\"\n",
+                         pel::BalanceRun::kMaxLevels, simulateArg.c_str());
+            return 2;
+        }
+        const std::optional<pel::BalancePlayer> player = pel::balancePlayerNamed(playerArg);
+        if (!player) {
+            std::fprintf(stderr, "pelmora: --player must be bot, tapper or holder, got \"%s\"\n", playerArg.c_str());
+            return 2;
+        }
+        if (outArg.empty()) {
+            std::fprintf(stderr, "pelmora: --out must name a file (without .csv or .svg)\n");
+            return 2;
+        }
+        return simulate(levels, *player, *seedOption ? seed : 1, outArg);
+    }
     if (headless) return drive(options, picture, render);
     if (!noWindow) {
         pel::DesktopOptions desktop;
@@ -372,6 +465,11 @@ int main(int argc, char** argv) {
         desktop.picture = picture;
         desktop.windowWidth = window.width;
         desktop.windowHeight = window.height;
+        if (!awayArg.empty()) {
+            std::int64_t away = 0;
+            wholeNumber(awayArg, away);
+            desktop.awaySeconds = away;
+        }
         if (const std::filesystem::path user = defaultPrefsPath(); !user.empty())
             desktop.dataFolder = user.parent_path();
         options.logSink = printProblem;

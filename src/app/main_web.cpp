@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -32,11 +33,12 @@
 #include "factory/LevelPC.h"
 #include "level/JsonLevelPuzzleSave.h"
 #include "level/LevelControl.h"
-#include "platform/base/Input.h"
-#include "platform/base/Key.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
+#include "platform/loop/FrameLoop.h"
 #include "platform/scene/Camera.h"
 #include "platform/store/JsonWriter.h"
 #include "platform/store/RecordJson.h"
@@ -128,7 +130,7 @@ public:
         overlay_ = std::make_unique<WindowOverlay>(
             [this](std::string_view text, float pixels) { return font_.lineWidth(text, pixels); });
         if (web.autoplay) bot_ = std::make_unique<Autoplay>(*session_);
-        session_->start(false);
+        session_->startScene();
         std::printf("pelmora: playing in the browser (%s)\n", canvas_->glDescription().c_str());
         last_ = emscripten_get_now();
     }
@@ -149,6 +151,7 @@ public:
         session_->step(static_cast<float>(dt));
         if (placing) session_->engine().input().releaseKey(*placing);
         if (bot_ && session_->startupFinished()) bot_->afterFrame();
+        saveProgressOfFrame();
         updateNotice();
         overlay_->advance(static_cast<float>(dt));
         draw();
@@ -223,6 +226,30 @@ public:
     }
 
 private:
+    // A tab can die with no event at all (a crashed renderer, a phone reclaiming memory), so the
+    // level in play is saved as leaving would save it at the end of every frame that moved the
+    // player's progress, not only at pause: through the game's own pause path, which knows
+    // when a level may be saved. The store commits it with the frame.
+    void saveProgressOfFrame() {
+        if (paused_ || !session_->startupFinished()) return;
+        MainControl& mc = session_->mainControl();
+        const LevelControl* lc = mc.levelControl;
+        const PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
+        const std::array<long long, 6> progress{
+            mc.zbPrefs ? mc.zbPrefs->gameJson.level : 0,
+            mc.zbPrefs ? mc.zbPrefs->gameJson.goldChain : 0,
+            mc.zbPrefs ? mc.zbPrefs->gameJson.gemCount : 0,
+            puzzle ? puzzle->completedPiciesCount : 0,
+            lc && lc->currentLevel ? static_cast<long long>(lc->currentLevel->currentWorkers.size()) : 0,
+            lc && lc->currentLevel ? static_cast<long long>(lc->currentLevel->currentMachines.size()) : 0};
+        if (progress == lastProgress_) return;
+        lastProgress_ = progress;
+        // The loop's own pause, not the session's: nobody is away, so no time away is stamped.
+        FrameLoop& loop = session_->engine().loop();
+        loop.pause();
+        loop.resume();
+    }
+
     struct ButtonPlace {
         const char* name;
         const char* handler;
@@ -306,6 +333,7 @@ private:
     bool paused_ = false;
     bool failed_ = false;
     int fillLeft_ = -1;
+    std::array<long long, 6> lastProgress_{};
     std::vector<ButtonPlace> buttons_{{"worker", "PanelGame.buttonPropertis_ClickedIndex", 0, {}},
                                       {"capacity", "PanelGame.buttonPropertis_ClickedIndex", 1, {}},
                                       {"speed", "PanelGame.buttonPropertis_ClickedIndex", 2, {}},

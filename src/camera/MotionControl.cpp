@@ -9,7 +9,7 @@
 #include "camera/CameraTypes.h"
 #include "camera/ZBCamera.h"
 #include "platform/scene/Camera.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneNode.h"
 

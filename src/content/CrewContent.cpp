@@ -13,7 +13,7 @@
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 
 namespace pel {
 
@@ -73,11 +73,11 @@ MachinePC& buildMachine(Scene& scene, SceneNode& pool, const char* name, const M
     root.setActive(false);
     auto& m = root.addComponent<MachinePC>();
     const SceneMeshes& meshes = SceneMeshes::shared();
-    auto& body = point(scene, "Body", root, Vec3(0.f)).addComponent<Renderer>();
+    auto& body = point(scene, "Body", root, Vec3(0.f)).addComponent<MeshRenderer>();
     body.mesh = &meshes.machineBody(isDouble);
     body.materials = {isDouble ? kTwinPaint : kPaint, kSteel, kStripe};
     m.movingMachinePart = &point(scene, "MovingPart", root, Vec3(0.f, 1.2f, 0.f));
-    auto& press = m.movingMachinePart->addComponent<Renderer>();
+    auto& press = m.movingMachinePart->addComponent<MeshRenderer>();
     press.mesh = &meshes.machinePress(isDouble);
     press.materials = {kPaint, kSteel, kStripe};
     m.emptyNode = &point(scene, "EmptyNode", root, Vec3(0.f));
@@ -106,7 +106,7 @@ WorkerPC& buildWorker(Scene& scene, SceneNode& pool, const char* name, bool isEx
         w.workerType = EnumWorkerType::Worker_Standart;
         SceneNode& body = point(scene, "Body", root, Vec3(0.f));
         body.setLocalScale(Vec3(kFigureScale));
-        w.materyelMesh = &body.addComponent<Renderer>();
+        w.materyelMesh = &body.addComponent<MeshRenderer>();
         w.materyelMesh->mesh = &SceneMeshes::shared().worker(SceneMeshes::Pose::Idle);
         w.materyelMesh->materials = {Material{}, kSkin, kHair};
         w.parentPicieNode = &point(scene, "PicieParent", root, Vec3(0.f, 1.1f, 0.5f) * kFigureScale);
@@ -120,7 +120,7 @@ WorkerPC& buildWorker(Scene& scene, SceneNode& pool, const char* name, bool isEx
     for (int i = 0; i < kExtraCharacterCount; ++i) {
         const ExtraCharacter& look = kExtraCharacters[static_cast<std::size_t>(i)];
         SceneNode& character = point(scene, ("Character" + std::to_string(i)).c_str(), characters, Vec3(0.f));
-        auto& figure = character.addComponent<Renderer>();
+        auto& figure = character.addComponent<MeshRenderer>();
         figure.mesh = &ExtraWorkerMeshes::shared().figure(i, SceneMeshes::Pose::Idle);
         figure.materials = {paint(look.body), kSkin, kHair, paint(look.gearColour)};
         const float s = look.size;

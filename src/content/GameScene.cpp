@@ -8,12 +8,14 @@
 #include "content/PuzzleContent.h"
 #include "content/meshes/SceneMeshes.h"
 #include "content/ui/AdminPanelLayout.h"
+#include "content/ui/AwayPanelLayout.h"
 #include "content/ui/InterfaceRoot.h"
 #include "content/ui/PlayGuideLayout.h"
 #include "content/ui/PictureChooserLayout.h"
 #include "content/ui/PanelGameLayout.h"
 #include "content/ui/OfferPanelLayout.h"
 #include "content/ui/RateUsLayout.h"
+#include "content/ui/SettingsPanelLayout.h"
 
 #include "camera/MotionControl.h"
 #include "camera/ZBCamera.h"
@@ -26,7 +28,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePC.h"
@@ -34,6 +36,7 @@
 #include "services/ZBInternetSend.h"
 #include "services/ZbSound.h"
 #include "services/ZbStatics.h"
+#include "services/ZbVibration.h"
 #include "ui/PanelGame.h"
 #include "ui/ZBRateUs.h"
 #include "ui/PanelMain.h"
@@ -60,19 +63,21 @@ void buildInterface(Scene& scene, MainControl& mc) {
     pm.parentGameGround = root.parentGameGround;
     auto& panelGame = pm.gameUI->addComponent<PanelGame>();
     pm.panelGame = &panelGame;
-    pm.gameEndUI = &buildPanelGameLayout(scene, root, panelGame);
-    buildOfferPanel(scene, canvas, mc);
-    ZBRateUs& rateUs = buildRateUsDialog(scene, canvas, mc);
+    pm.gameEndUI = &buildPanelGameLayout(root, panelGame);
+    buildOfferPanel(canvas, mc);
+    buildSettingsPanel(canvas, *pm.gameUI, mc);
+    ZBRateUs& rateUs = buildRateUsDialog(canvas, mc);
     rateUs.onHidden = [&panelGame] { panelGame.showWaitingOffers(); };
     rateUs.isOtherDialogOpen = [&pm] { return pm.workerExtraUI && pm.workerExtraUI->activeInHierarchy(); };
     buildAdminPanel(scene, canvas, mc);
-    PictureChooser& chooser = buildPictureChooser(scene, mc, canvas);
+    PictureChooser& chooser = buildPictureChooser(mc, canvas);
     panelGame.onPicturesButton = [&chooser] { chooser.openPictureChooser(); };
+    addAwayPanel(scene, canvas, mc);
 }
 
 // A surface around the puzzle: its own node and renderer, one material.
-Renderer& addSurface(Scene& scene, SceneNode& stage, const char* name, const Mesh* mesh) {
-    Renderer& renderer = scene.createNode(name, &stage).addComponent<Renderer>();
+MeshRenderer& addSurface(Scene& scene, SceneNode& stage, const char* name, const Mesh* mesh) {
+    MeshRenderer& renderer = scene.createNode(name, &stage).addComponent<MeshRenderer>();
     renderer.mesh = mesh;
     renderer.enabled = mesh != nullptr;
     return renderer;
@@ -105,10 +110,10 @@ void buildStage(Engine& engine, PanelMain& pm) {
 // The level template's floor and room walls take the palette's colours with the stage: the
 // colours are set on the template before each level is cloned from it.
 void linkLevelSurfaces(const LevelPC& level, PanelMain& pm) {
-    if (auto* floor = level.floorTRF ? level.floorTRF->getComponent<Renderer>() : nullptr)
+    if (auto* floor = level.floorTRF ? level.floorTRF->getComponent<MeshRenderer>() : nullptr)
         pm.materials_ColorIndex1.push_back(&floor->material(0));
     SceneNode* walls = level.roomTRF ? level.roomTRF->find("RoomWalls") : nullptr;
-    if (auto* renderer = walls ? walls->getComponent<Renderer>() : nullptr)
+    if (auto* renderer = walls ? walls->getComponent<MeshRenderer>() : nullptr)
         pm.materials_ColorIndex2.push_back(&renderer->material(0));
 }
 
@@ -137,6 +142,7 @@ void buildTemplates(Scene& scene, LevelControl& lc) {
     lc.gamePooling = &pool;
     lc.samplePiciesType1Parent = &scene.createNode("SamplePiciesType1", &pool);
     lc.samplePiciesType2Parent = &scene.createNode("SamplePiciesType2", &pool);
+    lc.sampleColorMarksParent = &scene.createNode("SampleColorMarks", &pool);
 
     buildLevelTemplate(scene, lc);
 
@@ -164,6 +170,8 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
     mc.zBInternetSendFirstSetting = &scene.createNode("InternetSendFirstSetting", &root).addComponent<ZBInternetSend>();
     mc.emptyObject = &scene.createNode("EmptyObject", &root);
     mc.zbSound = &buildSound(engine, root);
+    mc.zbVibration = &root.addComponent<ZbVibration>();
+    mc.zbVibration->mc = &mc;
 
     SceneNode& cameraNode = scene.createNode("Main Camera", &root);
     // The first view looks at the frame's centre from the front, low enough that the standing
@@ -177,7 +185,7 @@ MainControl& buildGameScene(Engine& engine, std::function<std::int64_t()> epochS
 
     lc.gameGround = &scene.createNode("GameGround");
     // Holds the picture's material for everything that shows it; never drawn itself.
-    Renderer& pictureHolder = scene.createNode("PuzzleMaterial", &root).addComponent<Renderer>();
+    MeshRenderer& pictureHolder = scene.createNode("PuzzleMaterial", &root).addComponent<MeshRenderer>();
     pictureHolder.enabled = false;
     lc.puzzleMaterial = &pictureHolder.material(0);
 

@@ -8,7 +8,7 @@
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/physics/TriggerVolume.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 
 namespace pel {
@@ -80,19 +80,19 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
         // rides with the puzzle ends in the room looking at it.
         panel.setLocalEulerAngles(Vec3(0.f, 90.f, 90.f));
         panel.setLocalScale(Vec3(kPanelScale, SceneMeshes::kPanelDepthScale, kPanelScale));
-        auto& picture = panel.addComponent<Renderer>();
+        auto& picture = panel.addComponent<MeshRenderer>();
         picture.mesh = &meshes.wallPanel();
         picture.materials = {Material{}, kPanelWood};
     }
     SceneNode& walls = scene.createNode("RoomWalls", &room);
-    auto& wallRenderer = walls.addComponent<Renderer>();
+    auto& wallRenderer = walls.addComponent<MeshRenderer>();
     wallRenderer.mesh = &meshes.roomWalls();
     wallRenderer.materials = {Material{}, kSkirting, kRoomFloor};
     levelPC.roomTRF = &room;
 
     SceneNode& floor = placed(scene, "FloorTRF", level, Vec3(0.f, -0.05f, 0.f));
     floor.setLocalScale(Vec3(60.f, 1.f, 60.f));
-    floor.addComponent<Renderer>().mesh = &meshes.floor();
+    floor.addComponent<MeshRenderer>().mesh = &meshes.floor();
     levelPC.floorTRF = &floor;
 
     // The gold piece flies at its own height; its model and collider stay hidden until it shows up.
@@ -100,7 +100,7 @@ LevelPC& buildLevelTemplate(Scene& scene, LevelControl& lc) {
     goldNode.setLocalPosition(Vec3(15.f, 6.f, 15.f));
     auto& gold = goldNode.addComponent<PicieGold>();
     gold.gmGold = &scene.createNode("gmGold", &goldNode);
-    auto& goldRenderer = gold.gmGold->addComponent<Renderer>();
+    auto& goldRenderer = gold.gmGold->addComponent<MeshRenderer>();
     goldRenderer.mesh = &meshes.goldPiece();
     goldRenderer.materials = {Material{Color::rgba(1.f, 0.84f, 0.f)}, Material{Color::rgba(0.85f, 0.62f, 0.08f)}};
     // Three times a board piece, tilted towards the camera, and a collider as wide: a fingertip's

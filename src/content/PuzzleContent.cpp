@@ -1,12 +1,15 @@
 #include "content/PuzzleContent.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "content/meshes/JigsawMesh.h"
 #include "content/meshes/PuzzleMeshes.h"
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 
@@ -21,8 +24,8 @@ const Material kCheckerLight{Color::rgba(0.86f, 0.84f, 0.8f)};
 const Material kCheckerDark{Color::rgba(0.74f, 0.72f, 0.68f)};
 const Material kAqua{Color::rgba(0.55f, 0.92f, 0.95f)};
 
-Renderer& addRenderer(SceneNode& node, const Mesh* mesh, MaterialList materials) {
-    auto& r = node.addComponent<Renderer>();
+MeshRenderer& addRenderer(SceneNode& node, const Mesh* mesh, MaterialList materials) {
+    auto& r = node.addComponent<MeshRenderer>();
     r.mesh = mesh;
     r.materials = std::move(materials);
     return r;
@@ -46,6 +49,15 @@ void buildGemTemplates(Scene& scene, SceneNode& parent) {
         const Mesh* mesh = meshes.gem(k);
         addRenderer(scene.createNode(mesh->name, &parent), mesh, {kAqua});
     }
+}
+
+// In name order, as the piece's lookup prefers. Each gem gives its mark the ink that suits it.
+void buildColorMarkTemplates(Scene& scene, SceneNode& parent) {
+    const PuzzleMeshes& meshes = PuzzleMeshes::shared();
+    std::vector<const Mesh*> marks;
+    for (int k = 0; k < kColorMarkCount; ++k) marks.push_back(&meshes.colorMark(static_cast<ColorMark>(k)));
+    std::sort(marks.begin(), marks.end(), [](const Mesh* a, const Mesh* b) { return a->name < b->name; });
+    for (const Mesh* mesh : marks) addRenderer(scene.createNode(mesh->name, &parent), mesh, {Material{}});
 }
 
 // Seven nodes: the piece, its shape holder, frame edge, the two flat quads, the contact volume and
@@ -99,6 +111,10 @@ void buildPuzzleContent(Engine& engine, LevelControl& levelControl) {
     if (SceneNode* gems = levelControl.samplePiciesType2Parent) {
         gems->setActive(false);
         buildGemTemplates(scene, *gems);
+    }
+    if (SceneNode* marks = levelControl.sampleColorMarksParent) {
+        marks->setActive(false);
+        buildColorMarkTemplates(scene, *marks);
     }
     if (PuzzlePC* puzzle = levelControl.samplePuzzle) {
         SceneNode& node = puzzle->node();

@@ -6,7 +6,7 @@
 #include "factory/WorkerPC.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 
 namespace pel {
@@ -20,7 +20,7 @@ bool isFigureMesh(const Mesh* mesh) {
     return ExtraWorkerMeshes::shared().isFigure(mesh);
 }
 
-void setFigure(Renderer* figure, const Mesh& mesh) {
+void setFigure(MeshRenderer* figure, const Mesh& mesh) {
     if (figure && figure->mesh != &mesh && isFigureMesh(figure->mesh)) figure->mesh = &mesh;
 }
 
@@ -43,7 +43,7 @@ void showWorkerPose(WorkerPC& worker) {
     const int kinds = static_cast<int>(worker.characters.size());
     for (int kind = 0; kind < kinds && kind < kExtraCharacterCount; ++kind)
         if (SceneNode* character = worker.characters[static_cast<std::size_t>(kind)])
-            setFigure(character->getComponent<Renderer>(), ExtraWorkerMeshes::shared().figure(kind, pose));
+            setFigure(character->getComponent<MeshRenderer>(), ExtraWorkerMeshes::shared().figure(kind, pose));
 }
 
 void addWorkerPoseStep(Engine& engine, LevelControl& lc) {

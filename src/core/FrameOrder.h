@@ -41,8 +41,10 @@ enum class InterfaceLayer : int {
     Play = 0,             // the in-play panel, the reward layer, the currency bar: the default
     OfferPanel = 50,      // the level's offers, over the in-play panel
     AdminPanel = 70,      // the developer panel, over the offer panel
+    Settings = 72,        // the player's settings page, over every panel of play, its toggle too
     RateUs = 75,          // the rate-us dialog, over the developer panel, whose button asks for it
     PictureChooser = 80,  // over the developer panel's toggle, under the loading cover
+    AwayPanel = 85,       // what the crew did meanwhile, over every dialog a level may have opened
     Interstitial = 90,    // the ad card, over every panel and dialog, under the loading cover
     LoadingCover = 100,   // over every panel, also those added after it
 };

@@ -20,6 +20,10 @@ void GameJson::firstSettings() {
     reklamOyunSonuCikmaYuzdesi = 0;
     reklamKacSaniyedeBirCiksin = kFirstAdIntervalSeconds;
     isPublishertatics = true;
+    isReducedMotion = false;
+    isBigNumbers = false;
+    isColorMarks = false;
+    isAwayPays = true;
 }
 
 int GameJson::boundedAdPercent(int percent) { return std::clamp(percent, 0, kMaxAdPercent); }

@@ -7,8 +7,9 @@ namespace pel {
 
 // The settings record: progress that outlives a level and the tuning values the server may change.
 // Stored as one JSON line under "gameStr"; the key order is the declaration order below, so new
-// fields go at the end. A record made in code starts all zero; firstSettings() gives the values of
-// a first install.
+// fields go at the end. A record made in code starts all zero but for the switches that rest on
+// (isAwayPays), as a record without their keys reads; firstSettings() gives the values of a first
+// install.
 struct GameJson {
     int version = 0;       // build that wrote the record
     int firstVersion = 0;  // build of the first install, kept across upgrades
@@ -28,6 +29,16 @@ struct GameJson {
     // "Reklam kac saniyede bir ciksin": seconds of play between timed interstitial attempts.
     int reklamKacSaniyedeBirCiksin = 0;
     bool isPublishertatics = false;  // publisher-analytics switch
+    // The player's settings panel. Added after the fields above: an older record has none of these
+    // keys and reads with them off, but for time away, which pays unless turned off.
+    bool isReducedMotion = false;  // no camera swings or shakes, shorter interface animations
+    bool isBigNumbers = false;     // gold and prices from 10 000 up as 12.3K, 4.5M
+    bool isColorMarks = false;     // a symbol on each gem colour, for colour-blind players
+    bool isAwayPays = true;        // the crew's work while the game was away is credited
+
+    // How long an interface animation of `seconds` runs for this player.
+    float tweenSeconds(float seconds) const { return isReducedMotion ? seconds * kReducedMotionShare : seconds; }
+    static constexpr float kReducedMotionShare = 0.3f;
 
     static constexpr int kFirstSettingNumber = 125;
     static constexpr int kFirstAdIntervalSeconds = 300;
@@ -57,7 +68,9 @@ struct GameJson {
                                PEL_FIELD(GameJson, isMusic), PEL_FIELD(GameJson, isVibration),
                                PEL_FIELD(GameJson, level), PEL_FIELD(GameJson, bestScore),
                                PEL_FIELD(GameJson, settingNumber), PEL_FIELD(GameJson, reklamOyunSonuCikmaYuzdesi),
-                               PEL_FIELD(GameJson, reklamKacSaniyedeBirCiksin), PEL_FIELD(GameJson, isPublishertatics));
+                               PEL_FIELD(GameJson, reklamKacSaniyedeBirCiksin), PEL_FIELD(GameJson, isPublishertatics),
+                               PEL_FIELD_ADDED(GameJson, isReducedMotion), PEL_FIELD_ADDED(GameJson, isBigNumbers),
+                               PEL_FIELD_ADDED(GameJson, isColorMarks), PEL_SWITCH_ADDED_ON(GameJson, isAwayPays));
     }
 };
 

@@ -14,6 +14,7 @@ namespace pel {
 class SceneNode;
 class PanelMain;
 class PanelAdmin;
+class PanelAway;
 class ZbPrefs;
 class LevelControl;
 class LevelCreate;
@@ -24,6 +25,8 @@ class ZBCamera;
 class ZBAds;
 class ZBRateUs;
 class ZbSound;
+class ZbVibration;
+class PanelSettings;
 
 // Root controller of the game scene: owns the references to every other controller and runs the
 // start-up sequence once per launch.
@@ -46,6 +49,12 @@ public:
     ZBAds* zBAds = nullptr;
     ZBRateUs* zBRateUs = nullptr;
     ZbSound* zbSound = nullptr;  // the effects of the game's moments
+    ZbVibration* zbVibration = nullptr;
+    PanelSettings* panelSettings = nullptr;  // the player's settings panel
+    PanelAway* panelAway = nullptr;  // what the crew did while the player was away
+
+    // While the crew plays the time away unattended: no interstitial is tried (nobody would see it).
+    bool isAwayPlaying = false;
 
     // Our own setting: the shortcuts that change the game work only for developers.
     bool developerMode = false;

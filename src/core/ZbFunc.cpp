@@ -102,6 +102,32 @@ float ZbFunc::stringToFloat(std::string_view str) {
 
 std::string ZbFunc::intToString(int value) { return std::to_string(value); }
 
+std::string ZbFunc::moneyText(int value, bool bigNumbers) {
+    // Widened first, so the size of the smallest int has a positive form.
+    const std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
+    if (!bigNumbers || magnitude < kBigNumberFrom) return std::to_string(value);
+    struct Unit {
+        std::int64_t size;
+        char mark;
+    };
+    constexpr Unit kUnits[] = {{1000000000, 'B'}, {1000000, 'M'}, {1000, 'K'}};
+    Unit unit = kUnits[2];
+    for (const Unit& u : kUnits)
+        if (magnitude >= u.size) {
+            unit = u;
+            break;
+        }
+    const std::int64_t tenths = magnitude / (unit.size / 10);
+    std::string text = value < 0 ? "-" : "";
+    text += std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
+    text += unit.mark;
+    return text;
+}
+
 int ZbFunc::zbLevelValue(Random& rng, std::string_view valueStr, int minimum, int maximum) {
     const std::vector<std::string> range = stringToArray(valueStr, "_");
     if (range.size() > 1) return rng.range(stringToInt(range[0]), stringToInt(range[1]));

@@ -38,6 +38,11 @@ struct ZbFunc {
     static int addClamped(int a, int b);
     static float stringToFloat(std::string_view str);
     static std::string intToString(int value);
+    // Gold and prices as the player reads them. Plain digits, or with big numbers on and from
+    // kBigNumberFrom up, one decimal (cut, never rounded up) and K, M or B: 12 345 is "12.3K",
+    // 999 999 "999.9K", 1 000 000 "1M".
+    static constexpr int kBigNumberFrom = 10000;
+    static std::string moneyText(int value, bool bigNumbers);
 
     // Range strings: "a_b" draws a <= n < b; "a,b,c" picks one of the list; "a" is a; the empty
     // text draws minimum <= n < maximum when neither bound is -1, else 0. "_" wins over ",".

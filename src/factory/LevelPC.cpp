@@ -10,7 +10,8 @@
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PictureWindow.h"
 #include "puzzle/PuzzlePC.h"
@@ -143,7 +144,7 @@ void LevelPC::hangPicture(SceneNode* panel, const std::string& pictureName) {
     if (!panel) return;
     // A missing picture leaves the panel with no texture; the game goes on.
     const Texture* texture = engineOf(*this).resources().loadTexture("puzzle_img/" + pictureName);
-    if (auto* renderer = panel->getComponent<Renderer>()) {
+    if (auto* renderer = panel->getComponent<MeshRenderer>()) {
         Material material = renderer->material(0);
         material.mainTexture = texture;
         // The square the finished puzzle showed of it (a player's photo may not be square).
@@ -342,8 +343,16 @@ void LevelPC::puzzleDuvaraTasi() {
         for (PiciePC* p : lc.currentPuzzle->piciesGameList) p->pressDiamondFlat();
     Animator& anim = engineOf(*this).animator();
     ZBCamera* rig = mc->zBCamera;
-    if (rig && rig->cam) anim.fieldOfViewTo(*rig->cam, lc.cameraFieldOfView, 0.5f);
-    anim.rotateLocalTo(*zbCameraParent, Vec3(85.f, 0.f, 0.f), 0.5f).onComplete([this, rig] {
+    // With reduced motion the camera does not ride up the wall with the picture: it cuts to the
+    // wall at once and watches the picture arrive.
+    const bool still = mc->zbPrefs && mc->zbPrefs->gameJson.isReducedMotion;
+    if (still && rig && rig->cam) {
+        rig->cam->fieldOfView = lc.cameraFieldOfView;
+        showWholeWall(rig);
+    } else if (rig && rig->cam) {
+        anim.fieldOfViewTo(*rig->cam, lc.cameraFieldOfView, 0.5f);
+    }
+    anim.rotateLocalTo(*zbCameraParent, Vec3(85.f, 0.f, 0.f), still ? 0.f : 0.5f).onComplete([this, rig = still ? nullptr : rig] {
         if (!isLive()) return;
         Animator& a = engineOf(*this).animator();
         if (rig) rig->node().setParent(puzzleGroundParent2, true);
@@ -353,8 +362,8 @@ void LevelPC::puzzleDuvaraTasi() {
             const float panelScaleX = duvarPanoTrf->localScale().x;
             puzzleGroundParent2->setParent(duvarPanoTrf, true);
             if (rig) b.moveLocalAxisTo(rig->node(), Axis::Y, panelScaleX * 3.f, 4.f).setDelay(0.5f);
-            b.moveLocalTo(*puzzleGroundParent2, Vec3(0.f, -0.51f, 0.f), 4.f).setDelay(1.f).onComplete([this, rig] {
-                if (isLive()) showWholeWall(rig);
+            b.moveLocalTo(*puzzleGroundParent2, Vec3(0.f, -0.51f, 0.f), 4.f).setDelay(1.f).onComplete([this] {
+                if (isLive()) showWholeWall(mc->zBCamera);
             });
             b.scaleTo(*puzzleGroundParent2, Vec3(1.f, 1.f / panelScaleX, 1.f), 5.f);
             b.rotateLocalTo(*puzzleGroundParent2, Vec3(0.f, 90.f, 180.f), 4.f);
@@ -371,8 +380,9 @@ void LevelPC::showWholeWall(ZBCamera* rig) {
     // from high enough that the level's table in front hides none of them. Measured in the world,
     // whatever the room's scale.
     const float spacing = glm::distance(first->position(), last->position()) * 0.5f;
+    const bool still = mc->zbPrefs && mc->zbPrefs->gameJson.isReducedMotion;
     rig->frameFromAfar(middle->position(), spacing * kWallHalfWidth, spacing * kWallHalfHeight, kWallViewPitch,
-                       kWallViewSeconds);
+                       still ? 0.f : kWallViewSeconds);
 }
 
 void LevelPC::update(float) {

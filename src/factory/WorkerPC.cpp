@@ -12,7 +12,7 @@
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
@@ -38,7 +38,7 @@ TriggerVolume* volumeOf(const ZBCatch* c) { return c ? c->node().getComponent<Tr
 void WorkerPC::onCloned(const CloneMap& map) {
     if (zBCatch) zBCatch = map.map(&zBCatch->node())->getComponent<ZBCatch>();
     parentPicieNode = map.map(parentPicieNode);
-    if (materyelMesh) materyelMesh = map.map(&materyelMesh->node())->getComponent<Renderer>();
+    if (materyelMesh) materyelMesh = map.map(&materyelMesh->node())->getComponent<MeshRenderer>();
     for (SceneNode*& c : characters) c = map.map(c);
     emptyTranform = map.map(emptyTranform);
     targetObject = map.map(targetObject);

@@ -15,7 +15,7 @@ class MachinePC;
 class MainControl;
 class PiciePC;
 class PuzzlePC;
-class Renderer;
+class MeshRenderer;
 class SceneNode;
 class ZBCatch;
 
@@ -45,7 +45,7 @@ public:
     Vec3 targetPosition{0.f};
     SceneNode* targetObject = nullptr;       // recorded with every new target, read by nothing
     std::vector<PiciePC*> piciesWorkerList;  // carried; the last entry is delivered next
-    Renderer* materyelMesh = nullptr;        // body of the standard character
+    MeshRenderer* materyelMesh = nullptr;        // body of the standard character
     std::vector<SceneNode*> characters;      // extra workers' models by catalogue index
     SceneNode* emptyTranform = nullptr;      // timer node
     float moveSpeed = 1.f;                   // own walking speed, added to the game speed

@@ -18,7 +18,7 @@
 #include "platform/resource/Resources.h"
 #include "platform/resource/Texture.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/store/KeepAside.h"
 #include "platform/store/NumberText.h"
 #include "platform/store/RecordJson.h"
@@ -28,6 +28,7 @@
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
 #include "services/ZbSound.h"
+#include "services/ZbVibration.h"
 #include "services/ZbStatics.h"
 #include "ui/ExtraWorkerProperty.h"
 #include "ui/PanelCustimization.h"
@@ -154,6 +155,7 @@ void LevelControl::newGamePhase5() {
     if (!currentLevel) return;
     currentLevel->isPlay = true;
     isPlay = true;
+    if (mc->zbSound) mc->zbSound->backgroundGameGround(true);
     if (currentLevel->currentPicieGold) currentLevel->currentPicieGold->firstSetting(mc, 0);
 }
 
@@ -288,7 +290,11 @@ void LevelControl::endGame(int index) {
     Engine& e = engine();
     if (index == 0) {
         isPlay = false;
-        if (mc->zbSound) mc->zbSound->play(SoundType::Fireworks);
+        if (mc->zbSound) {
+            mc->zbSound->play(SoundType::Fireworks);
+            mc->zbSound->backgroundMainWait(true);
+        }
+        if (mc->zbVibration) mc->zbVibration->vibrate(VibrationType::LevelComplete);
         if (mc->pm && mc->pm->panelGame) mc->pm->panelGame->celebrate();
         sendToServer(1);
         // The counter stops at its largest value; levels past the catalogue are random anyway.
@@ -307,6 +313,8 @@ void LevelControl::endGame(int index) {
             LevelPC* level = currentLevel;
             e.animator().wait(timer, 1.f + 0.82f).onComplete([this, level] {
                 if (level != currentLevel || !level || !level->zbCameraParent) return;
+                // The lap around the finished picture is a camera swing: reduced motion keeps still.
+                if (mc->zbPrefs->gameJson.isReducedMotion) return;
                 engine().animator().rotateLocalTo(*level->zbCameraParent, Vec3(70.f, 360.f, 0.f), 6.f,
                                                   RotateMode::FullTurn);
             });
@@ -318,6 +326,14 @@ void LevelControl::endGame(int index) {
             mc->pm->panelGame->levelEnd(2);
         }
     }
+}
+
+void LevelControl::setColorMarks(bool on) {
+    if (mc && mc->zbPrefs && mc->zbPrefs->gameJson.isColorMarks != on) {
+        mc->zbPrefs->gameJson.isColorMarks = on;
+        mc->zbPrefs->setGameJson();
+    }
+    if (currentPuzzle) currentPuzzle->setColorMarks(on);
 }
 
 void LevelControl::cancelEndTimers() {
@@ -391,6 +407,10 @@ void LevelControl::sendToServer(int levelStatus_) {
 }
 
 void LevelControl::reklamiHazirlaYayinla(int index) {
+    if (index == 1 && mc->isAwayPlaying) {  // nobody would see it: the timer starts over as after an attempt
+        currentLevelTime_ADS = 0.f;
+        return;
+    }
     Log& log = engine().log();
     log.info("Reklamı hazırla yayınla : " + std::to_string(index));
     if (index == 1) {
@@ -407,6 +427,8 @@ void LevelControl::reklamiHazirlaYayinla(int index) {
 
 void LevelControl::update(float dt) {
     stopFrame_ = false;
+    // Whoever changed the record's switch (a settings panel, a reset), the gems follow it.
+    if (currentPuzzle) currentPuzzle->setColorMarks(mc->zbPrefs->gameJson.isColorMarks);
     developerInput();
     if (stopFrame_ || !isPlay) return;
     currentLevelTime += dt;

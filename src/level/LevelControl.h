@@ -37,6 +37,7 @@ public:
     SceneNode* samplePiciesType1Parent = nullptr;
     mutable ShapeMemo shapeMemo;  // lookups among samplePiciesType1Parent's children
     SceneNode* samplePiciesType2Parent = nullptr;
+    SceneNode* sampleColorMarksParent = nullptr;  // the gems' colour marks, "mark_" + name
     LevelPC* sampleLevel = nullptr;
     PuzzlePC* samplePuzzle = nullptr;
     std::vector<MachinePC*> sampleMachines;
@@ -83,6 +84,9 @@ public:
     // Writes the level's extra workers into its record, and with `store` the record into the store
     // at once (a purchase must outlive a crash).
     void recordExtraWorkers(bool store);
+    // The player's colour-mark setting: kept in the settings record (saved at once) and shown or
+    // hidden on the gems in play at once.
+    void setColorMarks(bool on);
 
     // The view. A motion step tilts or turns the level's camera pivot; a zoom step ("buyult
     // kucult": enlarge, shrink) changes the field of view by a degree within 40 to 60; the

@@ -8,6 +8,7 @@
 #include "factory/ZBCatch.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/Mesh.h"
 #include "puzzle/PictureWindow.h"
 #include "puzzle/PuzzleDiamond.h"
 #include "puzzle/PuzzlePC.h"
@@ -60,10 +61,10 @@ LevelControl* levelControlOf(const PuzzlePC* puzzle) {
     return puzzle && puzzle->mc ? puzzle->mc->levelControl : nullptr;
 }
 
-Renderer* rendererOf(SceneNode* node) { return node ? node->getComponent<Renderer>() : nullptr; }
+MeshRenderer* rendererOf(SceneNode* node) { return node ? node->getComponent<MeshRenderer>() : nullptr; }
 
 void setOnlyMaterial(SceneNode* node, const Material& m) {
-    if (Renderer* r = rendererOf(node)) r->materials.assign(1, m);
+    if (MeshRenderer* r = rendererOf(node)) r->materials.assign(1, m);
 }
 
 void setActive(SceneNode* node, bool active) {
@@ -77,7 +78,7 @@ void scaleXZ(SceneNode* node, float factor) {
 }
 
 // Slot 0 of a renderer, made to exist.
-Material& firstSlot(Renderer& r) {
+Material& firstSlot(MeshRenderer& r) {
     if (r.materials.empty()) r.materials.emplace_back();
     return r.materials[0];
 }
@@ -93,6 +94,7 @@ void PiciePC::onCloned(const CloneMap& map) {
     zBCatch = map.mapAs(zBCatch);
     picieDiamondBack = map.map(picieDiamondBack);
     puzzlePC = map.mapAs(puzzlePC);
+    colorMarkNode_ = map.map(colorMarkNode_);
     // The copy's own instances, never the source's.
     if (puzzlePicture) puzzlePicture = &pictureInstance_;
     if (matYan) matYan = &sideInstance_;
@@ -138,7 +140,7 @@ void PiciePC::indentationsSetting(int left_, int right_, int up_, int down_) {
     clone.setLocalRotation(shape->localRotation());
     clone.setLocalScale(shape->localScale());
     puzzleObj = &clone;
-    puzzleMesh = clone.getComponent<Renderer>();
+    puzzleMesh = clone.getComponent<MeshRenderer>();
 }
 
 void PiciePC::indentationsSetting2_diamond() {
@@ -162,7 +164,7 @@ void PiciePC::indentationsSetting2_diamond() {
     clone.setLocalPosition(Vec3(0.f));
     clone.setLocalRotation(gem->localRotation());
     clone.setLocalScale(gem->localScale());
-    puzzleMesh = clone.getComponent<Renderer>();
+    puzzleMesh = clone.getComponent<MeshRenderer>();
 }
 
 namespace {
@@ -240,11 +242,36 @@ void PiciePC::textureSetting() {
         face.color = tint;
     }
     setActive(picieDiamondBack, false);
-    if (Renderer* back = rendererOf(picieDiamondBack)) firstSlot(*back).color = tint;
+    if (MeshRenderer* back = rendererOf(picieDiamondBack)) firstSlot(*back).color = tint;
+    colorMark = colorMarkOf(tint);
+    showColorMark(puzzlePC && puzzlePC->colorMarksShown);
+}
+
+void PiciePC::showColorMark(bool shown) {
+    if (!isDiamond() || picieGameType != EnumPicieGameType::PiciesGame) return;
+    if (!colorMarkNode_ && shown) {
+        const LevelControl* lc = levelControlOf(puzzlePC);
+        const std::string name = "mark_" + std::string(colorMarkName(colorMark));
+        const SceneNode* mark = lc ? findTemplate(lc->sampleColorMarksParent, name) : nullptr;
+        // On the gem itself, so it travels, turns and is pressed flat with it; just above its
+        // table, which faces up.
+        if (!mark || !puzzleObj || !puzzleMesh || !puzzleMesh->mesh) {
+            engineOf(*this).log().error("colour mark missing: " + name);
+            return;
+        }
+        SceneNode& clone = node().scene().instantiate(*mark, puzzleObj);
+        clone.setLocalPosition(Vec3(0.f, puzzleMesh->mesh->boundsMax.y + 0.01f, 0.f));
+        clone.setLocalRotation(mark->localRotation());
+        clone.setLocalScale(mark->localScale());
+        if (MeshRenderer* r = rendererOf(&clone)) firstSlot(*r).color = colorMarkInk(cellColorOf(puzzlePC, x, y));
+        colorMarkNode_ = &clone;
+    }
+    setActive(colorMarkNode_, shown);
 }
 
 void PiciePC::setPiciesView(EnumPiciesStatusType piciesStatusType_) {
     using S = EnumPiciesStatusType;
+    viewStatusType = piciesStatusType_;
     setLyingFlat(piciesStatusType_ == S::PiciesGroundWait || piciesStatusType_ == S::PiciesGroundReady ||
                  piciesStatusType_ == S::PiciesSonNoktada);
     if (!isDiamond()) {

@@ -2,7 +2,8 @@
 #include "factory/ZbCatchReceiver.h"
 #include "platform/anim/Sequence.h"
 #include "platform/base/Color.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
+#include "puzzle/ColorMark.h"
 #include "puzzle/PuzzleTypes.h"
 
 namespace pel {
@@ -20,9 +21,10 @@ public:
     int total_x = 0, total_y = 0;
     EnumPicieGameType picieGameType = EnumPicieGameType::Blank;
     EnumPiciesStatusType piciesStatusType = EnumPiciesStatusType::Blank;
+    EnumPiciesStatusType viewStatusType = EnumPiciesStatusType::Blank;  // the look setPiciesView last gave; not stored
     int left = 0, right = 0, up = 0, down = 0;  // 0 flat, 1 and 2 the two interlocking forms
     SceneNode* puzzleObj = nullptr;             // node of the current shape mesh
-    Renderer* puzzleMesh = nullptr;             // renderer of the current shape mesh
+    MeshRenderer* puzzleMesh = nullptr;             // renderer of the current shape mesh
     Material* puzzlePicture = nullptr;          // this piece's picture material (its window)
     SceneNode* gameGroundEdges = nullptr;       // border decoration of a frame slot
     SceneNode* puzzleObjOptimize = nullptr;     // flat quad of the picture window
@@ -36,6 +38,7 @@ public:
     PuzzlePC* puzzlePC = nullptr;
     Material* matYan = nullptr;  // the side material ("yan": side)
     EnumColorclassification enumColorclassification = EnumColorclassification::Empty;
+    ColorMark colorMark = ColorMark::Circle;  // a diamond game piece's, from its cell's colour
 
     void onCloned(const CloneMap& map) override;
 
@@ -56,12 +59,16 @@ public:
     void indentationsSetting2_diamond();                           // gem mesh of a diamond piece
 
     bool isDiamond() const;
+    // A diamond game piece shows its colour mark on its gem, or hides it; anything else has none.
+    void showColorMark(bool shown);
+    const SceneNode* colorMarkNode() const { return colorMarkNode_; }
 
 private:
     // What puzzlePicture and matYan point at. The looks replace the renderer's slots (the
     // frame-area look keeps a single one), so the instances cannot live in them.
     Material pictureInstance_{};
     Material sideInstance_{};
+    SceneNode* colorMarkNode_ = nullptr;  // made the first time the mark shows
 };
 
 }  // namespace pel

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/resource/Texture.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PictureWindow.h"
 #include "puzzle/PuzzlePC.h"
 

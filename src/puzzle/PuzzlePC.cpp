@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/MainControl.h"
+#include "core/ZbPrefs.h"
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
@@ -165,6 +166,7 @@ void PuzzlePC::createPicies(int x_, int y_) {
     piciesGameList.reserve(cells);
     piciesGroundList.reserve(cells);
     piciesGameOptimized.assign(cells, false);
+    colorMarksShown = mc && mc->zbPrefs && mc->zbPrefs->gameJson.isColorMarks;
 
     // Pieces read the colour groups while they are made, so the grouping comes first.
     puzzleDiamond.reset();
@@ -267,6 +269,13 @@ Task PuzzlePC::deneme_enumerator_Goster(int i) {
     const auto count = static_cast<int>(piciesGameRandomList.size());
     if (i < count) piciesGameRandomList[static_cast<std::size_t>(i)]->node().setActive(true);
     if (i + 1 < count) engineOf(*this).loop().start(this, deneme_enumerator_Goster(i + 1));
+}
+
+void PuzzlePC::setColorMarks(bool shown) {
+    if (!isDiamond() || shown == colorMarksShown) return;
+    colorMarksShown = shown;
+    for (PiciePC* piece : piciesGameList)
+        if (piece) piece->showColorMark(shown);
 }
 
 }  // namespace pel

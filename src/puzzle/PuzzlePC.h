@@ -6,7 +6,7 @@
 #include "level/LevelTypes.h"
 #include "platform/loop/Task.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/Grid2.h"
 #include "puzzle/PuzzleTypes.h"
 
@@ -43,6 +43,7 @@ public:
     int total_y = 0;
     std::vector<PiciePC*> piciesGameRandomList;  // the dispatch queue, consumed from the front
     std::vector<bool> piciesGameOptimized;       // by index: game pieces already in their flat view
+    bool colorMarksShown = false;                // as the pieces were made or last switched
 
     void onCloned(const CloneMap& map) override;
 
@@ -63,6 +64,9 @@ public:
 
     PiciePC* pieceAt(int x, int y) const { return piciesGame.inside(x, y) ? piciesGame(x, y) : nullptr; }
     bool isDiamond() const { return piciesShapeType == EnumPiciesShapeType::Diamond; }
+    // Shows or hides the colour mark of every gem; nothing on a jigsaw level or when they already
+    // are as asked.
+    void setColorMarks(bool shown);
 };
 
 }  // namespace pel

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
-#include "platform/scene/FrameStats.h"
+#include "render/FrameStats.h"
 
 namespace pel {
 

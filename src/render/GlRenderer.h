@@ -5,7 +5,7 @@
 
 #include "platform/base/Color.h"
 #include "platform/resource/Texture.h"
-#include "platform/scene/FrameStats.h"
+#include "render/FrameStats.h"
 #include "platform/ui/UiCanvas.h"
 #include "render/FontAtlas.h"
 
@@ -32,7 +32,7 @@ public:
 
     // Clears to `background` and starts counting.
     void beginFrame(int drawableWidth, int drawableHeight, const Color& background);
-    // Every enabled Renderer under `root` on an active path.
+    // Every enabled MeshRenderer under `root` on an active path.
     void drawScene(const SceneNode& root, const Camera& camera);
     // Items in screen pixels, bottom-left origin, of a canvas sized as the drawable.
     void drawInterface(const std::vector<UiDrawItem>& items);

@@ -6,7 +6,7 @@
 
 #include "platform/base/Color.h"
 #include "platform/resource/Texture.h"
-#include "platform/scene/FrameStats.h"
+#include "render/FrameStats.h"
 #include "render/DrawList.h"
 #include "render/GlCaches.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/FrameStats.h"
+#include "render/FrameStats.h"
 #include "render/DrawList.h"
 #include "render/RevisionCache.h"
 

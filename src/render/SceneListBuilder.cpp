@@ -10,7 +10,7 @@
 #include "platform/base/Checks.h"
 #include "platform/resource/Texture.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 
 namespace pel {
@@ -80,7 +80,7 @@ SceneListBuilder::SceneListBuilder() : box_(unitBox()) {}
 
 void SceneListBuilder::collect(const SceneNode& node) {
     if (!node.activeSelf() || node.isDestroyPending()) return;
-    if (const Renderer* r = node.getComponent<Renderer>(); r && r->enabled && !r->materials.empty()) {
+    if (const MeshRenderer* r = node.getComponent<MeshRenderer>(); r && r->enabled && !r->materials.empty()) {
         const Mesh* mesh = r->mesh ? r->mesh : &box_;
         const glm::mat4 model = glm::translate(glm::mat4(1.f), node.position()) * glm::mat4_cast(node.rotation()) *
                                 glm::scale(glm::mat4(1.f), node.lossyScale());

@@ -33,7 +33,7 @@ public:
 
     SceneListBuilder();
 
-    // Every enabled Renderer under `root` on an active path, seen through `camera` on a drawable
+    // Every enabled MeshRenderer under `root` on an active path, seen through `camera` on a drawable
     // `aspect` (width over height) wide.
     void build(const SceneNode& root, const Camera& camera, float aspect, SceneDrawList& out);
 

@@ -1,6 +1,7 @@
 #include "server/ReportServer.h"
 
 #include <sodium.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,6 +63,13 @@ ReportServer::ReportServer(const ServerSettings& settings, ReportStore& store, S
         return httplib::Server::HandlerResponse::Unhandled;
     };
     http_.set_error_handler(onError);
+    // The library's default also sets SO_REUSEPORT, which lets a second server take the same port
+    // and the kernel split the players' reports between the two; only a restart's quick rebind is
+    // wanted.
+    http_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<void*>(&yes), sizeof(yes));
+    });
     routes();
 }
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/AdService.h"
+#include "platform/ads/AdService.h"
 #include "platform/loop/Task.h"
 #include "platform/scene/Component.h"
 

@@ -26,6 +26,48 @@ void ZbSound::firstSetting() {
     sourceGame2 = sourceOn(node(), "GameSound2");
     if (sourceBackground) sourceBackground->clip = background1;
     if (sourceBackground2) sourceBackground2->clip = background2;
+    if (mc && mc->zbPrefs) isMusic = mc->zbPrefs->gameJson.isMusic;
+    Engine& engine = engineOf(*this);
+    engine.loop().addPauseListener(this, [&engine](bool paused) { engine.audio().setPaused(paused); });
+}
+
+void ZbSound::setMusic(bool isMusic_) {
+    isMusic = isMusic_;
+    if (mc && mc->zbPrefs && mc->zbPrefs->gameJson.isMusic != isMusic_) {
+        mc->zbPrefs->gameJson.isMusic = isMusic_;
+        mc->zbPrefs->setGameJson();
+    }
+    playBackGround();
+}
+
+void ZbSound::backgroundMainWait(bool isPlay) {
+    if (isPlay)
+        background_ = Background::MainWait;
+    else if (background_ == Background::MainWait)
+        background_ = Background::None;
+    playBackGround();
+}
+
+void ZbSound::backgroundGameGround(bool isPlay) {
+    if (isPlay)
+        background_ = Background::GameGround;
+    else if (background_ == Background::GameGround)
+        background_ = Background::None;
+    playBackGround();
+}
+
+// A settings record replaced under the service (a reset from the admin panel) is heeded too.
+bool ZbSound::musicWanted() const { return isMusic && (!mc || !mc->zbPrefs || mc->zbPrefs->gameJson.isMusic); }
+
+void ZbSound::playBackGround() {
+    AudioDevice& device = engineOf(*this).audio();
+    const AudioSource* source = background_ == Background::MainWait     ? sourceBackground
+                                : background_ == Background::GameGround ? sourceBackground2
+                                                                        : nullptr;
+    if (musicWanted() && source && !source->clip.empty())
+        source->playLoop(device);
+    else
+        device.stopMusic();
 }
 
 void ZbSound::play(SoundType soundType) {

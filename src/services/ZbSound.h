@@ -24,6 +24,8 @@ enum class SoundType {
 // A small sound service: four audio sources on child nodes, clips assigned in the authored scene
 // (resource paths; empty is unassigned), and play() for one effect by type. An effect is heard
 // only while both this service's switch and the player's sound setting are on.
+// Music: while the player's music setting is on, one background clip loops, background1 on the
+// waiting screen (the level end) and background2 in play; a paused game pauses every sound.
 class ZbSound : public Component {
 public:
     AudioSource* sourceBackground = nullptr;
@@ -35,16 +37,24 @@ public:
     std::string background1, background2;
     std::string goldAdd, goldNo, buttonClickClip, ballStart, ballPassed, ballDestroy, ballBomb, fireworks;
     bool isSound = false;
-    bool isMusic = false;  // nothing reads or writes it
+    bool isMusic = false;  // the music switch, mirroring the settings record's
 
     void firstSetting();
     void play(SoundType soundType);
     void setSound(bool isSound_) { isSound = isSound_; }
-    // Music never plays: these stay empty.
-    void setMusic(bool) {}
-    void backgroundMainWait(bool) {}
-    void backgroundGameGround(bool) {}
-    void playBackGround() {}
+    // The player's music switch: kept in the settings record (saved at once) and heard at once.
+    void setMusic(bool isMusic_);
+    // The screen's music: the waiting one or the game's; false stops it if it is the one playing.
+    void backgroundMainWait(bool isPlay);
+    void backgroundGameGround(bool isPlay);
+    // Has the device loop what the screen and the switch ask for, or nothing.
+    void playBackGround();
+
+private:
+    enum class Background { None, MainWait, GameGround };
+    bool musicWanted() const;
+
+    Background background_ = Background::None;
 };
 
 }  // namespace pel

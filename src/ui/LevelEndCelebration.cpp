@@ -26,11 +26,11 @@ constexpr float kFallDepth = 2700.f;  // past the bottom of the tallest (9:21) s
 
 }  // namespace
 
-void dropConfetti(Scene& scene, Animator& animator, SceneNode& layer, std::uint64_t seed) {
+void dropConfetti(Animator& animator, SceneNode& layer, std::uint64_t seed) {
     Random random(seed);
     for (int i = 0; i < kConfettiCount; ++i) {
         const Color color = kFlakeColors[static_cast<std::size_t>(i) % kFlakeColors.size()];
-        UiElement& flake = ui::addImage(scene, layer, "Confetti", color, false);
+        UiElement& flake = ui::addImage(layer, "Confetti", color, false);
         const float x = random.range(-kHalfWidth, kHalfWidth);
         const bool round = random.chance(30.f);
         const Vec2 size = round ? Vec2(random.range(22.f, 30.f)) : Vec2(random.range(16.f, 24.f), random.range(34.f, 48.f));
@@ -51,12 +51,12 @@ void dropConfetti(Scene& scene, Animator& animator, SceneNode& layer, std::uint6
     }
 }
 
-std::string statsLine(int goldEarned, float seconds) {
+std::string statsLine(int goldEarned, float seconds, bool bigNumbers) {
     const int total = std::isfinite(seconds) ? static_cast<int>(std::clamp(seconds, 0.f, 359999.f)) : 0;
     const int h = total / 3600, m = total / 60 % 60, s = total % 60;
     // Appended piece by piece: g++ 12 warns falsely about "literal" + temporary string.
     std::string line = "+";
-    line += ZbFunc::intToString(std::max(goldEarned, 0));
+    line += ZbFunc::moneyText(std::max(goldEarned, 0), bigNumbers);
     line += " gold in ";
     const auto two = [&line](int v) {
         if (v < 10) line += '0';

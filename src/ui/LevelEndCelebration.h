@@ -19,10 +19,10 @@ inline constexpr float kLongestFallSeconds = 3.6f;  // the last flake is gone by
 // below its bottom, each turning and fading as it falls and destroyed when it lands. The flakes
 // draw from their own generator seeded with `seed`, so the game's shared random sequence is the
 // same with or without them.
-void dropConfetti(Scene& scene, Animator& animator, SceneNode& layer, std::uint64_t seed);
+void dropConfetti(Animator& animator, SceneNode& layer, std::uint64_t seed);
 
 // "+1250 gold in 4:05": the gold earned and the play time, minutes and seconds (hours when long).
-std::string statsLine(int goldEarned, float seconds);
+std::string statsLine(int goldEarned, float seconds, bool bigNumbers = false);
 
 }  // namespace celebration
 }  // namespace pel

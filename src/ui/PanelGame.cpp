@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
 #include "services/ZbSound.h"
+#include "services/ZbVibration.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
@@ -64,8 +65,8 @@ void PanelGame::newGameSetting() {
     levelGoldEarned = 0;
     if (completionText) completionText->text.clear();
     const GameJson& g = mc->zbPrefs->gameJson;
-    if (UiElement* gold = elementAt(pm->goldUI, "Gold/Text")) gold->text = ZbFunc::intToString(g.goldChain);
-    if (UiElement* gem = elementAt(pm->goldUI, "Gem/Text")) gem->text = ZbFunc::intToString(g.gemCount);
+    if (UiElement* gold = elementAt(pm->goldUI, "Gold/Text")) gold->text = ZbFunc::moneyText(g.goldChain, g.isBigNumbers);
+    if (UiElement* gem = elementAt(pm->goldUI, "Gem/Text")) gem->text = ZbFunc::moneyText(g.gemCount, g.isBigNumbers);
     if (pm->goldUI) pm->goldUI->setActive(true);
     if (pm->gameUI) pm->gameUI->setActive(true);
     buttonOptimizeView_OpenClose(false);
@@ -135,7 +136,7 @@ void PanelGame::setButtonView(LevelProperties* levelProperties) {
             setChildShown(button, "TextMax", true);
         } else {
             const int price = lp.get_protpertiesMoneys(kind);
-            const std::string priceText = ZbFunc::intToString(price);
+            const std::string priceText = ZbFunc::moneyText(price, mc->zbPrefs->gameJson.isBigNumbers);
             if (gold < price) {
                 setChildShown(button, "ButtonNoMoney", true);
                 setChildText(button, "ButtonNoMoney/Text", priceText);
@@ -179,6 +180,7 @@ void PanelGame::buttonPropertis_ClickedIndex(int index) {
     if (status != 1) {
         // Tapped while it cannot be bought: gold short (or at the maximum).
         if (mc && mc->zbSound) mc->zbSound->play(SoundType::GoldNo);
+        if (mc && mc->zbVibration) mc->zbVibration->vibrate(VibrationType::NoMoney);
         butonuSalla(*button);
         return;
     }
@@ -192,15 +194,18 @@ void PanelGame::butonuBuyultKucult(UiElement& rect) {
     Animator& anim = engineOf(*this).animator();
     SceneNode& n = rect.node();
     anim.completeAll(&n);
+    const float half = mc->zbPrefs->gameJson.tweenSeconds(0.1f);
     anim.sequence()
         .setTarget(&n)
-        .append(anim.scaleTo(n, Vec3(1.2f * restScale_), 0.1f))
-        .append(anim.scaleTo(n, Vec3(restScale_), 0.1f));
+        .append(anim.scaleTo(n, Vec3(1.2f * restScale_), half))
+        .append(anim.scaleTo(n, Vec3(restScale_), half));
 }
 
 void PanelGame::butonuSalla(UiElement& rect) {
     Animator& anim = engineOf(*this).animator();
     anim.completeAll(&rect.node());
+    // The "no" sound says it as well; reduced motion does without the shake.
+    if (mc->zbPrefs->gameJson.isReducedMotion) return;
     const Vec2 home = rect.anchoredPosition;
     Sequence shake = anim.sequence().setTarget(&rect.node());
     for (float dx : {24.f, -24.f, 14.f, -8.f, 0.f}) shake.append(anim.anchoredPositionTo(rect, home + Vec2(dx, 0.f), 0.06f));
@@ -256,7 +261,7 @@ void PanelGame::picieGroundAlaninaYerlesti(PiciePC* picie, int gold) {
         if (sampleCoinTrf && layer && layer->node().parent() && liveLabels(*layer->node().parent()) < kMaxLiveLabels) {
             SceneNode& coin = scene.instantiate(sampleCoinTrf->node(), layer->node().parent());
             UiElement* text = elementAt(&coin, "Text");
-            if (text) text->text = ZbFunc::intToString(gold).insert(0, 1, '+');
+            if (text) text->text = ZbFunc::moneyText(gold, mc->zbPrefs->gameJson.isBigNumbers).insert(0, 1, '+');
             coin.setActive(true);
             UiElement& label = *coin.getComponent<UiElement>();
             label.setScreenPosition(at);
@@ -340,7 +345,7 @@ void PanelGame::levelEnd(int index) {
         title->text = "Level " + ZbFunc::intToString(mc->zbPrefs->gameJson.level);
     if (UiElement* stats = elementAt(&panel, "Top/Text3")) {
         const float seconds = mc->levelControl ? mc->levelControl->currentLevelTime : 0.f;
-        stats->text = celebration::statsLine(levelGoldEarned, seconds);
+        stats->text = celebration::statsLine(levelGoldEarned, seconds, mc->zbPrefs->gameJson.isBigNumbers);
     }
     if (!top || !next) {
         panel.setActive(true);
@@ -360,8 +365,11 @@ void PanelGame::levelEnd(int index) {
     if (picturesButton) picturesButton->node().setActive(static_cast<bool>(onPicturesButton));
     panel.setActive(true);
     Animator& anim = engineOf(*this).animator();
-    anim.anchoredPositionTo(*top, top->anchoredPositionForLocalPoint(topHome), 1.2f).setDelay(0.5f);
-    anim.anchoredPositionTo(*next, next->anchoredPositionForLocalPoint(nextHome), 1.2f).setDelay(1.5f);
+    const GameJson& g = mc->zbPrefs->gameJson;
+    anim.anchoredPositionTo(*top, top->anchoredPositionForLocalPoint(topHome), g.tweenSeconds(1.2f))
+        .setDelay(g.tweenSeconds(0.5f));
+    anim.anchoredPositionTo(*next, next->anchoredPositionForLocalPoint(nextHome), g.tweenSeconds(1.2f))
+        .setDelay(g.tweenSeconds(1.5f));
 }
 
 void PanelGame::celebrate() {
@@ -373,7 +381,7 @@ void PanelGame::celebrate() {
     LevelPC* level = mc && mc->levelControl ? mc->levelControl->currentLevel : nullptr;
     if (level && level->currentPicieGold) level->currentPicieGold->stop();
     if (pm->parentGameGround)
-        celebration::dropConfetti(node().scene(), engineOf(*this).animator(), *pm->parentGameGround,
+        celebration::dropConfetti(engineOf(*this).animator(), *pm->parentGameGround,
                                   static_cast<std::uint64_t>(mc->zbPrefs->gameJson.level));
 }
 

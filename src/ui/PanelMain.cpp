@@ -14,10 +14,10 @@
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/anim/Animator.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/base/Random.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
@@ -30,10 +30,10 @@ namespace pel {
 
 namespace {
 
-void showCount(SceneNode* bar, const char* path, int value) {
+void showCount(SceneNode* bar, const char* path, int value, bool bigNumbers) {
     if (!bar) return;
     if (SceneNode* text = bar->findPath(path))
-        if (auto* element = text->getComponent<UiElement>()) element->text = ZbFunc::intToString(value);
+        if (auto* element = text->getComponent<UiElement>()) element->text = ZbFunc::moneyText(value, bigNumbers);
 }
 
 void tint(SceneNode* node, const Color& color) {
@@ -101,7 +101,7 @@ void PanelMain::showCurrency(const char* group, int value, bool isAnimation) {
     const std::string textPath = std::string(group) + "/Text";
     SceneNode* groupNode = goldUI ? goldUI->findPath(group) : nullptr;
     if (!isAnimation || !groupNode) {
-        showCount(goldUI, textPath.c_str(), value);
+        showCount(goldUI, textPath.c_str(), value, mc->zbPrefs->gameJson.isBigNumbers);
         return;
     }
     Animator& anim = engineOf(*this).animator();
@@ -112,11 +112,20 @@ void PanelMain::showCurrency(const char* group, int value, bool isAnimation) {
     }
     // The number is read when the pulse tops out, so a later change shows its own total.
     const bool isGold = std::string_view(group) == "Gold";
-    anim.scaleTo(*groupNode, Vec3(1.2f), 0.2f).onComplete([this, groupNode, textPath, isGold] {
+    anim.scaleTo(*groupNode, Vec3(1.2f), mc->zbPrefs->gameJson.tweenSeconds(0.2f)).onComplete([this, groupNode, textPath, isGold] {
         const GameJson& g = mc->zbPrefs->gameJson;
-        showCount(goldUI, textPath.c_str(), isGold ? g.goldChain : g.gemCount);
-        engineOf(*this).animator().scaleTo(*groupNode, Vec3(1.f), 0.1f);
+        showCount(goldUI, textPath.c_str(), isGold ? g.goldChain : g.gemCount, g.isBigNumbers);
+        engineOf(*this).animator().scaleTo(*groupNode, Vec3(1.f), g.tweenSeconds(0.1f));
     });
+}
+
+void PanelMain::showNumbers() {
+    const GameJson& g = mc->zbPrefs->gameJson;
+    showCount(goldUI, "Gold/Text", g.goldChain, g.isBigNumbers);
+    showCount(goldUI, "Gem/Text", g.gemCount, g.isBigNumbers);
+    LevelControl* lc = mc->levelControl;
+    if (panelGame && lc && lc->currentLevelProperties && panelGame->btnProperties[0])
+        panelGame->setButtonView(lc->currentLevelProperties.get());
 }
 
 void PanelMain::update(float) {

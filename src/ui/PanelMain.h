@@ -44,6 +44,8 @@ public:
     // the latest total; without it the number changes at once. Either way the record is saved.
     void addGold(int gold, bool isAnimation);
     void addGem(int gem, bool isAnimation);
+    // Writes the counters and the upgrade prices anew, as the number setting now shows them.
+    void showNumbers();
     // Sizes the reward layer to the screen: pixels as the canvas measures them, the layer's centre
     // at (width / 2, height / 2 rounded down).
     void sizeParentGameGround();

@@ -10,7 +10,7 @@
 #include "factory/LevelPC.h"
 #include "level/LevelControl.h"
 #include "level/LevelProperties.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneNode.h"

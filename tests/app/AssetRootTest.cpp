@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 namespace pel {
 namespace {

@@ -15,8 +15,8 @@
 #include "level/LevelControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Camera.h"
-#include "platform/store/ChildProcess.h"
-#include "platform/store/TempDir.h"
+#include "ChildProcess.h"
+#include "TempDir.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"
@@ -242,4 +242,55 @@ TEST(GameSession, TheCameraShowsOnTheScreenSetBeforeStartUp) {
     EXPECT_EQ(camera.screenSize(), Vec2(900, 2100));
     ASSERT_TRUE(s.setScreenSize({1200, 1600}));
     EXPECT_EQ(camera.screenSize(), Vec2(1200, 1600));
+}
+
+TEST(GameSession, ACopyOnlyRunStartsFromTheSaveAndLeavesItAsItWas) {
+    pel::test::TempDir dir;
+    const std::filesystem::path db = dir / "prefs.db";
+    const auto savedRecord = [&] {
+        GameOptions o;
+        o.prefsPath = db;
+        o.prefsCopyOnly = true;
+        GameSession look(o);
+        return look.engine().prefs().getText(ZbPrefs::kKeyGameStr);
+    };
+    {
+        GameOptions o;
+        o.seed = 1;
+        o.prefsPath = db;
+        GameSession first(o);
+        first.start();
+        first.mainControl().zbPrefs->gameJson.level = 3;
+        first.mainControl().zbPrefs->setGameJson();
+        first.quit();
+    }
+    const std::string before = savedRecord();
+    ASSERT_NE(before.find("\"level\":3"), std::string::npos) << before;
+    {
+        GameOptions o;
+        o.seed = 2;
+        o.developerMode = true;
+        o.prefsPath = db;
+        o.prefsCopyOnly = true;
+        GameSession copy(o);
+        copy.start();
+        EXPECT_EQ(copy.mainControl().zbPrefs->gameJson.level, 3);
+        copy.mainControl().zbPrefs->gameJson.level = 7;
+        copy.mainControl().zbPrefs->setGameJson();
+        for (int i = 0; i < 120; ++i) copy.step(1.f / 60.f);
+        copy.quit();
+        EXPECT_EQ(copy.saveSummary(),
+                  "nothing could be saved: this run plays a copy of " + db.string() + " and writes nothing to it");
+    }
+    EXPECT_EQ(savedRecord(), before);
+
+    // Without a save there is nothing to copy, and none is made.
+    const std::filesystem::path none = dir / "none.db";
+    GameOptions o;
+    o.prefsPath = none;
+    o.prefsCopyOnly = true;
+    GameSession fresh(o);
+    fresh.start();
+    fresh.quit();
+    EXPECT_FALSE(std::filesystem::exists(none));
 }

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessDriver.h"
+#include "app/driver/GameStateJson.h"
 
 namespace {
 
@@ -53,26 +54,30 @@ std::uint64_t fnv1a(const std::string& text) {
     return h;
 }
 
-// The sections that describe the game; the log, the raw store and the user identifier (made from
-// the clock) stay out.
-std::string digestLine(int index, const Json& state) {
-    Json kept = Json::object();
-    for (const char* key : {"gameJson", "lastPuzzle", "levelControl", "levelProperties", "puzzle", "level", "machines",
-                            "workers", "gold"}) {
-        kept[key] = state.contains(key) ? state[key] : Json();
-    }
+// The sections that describe the game, read as the driver's state answer reads them; the log, the
+// raw store and the user identifier (made from the clock) stay out.
+std::string digestLine(int index, pel::GameSession& session) {
+    namespace state = pel::gamestate;
+    Json kept{{"gameJson", state::gameJson(session)},
+              {"lastPuzzle", state::lastPuzzle(session)},
+              {"levelControl", state::levelControl(session)},
+              {"levelProperties", state::levelProperties(session)},
+              {"puzzle", state::puzzle(session)},
+              {"level", state::level(session)},
+              {"machines", state::machines(session)},
+              {"workers", state::workers(session)},
+              {"gold", state::gold(session)}};
+    const Json game = kept["gameJson"];
+    const Json puzzle = kept["puzzle"];
+    const std::size_t workers = kept["workers"].size(), machines = kept["machines"].size();
     if (kept["gameJson"].is_object()) kept["gameJson"].erase("userLocalID");
     roundFloats(kept);
-    const Json& game = state["gameJson"];
-    const Json& puzzle = state["puzzle"];
     char head[160];
     std::snprintf(head, sizeof head, "%03d level %d placed %d gold %d gems %d workers %zu machines %zu digest %016llx",
                   index, game.is_object() ? game.value("level", -1) : -1,
                   puzzle.is_object() ? puzzle.value("completedPiciesCount", -1) : -1,
                   game.is_object() ? game.value("goldChain", -1) : -1,
-                  game.is_object() ? game.value("gemCount", -1) : -1,
-                  state["workers"].is_array() ? state["workers"].size() : 0u,
-                  state["machines"].is_array() ? state["machines"].size() : 0u,
+                  game.is_object() ? game.value("gemCount", -1) : -1, workers, machines,
                   static_cast<unsigned long long>(fnv1a(kept.dump())));
     return head;
 }
@@ -89,7 +94,7 @@ TEST(GoldenRun, TheBotPlaysTheFirstFourLevelsAsRecorded) {
         const Json answer = Json::parse(driver.handle(line), nullptr, false);
         ASSERT_TRUE(answer.is_object() && answer.value("ok", false)) << line << " -> " << answer.dump();
         if (line.find("\"state\"") != std::string::npos)
-            digest.push_back(digestLine(static_cast<int>(digest.size()), answer));
+            digest.push_back(digestLine(static_cast<int>(digest.size()), driver.session()));
     }
     ASSERT_FALSE(digest.empty());
     // The run must really get through the first four levels, or the digest guards little.

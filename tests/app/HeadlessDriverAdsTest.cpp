@@ -39,12 +39,40 @@ TEST(HeadlessDriverAds, ScriptsTheServiceAndReportsItsEvents) {
     }
 }
 
+// A misspelt or unknown field is refused, not skipped, and nothing of the command is applied.
+TEST(HeadlessDriverAds, RefusesUnknownFieldsAndSwitchesAdsOff) {
+    GameOptions o;
+    o.seed = 5;
+    HeadlessDriver driver(o);
+    for (const char* bad : {R"({"cmd":"ads","load":false,"shw":false})", R"({"cmd":"ads","isAds":0})"}) {
+        SCOPED_TRACE(bad);
+        const Json answer = ask(driver, bad);
+        EXPECT_FALSE(answer.contains("ok"));
+        EXPECT_TRUE(answer.contains("error"));
+    }
+    EXPECT_EQ(ask(driver, R"({"cmd":"ads","load":false,"shw":false})")["error"],
+              "unknown field \"shw\" (ads takes \"initialize\", \"load\", \"show\", \"message\" and \"isAds\")");
+    EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["ads"]["script"]["load"], true);
+
+    // With the switch off the game asks the service for nothing at all.
+    EXPECT_EQ(ask(driver, R"({"cmd":"ads","isAds":false})").value("ok", false), true);
+    ASSERT_EQ(ask(driver, R"({"cmd":"start"})").value("ok", false), true);
+    ask(driver, R"({"cmd":"step","seconds":1})");
+    const Json ads = ask(driver, R"({"cmd":"state"})")["ads"];
+    EXPECT_EQ(ads["isAds"], false);
+    EXPECT_EQ(ads["initialized"], false);
+    EXPECT_TRUE(ads["events"].empty()) << ads.dump();
+}
+
 TEST(HeadlessDriverAds, RefusesToScriptTheCard) {
     GameOptions o;
     o.seed = 5;
     o.interstitialCard = true;
     HeadlessDriver driver(o);
     EXPECT_EQ(ask(driver, R"({"cmd":"ads","show":false})").value("ok", true), false);
+    // The switch is the game's own: the card obeys it too.
+    EXPECT_EQ(ask(driver, R"({"cmd":"ads","isAds":false})").value("ok", false), true);
+    EXPECT_EQ(ask(driver, R"({"cmd":"state"})")["ads"]["isAds"], false);
 }
 
 }  // namespace

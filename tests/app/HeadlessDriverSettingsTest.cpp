@@ -14,8 +14,8 @@
 #include "app/HeadlessDriver.h"
 #include "app/ServiceSettingsFile.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/ChildProcess.h"
-#include "platform/store/TempDir.h"
+#include "ChildProcess.h"
+#include "TempDir.h"
 
 namespace pel::test {
 namespace {

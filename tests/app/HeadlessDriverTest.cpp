@@ -17,6 +17,7 @@
 
 #include "RunCommand.h"
 #include "app/HeadlessDriver.h"
+#include "app/SessionRunner.h"
 #include "platform/base/Color.h"
 #include "puzzle/PuzzlePicture.h"
 #include "core/MainControl.h"
@@ -24,9 +25,9 @@
 #include "level/LevelControl.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
-#include "backend/SqlitePrefsStore.h"
+#include "backend/store/SqlitePrefsStore.h"
 #include "platform/engine/Engine.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 using pel::GameOptions;
 using pel::HeadlessDriver;
@@ -155,7 +156,7 @@ TEST(HeadlessDriver, SplitFramesGivesWholeFramesAndOneShorterLast) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.seconds) + " by " + std::to_string(c.dt));
-        const auto [whole, last] = HeadlessDriver::splitFrames(c.seconds, c.dt);
+        const auto [whole, last] = pel::splitFrames(c.seconds, c.dt);
         EXPECT_EQ(whole, c.whole);
         EXPECT_NEAR(last, c.last, 1e-12);
     }
@@ -618,13 +619,17 @@ std::vector<std::string> runGameKilled(const pel::test::TempDir& dir, const std:
     std::vector<std::string> lines;
     char buf[1 << 16];
     pid_t pid = 0;
+    std::string line;
+    // A state answer may be longer than the buffer: a line is whole only at its newline.
     while (lines.size() < commands.size() && std::fgets(buf, sizeof buf, pipe)) {
-        std::string line(buf);
-        if (!line.empty() && line.back() == '\n') line.pop_back();
+        line += buf;
+        if (line.back() != '\n') continue;
+        line.pop_back();
         if (pid == 0)
             pid = static_cast<pid_t>(std::stol(line));
         else
             lines.push_back(line);
+        line.clear();
     }
     if (pid > 0) ::kill(pid, SIGKILL);
     ::close(input);

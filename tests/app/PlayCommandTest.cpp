@@ -12,7 +12,7 @@
 
 #include "RunCommand.h"
 #include "platform/resource/ImageCodec.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 

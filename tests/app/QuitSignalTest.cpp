@@ -12,8 +12,8 @@
 #include "ChildGame.h"
 #include "RunCommand.h"
 #include "app/QuitSignals.h"
-#include "backend/SqlitePrefsStore.h"
-#include "platform/store/TempDir.h"
+#include "backend/store/SqlitePrefsStore.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "backend/SdlAudioDevice.h"
+#include "backend/audio/SdlAudioDevice.h"
 #include "platform/base/Log.h"
 
 namespace pel {

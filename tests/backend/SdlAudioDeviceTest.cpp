@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "backend/SdlAudioDevice.h"
+#include "backend/audio/SdlAudioDevice.h"
 #include "platform/base/Log.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 namespace pel {
 namespace {
@@ -66,6 +66,32 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverWithEveryBuiltClipAndPlaysOverlappingR
         EXPECT_TRUE(known) << line.text;
     }
     EXPECT_EQ(warnings, 2);
+}
+
+// The music clips are made at 11025 Hz and loop: converted to the device's rate they still last
+// their eight seconds, and going from the last sample back to the first is no larger a step than
+// the clip takes anywhere else, so the loop does not click. Music and pausing reach the device.
+TEST(SdlAudioDevice, TheMusicLoopsStaySeamlessAtTheDeviceRate) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Log log;
+    std::string why;
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open({kAssets}, log, &why);
+    ASSERT_TRUE(device) << why;
+    for (const char* name : {"sounds/background1", "sounds/background2"}) {
+        SCOPED_TRACE(name);
+        const std::vector<float>* clip = device->clip(name);
+        ASSERT_TRUE(clip);
+        EXPECT_NEAR(static_cast<double>(clip->size()), 8.0 * SdlAudioDevice::kSampleRate, 8.0);
+        float step = 0.f;
+        for (std::size_t i = 1; i < clip->size(); ++i) step = std::max(step, std::abs((*clip)[i] - (*clip)[i - 1]));
+        EXPECT_LE(std::abs(clip->front() - clip->back()), step);
+    }
+    device->playMusic("sounds/background2", "BackgroundSound2");
+    device->setPaused(true);
+    EXPECT_EQ(device->music().clip, "sounds/background2");
+    EXPECT_TRUE(device->paused());
+    device->stopMusic();
+    EXPECT_EQ(device->music().clip, "");
 }
 
 TEST(SdlAudioDevice, AMissingDriverLeavesTheGameSilentAfterOneLine) {

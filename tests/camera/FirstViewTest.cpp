@@ -12,7 +12,7 @@
 #include "level/LevelProperties.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Mesh.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 
 namespace pel::test {
@@ -27,7 +27,7 @@ struct ScreenBox {
 // The screen rectangle (pixels) around the shown meshes under `node`, as the camera projects them.
 void addToBox(const Camera& cam, const SceneNode& node, ScreenBox& box) {
     if (!node.activeSelf()) return;
-    if (const Renderer* r = node.getComponent<Renderer>(); r && r->mesh && !r->mesh->vertices.empty()) {
+    if (const MeshRenderer* r = node.getComponent<MeshRenderer>(); r && r->mesh && !r->mesh->vertices.empty()) {
         const Vec3 lo = r->mesh->boundsMin, hi = r->mesh->boundsMax;
         for (int i = 0; i < 8; ++i) {
             const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
@@ -68,7 +68,7 @@ protected:
     template <class F>
     static void visit(const SceneNode& node, const F& f) {
         if (!node.activeSelf()) return;
-        if (const Renderer* r = node.getComponent<Renderer>(); r && r->mesh && !r->mesh->vertices.empty())
+        if (const MeshRenderer* r = node.getComponent<MeshRenderer>(); r && r->mesh && !r->mesh->vertices.empty())
             f(node, *r->mesh);
         for (const SceneNode* c : node.children()) visit(*c, f);
     }

@@ -6,7 +6,7 @@
 #include "content/ExtraCharacters.h"
 #include "content/meshes/ExtraWorkerMeshes.h"
 #include "factory/CrewFixture.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "ui/PanelCustimization.h"
 #include "ui/PanelMain.h"
 
@@ -17,10 +17,10 @@ namespace {
 using Pose = SceneMeshes::Pose;
 
 // The models of `w` a player can see: active in the scene with a renderer that draws.
-std::vector<const Renderer*> shownModels(const WorkerPC& w) {
-    std::vector<const Renderer*> shown;
+std::vector<const MeshRenderer*> shownModels(const WorkerPC& w) {
+    std::vector<const MeshRenderer*> shown;
     for (const SceneNode* c : w.characters) {
-        const Renderer* r = c ? c->getComponent<Renderer>() : nullptr;
+        const MeshRenderer* r = c ? c->getComponent<MeshRenderer>() : nullptr;
         if (c && c->activeInHierarchy() && r && r->enabled && r->mesh) shown.push_back(r);
     }
     return shown;

@@ -10,6 +10,7 @@
 #include "ui/PanelAdmin.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"
+#include "ui/PanelSettings.h"
 #include "ui/PictureChooser.h"
 #include "ui/ZBRateUs.h"
 
@@ -105,6 +106,7 @@ TEST_F(InterfaceLayoutTest, EachDialogLiesClearOfItselfAndOfWhatItLeavesUncovere
         const Dialog dialogs[] = {
             {"offers", [&] { panel.extraWorkersPanelOpen(true); }, [&] { panel.buttonClickedIndex_ExtraWorker(0); }},
             {"rate us", [&] { mc().zBRateUs->show(); }, [&] { mc().zBRateUs->buttonClickedIndex(0); }},
+            {"settings", [&] { mc().panelSettings->open(); }, [&] { mc().panelSettings->close(); }},
             {"admin", [&] { mc().panelAdmin->openCloseAdminPanel(true); },
              [&] { mc().panelAdmin->openCloseAdminPanel(false); }},
             {"pictures",
@@ -129,6 +131,20 @@ TEST_F(InterfaceLayoutTest, EachDialogLiesClearOfItselfAndOfWhatItLeavesUncovere
             d.close();
             stepSeconds(0.5f);
         }
+    }
+}
+
+TEST_F(InterfaceLayoutTest, TheSettingsPanelFitsTheNarrowestAndTheWidestScreen) {
+    for (Vec2 screen : {Vec2(540, 1260), Vec2(768, 1024)}) {  // 9:21 and 3:4
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        startAt(screen);
+        {
+            SCOPED_TRACE("gear");
+            expectNothingOverlaps();
+        }
+        mc().panelSettings->open();
+        stepFrames(1);
+        expectNothingOverlaps();
     }
 }
 

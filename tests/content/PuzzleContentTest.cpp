@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/Mesh.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 
@@ -53,7 +53,7 @@ TEST_F(PuzzleContentTest, ShapeTemplatesCoverEveryCodeCombinationButFourEqual) {
                         continue;
                     }
                     ASSERT_NE(shape, nullptr);
-                    const Renderer* renderer = shape->getComponent<Renderer>();
+                    const MeshRenderer* renderer = shape->getComponent<MeshRenderer>();
                     ASSERT_NE(renderer, nullptr);
                     ASSERT_NE(renderer->mesh, nullptr);
                     EXPECT_EQ(renderer->mesh, PuzzleMeshes::shared().jigsaw(l, u, r, d));
@@ -81,7 +81,7 @@ TEST_F(PuzzleContentTest, GemTemplatesAreEighteenStonesOfOneSlot) {
         SCOPED_TRACE(name);
         SceneNode* gem = parent.find(name);
         ASSERT_NE(gem, nullptr);
-        const Renderer* r = gem->getComponent<Renderer>();
+        const MeshRenderer* r = gem->getComponent<MeshRenderer>();
         ASSERT_NE(r, nullptr);
         ASSERT_NE(r->mesh, nullptr);
         EXPECT_EQ(r->mesh->name, name);
@@ -111,14 +111,14 @@ TEST_F(PuzzleContentTest, PieceTemplateIsWiredToItsOwnSevenNodes) {
     EXPECT_EQ(p.puzzleObj->parent(), &root);
     EXPECT_TRUE(p.puzzleObj->activeSelf());
     // The holder is bare: the shape clone under it brings the mesh.
-    EXPECT_EQ(p.puzzleObj->getComponent<Renderer>(), nullptr);
+    EXPECT_EQ(p.puzzleObj->getComponent<MeshRenderer>(), nullptr);
     EXPECT_EQ(p.puzzleMesh, nullptr);
     for (SceneNode* n : {p.gameGroundEdges, p.puzzleObjOptimize, p.puzzleGroundOptimize, p.picieDiamondBack}) {
         ASSERT_NE(n, nullptr);
         SCOPED_TRACE(n->name());
         EXPECT_EQ(n->parent(), &root);
         EXPECT_FALSE(n->activeSelf());
-        const Renderer* r = n->getComponent<Renderer>();
+        const MeshRenderer* r = n->getComponent<MeshRenderer>();
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->mesh, &PuzzleMeshes::shared().quad());
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <algorithm>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -20,13 +22,67 @@ std::vector<const Mesh*> everyMesh() {
                 for (int d = 0; d < 3; ++d)
                     if (const Mesh* j = m.jigsaw(l, u, r, d)) out.push_back(j);
     for (int k = 0; k < GemMesh::kStyles; ++k) out.push_back(m.gem(k));
+    for (int k = 0; k < kColorMarkCount; ++k) out.push_back(&m.colorMark(static_cast<ColorMark>(k)));
     return out;
+}
+
+// Which cells of a 16 x 16 grid over the mark's circle the mark covers, seen from above.
+std::vector<bool> silhouette(const Mesh& mesh) {
+    constexpr int kGrid = 16;
+    std::vector<bool> cells(kGrid * kGrid, false);
+    const auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+        const auto side = [](Vec2 u, Vec2 v, Vec2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+        const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+        return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+    };
+    const float r = ColorMarkMesh::kRadius;
+    for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j) {
+            const Vec2 p(-r + 2.f * r * (static_cast<float>(i) + 0.5f) / kGrid,
+                         -r + 2.f * r * (static_cast<float>(j) + 0.5f) / kGrid);
+            const auto& list = mesh.submeshes[0];
+            for (std::size_t t = 0; t + 2 < list.size() && !cells[static_cast<std::size_t>(i * kGrid + j)]; t += 3) {
+                const auto at = [&](std::size_t k) {
+                    const Vec3 v = mesh.vertices[list[t + k]].position;
+                    return Vec2(v.x, v.z);
+                };
+                cells[static_cast<std::size_t>(i * kGrid + j)] = inside(p, at(0), at(1), at(2));
+            }
+        }
+    return cells;
+}
+
+// The marks lie flat on a gem's table and read apart at a glance: every pair differs in a good
+// part of its outline, not only in a detail.
+TEST(PuzzleMeshes, ColourMarksAreFlatSymbolsThatDifferFromEachOther) {
+    const PuzzleMeshes& m = PuzzleMeshes::shared();
+    std::vector<std::vector<bool>> shapes;
+    for (int k = 0; k < kColorMarkCount; ++k) {
+        const Mesh& mesh = m.colorMark(static_cast<ColorMark>(k));
+        SCOPED_TRACE(mesh.name);
+        EXPECT_EQ(mesh.name, "mark_" + std::string(colorMarkName(static_cast<ColorMark>(k))));
+        EXPECT_EQ(mesh.boundsMin.y, 0.f);
+        EXPECT_EQ(mesh.boundsMax.y, 0.f);
+        for (const MeshVertex& v : mesh.vertices) {
+            EXPECT_EQ(v.normal, Vec3(0.f, 1.f, 0.f));
+            EXPECT_LE(glm::length(Vec2(v.position.x, v.position.z)), ColorMarkMesh::kRadius * 1.26f);
+        }
+        shapes.push_back(silhouette(mesh));
+        EXPECT_GE(std::count(shapes.back().begin(), shapes.back().end(), true), 30);
+    }
+    for (std::size_t a = 0; a < shapes.size(); ++a)
+        for (std::size_t b = a + 1; b < shapes.size(); ++b) {
+            int differ = 0;
+            for (std::size_t c = 0; c < shapes[a].size(); ++c) differ += shapes[a][c] != shapes[b][c] ? 1 : 0;
+            EXPECT_GE(differ, 30) << colorMarkName(static_cast<ColorMark>(a)) << " and "
+                                  << colorMarkName(static_cast<ColorMark>(b));
+        }
 }
 
 TEST(PuzzleMeshes, HoldsEveryTemplateMeshAndNothingElse) {
     const PuzzleMeshes& m = PuzzleMeshes::shared();
     EXPECT_EQ(&m, &PuzzleMeshes::shared());
-    EXPECT_EQ(everyMesh().size(), 1u + 78u + 18u);
+    EXPECT_EQ(everyMesh().size(), 1u + 78u + 18u + 10u);
     for (const auto& [l, u, r, d] : {std::tuple{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {3, 0, 1, 2}, {0, -1, 1, 2}})
         EXPECT_EQ(m.jigsaw(l, u, r, d), nullptr) << l << u << r << d;
     EXPECT_EQ(m.gem(-1), nullptr);

@@ -4,10 +4,10 @@
 #include "camera/ZBCamera.h"
 #include "content/meshes/SceneMeshes.h"
 #include "factory/LevelPC.h"
-#include "platform/base/Key.h"
+#include "platform/input/Key.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Mesh.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 
@@ -78,7 +78,7 @@ TEST_F(RoomWallTest, HungPicturesFaceTheRoomUpright) {
     for (const char* name : {"DuvarPano0", "DuvarPano1"}) {
         SCOPED_TRACE(name);
         const SceneNode& panel = *room->find(name);
-        const Renderer& r = *panel.getComponent<Renderer>();
+        const MeshRenderer& r = *panel.getComponent<MeshRenderer>();
         ASSERT_NE(r.materials[SceneMeshes::kPictureSlot].mainTexture, nullptr);
         const Mesh& mesh = *r.mesh;
         const auto& picture = mesh.submeshes[SceneMeshes::kPictureSlot];

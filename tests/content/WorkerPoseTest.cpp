@@ -4,7 +4,7 @@
 #include "content/meshes/ExtraWorkerMeshes.h"
 #include "content/meshes/SceneMeshes.h"
 #include "factory/CrewFixture.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 
 namespace pel::test {
 
@@ -68,7 +68,7 @@ TEST_F(WorkerPoseTest, ExtraWorkerCharactersFollowTheirFlags) {
         *w.animator = c.flags;
         stepFrames(1);
         for (std::size_t kind = 0; kind < w.characters.size(); ++kind)
-            EXPECT_EQ(w.characters[kind]->getComponent<Renderer>()->mesh,
+            EXPECT_EQ(w.characters[kind]->getComponent<MeshRenderer>()->mesh,
                       &ExtraWorkerMeshes::shared().figure(static_cast<int>(kind), c.pose))
                 << w.characters[kind]->name();
     }

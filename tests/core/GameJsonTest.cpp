@@ -53,10 +53,58 @@ TEST(GameJson, EveryFieldSurvivesTheJsonText) {
     g.reklamOyunSonuCikmaYuzdesi = 35;
     g.reklamKacSaniyedeBirCiksin = 120;
     g.isPublishertatics = false;
+    g.isColorMarks = true;
 
     GameJson back;
     ASSERT_TRUE(pel::fromJson(pel::toJson(g), back).ok);
     EXPECT_EQ(back, g);
+}
+
+TEST(GameJson, PlayerSettingsAreNewKeysThatAnOlderRecordReadsWithoutAndKeepsItsBytes) {
+    // An older build's record: none of the settings panel's keys.
+    const std::string older =
+        R"({"version":1,"firstVersion":1,"userLocalID":"1","isOpeningGameCount":1,"gamePlayingCount":0,)"
+        R"("goldChain":5,"gemCount":0,"isSound":true,"isMusic":true,"isVibration":true,"level":0,"bestScore":0,)"
+        R"("settingNumber":125,"reklamOyunSonuCikmaYuzdesi":0,"reklamKacSaniyedeBirCiksin":300,"isPublishertatics":true})";
+    GameJson g;
+    g.isAwayPays = false;  // the reading must set it, not keep what was there
+    ASSERT_TRUE(pel::fromJson(older, g).ok);
+    EXPECT_FALSE(g.isReducedMotion);
+    EXPECT_FALSE(g.isBigNumbers);
+    EXPECT_FALSE(g.isColorMarks);
+    EXPECT_TRUE(g.isAwayPays);  // time away pays unless the player turned it off
+    EXPECT_EQ(pel::toJson(g), older);
+
+    // Each switch away from its resting value adds its key, and only that key.
+    struct Case {
+        bool GameJson::*field;
+        const char* key;
+    };
+    for (const Case& c : {Case{&GameJson::isReducedMotion, R"(,"isReducedMotion":true})"},
+                          Case{&GameJson::isBigNumbers, R"(,"isBigNumbers":true})"},
+                          Case{&GameJson::isColorMarks, R"(,"isColorMarks":true})"},
+                          Case{&GameJson::isAwayPays, R"(,"isAwayPays":false})"}}) {
+        SCOPED_TRACE(c.key);
+        GameJson flipped = g;
+        flipped.*c.field = !(flipped.*c.field);
+        const std::string text = pel::toJson(flipped);
+        EXPECT_EQ(text, older.substr(0, older.size() - 1) + c.key);
+        GameJson back;
+        ASSERT_TRUE(pel::fromJson(text, back).ok);
+        EXPECT_EQ(back, flipped);
+    }
+
+    GameJson first;
+    first.firstSettings();
+    EXPECT_TRUE(first.isAwayPays);
+    EXPECT_FALSE(first.isReducedMotion || first.isBigNumbers || first.isColorMarks);
+}
+
+TEST(GameJson, ReducedMotionShortensInterfaceAnimations) {
+    GameJson g;
+    EXPECT_FLOAT_EQ(g.tweenSeconds(1.2f), 1.2f);
+    g.isReducedMotion = true;
+    EXPECT_FLOAT_EQ(g.tweenSeconds(1.2f), 1.2f * GameJson::kReducedMotionShare);
 }
 
 TEST(JsonGameSetting, MadeInCodeOnlyTheAdIntervalIsSet) {

@@ -104,6 +104,24 @@ TEST(ZbFunc, DisplayTextsOfIntegers) {
     EXPECT_EQ(ZbFunc::printUI_int(1250), "1250");
 }
 
+TEST(ZbFunc, MoneyTextShortensFromTenThousandWithOneDecimalCutNeverRoundedUp) {
+    struct Case {
+        int value;
+        const char* big;
+    };
+    const Case cases[] = {
+        {0, "0"},           {9999, "9999"},        {10000, "10K"},         {10099, "10K"},
+        {12345, "12.3K"},   {12399, "12.3K"},      {999999, "999.9K"},     {1000000, "1M"},
+        {1050000, "1M"},    {3456789, "3.4M"},     {999999999, "999.9M"},  {1000000000, "1B"},
+        {INT_MAX, "2.1B"},  {-9999, "-9999"},      {-12345, "-12.3K"},     {INT_MIN, "-2.1B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(ZbFunc::moneyText(c.value, true), c.big);
+        EXPECT_EQ(ZbFunc::moneyText(c.value, false), std::to_string(c.value));
+    }
+}
+
 TEST(ZbFunc, LevelValueRangeExcludesItsUpperEndAndReachesEveryOtherValue) {
     Random rng(3);
     std::set<int> seen;

@@ -8,7 +8,7 @@
 #include "factory/MachinePC.h"
 #include "factory/WorkerPC.h"
 #include "factory/ZBCatch.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PiciePC.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePC.h"
@@ -70,7 +70,7 @@ TEST_F(LevelPCTest, BackgroundLevelShowsTheFloorAndHangsNoPicture) {
     EXPECT_FALSE(level().roomTRF->activeSelf());
     EXPECT_TRUE(level().floorTRF->activeSelf());
     EXPECT_EQ(level().duvarPanoTrf, nullptr);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(panel(level(), i)->getComponent<Renderer>()->material().mainTexture, nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(panel(level(), i)->getComponent<MeshRenderer>()->material().mainTexture, nullptr);
 }
 
 TEST_F(LevelPCTest, RoomHangsTheEarlierPicturesAndSendsThisOneToThePanelOfItsIndex) {
@@ -82,7 +82,7 @@ TEST_F(LevelPCTest, RoomHangsTheEarlierPicturesAndSendsThisOneToThePanelOfItsInd
     for (int i = 0; i < 3; ++i) {
         SceneNode* p = panel(*lc().sampleLevel, i);
         p->setLocalEulerAngles(authored);
-        p->getComponent<Renderer>()->material().color = grey;
+        p->getComponent<MeshRenderer>()->material().color = grey;
     }
     struct Case {
         int imagesIndex;
@@ -106,7 +106,7 @@ TEST_F(LevelPCTest, RoomHangsTheEarlierPicturesAndSendsThisOneToThePanelOfItsInd
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             SceneNode* p = panel(level(), i);
-            const Material& m = p->getComponent<Renderer>()->material();
+            const Material& m = p->getComponent<MeshRenderer>()->material();
             if (i < c.hung) {
                 EXPECT_EQ(m.mainTexture, expected[i]);
                 EXPECT_EQ(m.color, Color::rgba(1.f, 1.f, 1.f, 1.f));

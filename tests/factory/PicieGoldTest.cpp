@@ -10,7 +10,7 @@
 #include "factory/WorkerPC.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/scene/Mesh.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/Camera.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
@@ -171,7 +171,7 @@ TEST_F(PicieGoldTest, FlyingPieceIsAFingertipTargetAndPulsesUntilItHides) {
     startGame();
     playUntilOnScreen();
     SceneNode& model = *gold().gmGold;
-    const Mesh& mesh = *model.getComponent<Renderer>()->mesh;
+    const Mesh& mesh = *model.getComponent<MeshRenderer>()->mesh;
     const auto longSide = [&] {
         Vec2 lo(1e9f), hi(-1e9f);
         for (int c = 0; c < 8; ++c) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "CrewFixture.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 
 namespace pel::test {
 

@@ -1,2 +1,2 @@
 // Must not compile: game code has no way to name a back-end header.
-#include "backend/SqlitePrefsStore.h"
+#include "backend/store/SqlitePrefsStore.h"

@@ -9,9 +9,9 @@
 #include "platform/base/Random.h"
 #include "platform/resource/ImageCodec.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/store/RecordJson.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "puzzle/PuzzlePicture.h"
 
 namespace pel::test {

@@ -13,8 +13,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/resource/ImageCodec.h"
-#include "platform/scene/Renderer.h"
-#include "platform/store/TempDir.h"
+#include "platform/scene/MeshRenderer.h"
+#include "TempDir.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzleDiamond.h"
 #include "puzzle/PuzzlePC.h"
@@ -204,9 +204,9 @@ TEST_F(LevelControlPictureTest, TheNextRoomLevelHangsThePhotoJustFinished) {
     EXPECT_EQ(r.puzzleName, "kirmizi_cicek");
     const SceneNode* panel = lc().currentLevel->roomTRF->find("DuvarPano0");
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->getComponent<Renderer>()->material(0).mainTexture,
+    EXPECT_EQ(panel->getComponent<MeshRenderer>()->material(0).mainTexture,
               engine().resources().cached("puzzle_img/my_photo"));
-    EXPECT_EQ(panel->getComponent<Renderer>()->material(0).textureScale, Vec2(1.f)) << "a square photo hangs whole";
+    EXPECT_EQ(panel->getComponent<MeshRenderer>()->material(0).textureScale, Vec2(1.f)) << "a square photo hangs whole";
 
     // A photo the player took away since leaves the room's own picture.
     std::filesystem::remove(playerRoot() / "puzzle_img" / "my_photo.png");

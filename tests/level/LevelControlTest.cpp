@@ -4,7 +4,7 @@
 #include "GameFixture.h"
 #include "content/meshes/SceneMeshes.h"
 #include "platform/scene/Mesh.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Camera.h"
 #include "camera/ZBCamera.h"
@@ -324,6 +324,34 @@ TEST_F(LevelControlTest, BackgroundLevelEndShowsThePanelAfter282SecondsWhileTheC
     stepSeconds(6.f);
     EXPECT_FALSE(engine().animator().isTweening(&pivot));
     EXPECT_NEAR(pivot.localEulerAngles().x, 70.f, 0.01f);
+}
+
+TEST_F(LevelControlTest, ReducedMotionKeepsTheCameraStillAtEitherLevelEnd) {
+    for (const bool room : {false, true}) {
+        SCOPED_TRACE(room ? "room" : "background");
+        makeSession();
+        if (!room) storeSettings(3);
+        startGame();
+        ASSERT_EQ(lc().currentJsonLevelPuzzle.roomOrBackground, room ? "Room" : "Background");
+        gameJson().isReducedMotion = true;
+        SceneNode& camera = mc().zBCamera->node();
+        SceneNode& pivot = *lc().currentLevel->zbCameraParent;
+        finishPuzzle();
+        ASSERT_TRUE(runUntil([&] { return !lc().isPlay; }, 300));
+        stepFrames(2);
+        // A cut, then stillness: no tween on the camera or its pivot, and the camera rides nothing.
+        const Vec3 at = camera.position();
+        const Vec3 facing = camera.forward();
+        for (int second = 0; second < 6; ++second) {
+            stepSeconds(1.f);
+            EXPECT_FALSE(engine().animator().isTweening(&camera)) << second;
+            EXPECT_FALSE(engine().animator().isTweening(&pivot)) << second;
+            EXPECT_LT(glm::distance(camera.position(), at), 1e-3f) << second;
+            EXPECT_LT(glm::distance(camera.forward(), facing), 1e-3f) << second;
+        }
+        // The level still ends as it does with motion.
+        EXPECT_TRUE(mc().pm->panelGame->isLevelEndShown());
+    }
 }
 
 TEST_F(LevelControlTest, ANewLevelCancelsTheEndTimersOfTheLastOne) {

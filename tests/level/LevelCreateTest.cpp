@@ -12,9 +12,9 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/resource/Texture.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/store/RecordJson.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"
@@ -27,7 +27,7 @@ namespace {
 // What a player sees of a piece: which of its parts show, and every material they show it in.
 std::string lookOf(const PiciePC& p) {
     std::ostringstream out;
-    const auto materials = [&](const Renderer* r) {
+    const auto materials = [&](const MeshRenderer* r) {
         if (!r) return;
         out << (r->lyingFlat ? " flat" : " raised");
         for (const Material& m : r->materials)
@@ -37,7 +37,7 @@ std::string lookOf(const PiciePC& p) {
     };
     const auto part = [&](const char* name, const SceneNode* n) {
         out << ' ' << name << (n && n->activeSelf() ? "+" : "-");
-        if (n) materials(n->getComponent<Renderer>());
+        if (n) materials(n->getComponent<MeshRenderer>());
     };
     part("shape", p.puzzleObj);
     materials(p.puzzleMesh);

@@ -7,7 +7,7 @@
 #include "factory/LevelPC.h"
 #include "factory/WorkerPC.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelCustimization.h"

@@ -17,7 +17,7 @@
 #include "platform/base/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/store/RecordJson.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "puzzle/PuzzlePC.h"
 #include "ui/PanelGame.h"
 #include "ui/PanelMain.h"

@@ -6,7 +6,7 @@
 
 #include "platform/base/Color.h"
 #include "platform/resource/Texture.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PiciePC.h"
 
 namespace pel::test {

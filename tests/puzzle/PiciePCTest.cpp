@@ -12,7 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/resource/Texture.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "puzzle/PiciePC.h"
 #include "puzzle/PuzzleDiamond.h"
 #include "puzzle/PuzzlePC.h"
@@ -52,7 +52,7 @@ std::string looks(const PiciePC& p) {
     auto node = [&](const char* what, const SceneNode* n) {
         if (!n) return;
         s << what << (n->activeSelf() ? " on " : " off ") << n->localScale().x << "," << n->localScale().z << " ";
-        if (const Renderer* r = n->getComponent<Renderer>()) s << describe(r->materials);
+        if (const MeshRenderer* r = n->getComponent<MeshRenderer>()) s << describe(r->materials);
         s << "\n";
     };
     node("shape", p.puzzleObj);
@@ -141,8 +141,8 @@ TEST_F(PiciePCTest, ShapeIsACloneOfTheTemplateNamedLeftUpRightDown) {
     EXPECT_EQ(p.puzzleObj->localPosition(), Vec3(0.f));
     EXPECT_EQ(p.puzzleObj->localRotation(), tpl.localRotation());
     EXPECT_EQ(p.puzzleObj->localScale(), tpl.localScale());
-    EXPECT_EQ(p.puzzleMesh, p.puzzleObj->getComponent<Renderer>());
-    EXPECT_EQ(p.puzzleMesh->mesh, tpl.getComponent<Renderer>()->mesh);
+    EXPECT_EQ(p.puzzleMesh, p.puzzleObj->getComponent<MeshRenderer>());
+    EXPECT_EQ(p.puzzleMesh->mesh, tpl.getComponent<MeshRenderer>()->mesh);
 
     // A frame slot takes the same outline as its piece.
     PiciePC& slot = make(Kind::PiciesGround, 0, 1, 3, 3, 0, 2, 1, 1);
@@ -191,7 +191,7 @@ TEST_F(PiciePCTest, GamePieceShowsItsOwnWindowOfThePicture) {
         EXPECT_NEAR(p.puzzlePicture->textureOffset.y, c.offset.y, 1e-5f);
         EXPECT_EQ(p.puzzlePicture->mainTexture, picture);
         // The flat quad shows the same window, stretched over the tab margins for jigsaw pieces.
-        const Renderer& flat = *p.puzzleObjOptimize->getComponent<Renderer>();
+        const MeshRenderer& flat = *p.puzzleObjOptimize->getComponent<MeshRenderer>();
         ASSERT_EQ(flat.materials.size(), 1u);
         EXPECT_EQ(describe(flat.materials[0]), describe(*p.puzzlePicture));
         const float stretch = c.diamond ? 1.f : 1.66666f;
@@ -219,7 +219,7 @@ TEST_F(PiciePCTest, JigsawSidesWearThePieceMainColour) {
     ASSERT_EQ(p.puzzleMesh->materials.size(), 3u);
     EXPECT_EQ(describe(p.puzzleMesh->materials[1]), describe(*p.matYan));
     // The third surface keeps the template's material.
-    const Renderer& tpl = *lc.samplePiciesType1Parent->find("1221")->getComponent<Renderer>();
+    const MeshRenderer& tpl = *lc.samplePiciesType1Parent->find("1221")->getComponent<MeshRenderer>();
     EXPECT_EQ(describe(p.puzzleMesh->materials[2]), describe(tpl.materials[2]));
     EXPECT_NE(p.matYan, jigsawPiece().matYan);
 }
@@ -241,7 +241,7 @@ TEST_F(PiciePCTest, DiamondPieceIsARaisedGemOfItsCellColour) {
     stone.color = cell;
     EXPECT_EQ(describe(p.puzzleMesh->materials[0]), describe(stone));
     EXPECT_FALSE(p.picieDiamondBack->activeSelf());
-    EXPECT_EQ(p.picieDiamondBack->getComponent<Renderer>()->materials[0].color, cell);
+    EXPECT_EQ(p.picieDiamondBack->getComponent<MeshRenderer>()->materials[0].color, cell);
 }
 
 TEST_F(PiciePCTest, DiamondGemShapeFollowsTheCellStyle) {
@@ -350,11 +350,11 @@ TEST_F(PiciePCTest, DiamondLookOfEachState) {
     placed.setPiciesView(S::PiciesSonNoktada);
     EXPECT_EQ(placed.puzzlePicture->color, Color::rgba(1.f, 1.f, 1.f, 1.f));
     EXPECT_NEAR(placed.puzzlePicture->textureOffset.x, 2.f / 3.f, 1e-6f);  // still the exact cell
-    const Renderer& back = *placed.picieDiamondBack->getComponent<Renderer>();
+    const MeshRenderer& back = *placed.picieDiamondBack->getComponent<MeshRenderer>();
     EXPECT_EQ(describe(back.materials), describe(std::vector<Material>{*placed.puzzlePicture}));
     EXPECT_FALSE(placed.picieDiamondBack->activeSelf());
     EXPECT_TRUE(placed.puzzleObjOptimize->activeSelf());
-    EXPECT_EQ(describe(placed.puzzleObjOptimize->getComponent<Renderer>()->materials),
+    EXPECT_EQ(describe(placed.puzzleObjOptimize->getComponent<MeshRenderer>()->materials),
               describe(std::vector<Material>{*placed.puzzlePicture}));
 }
 
@@ -379,13 +379,13 @@ TEST_F(PiciePCTest, FrameSlotLooksFollowTheCheckerAndTheBorder) {
         EXPECT_EQ(describe(s.puzzleMesh->materials), describe(std::vector<Material>{checker}));
         EXPECT_EQ(s.gameGroundEdges->activeSelf(), c.edges);
         if (c.edges) {
-            EXPECT_EQ(describe(s.gameGroundEdges->getComponent<Renderer>()->materials[0]), describe(checker));
+            EXPECT_EQ(describe(s.gameGroundEdges->getComponent<MeshRenderer>()->materials[0]), describe(checker));
         }
         EXPECT_EQ(s.puzzleGroundOptimize->activeSelf(), c.flatQuad);
         EXPECT_EQ(s.puzzleObj->activeSelf(), !c.flatQuad);
         if (c.flatQuad) {
             EXPECT_EQ(s.puzzleGroundOptimize->localScale(), Vec3(1.66666f, 1.f, 1.66666f));
-            EXPECT_EQ(describe(s.puzzleGroundOptimize->getComponent<Renderer>()->materials[0]), describe(checker));
+            EXPECT_EQ(describe(s.puzzleGroundOptimize->getComponent<MeshRenderer>()->materials[0]), describe(checker));
         }
         EXPECT_FALSE(s.puzzleObjOptimize->activeSelf());
     }
@@ -503,7 +503,7 @@ TEST_F(PiciePCTest, CloneOfAPiecePointsOnlyIntoItself) {
 TEST_F(PiciePCTest, CloneOfTheTemplatePointsOnlyIntoItself) {
     PiciePC& tpl = *puzzle->samplePicies;
     // The content's holder is bare; one with a mesh of its own must map to the copy's as well.
-    tpl.puzzleMesh = &tpl.puzzleObj->addComponent<Renderer>();
+    tpl.puzzleMesh = &tpl.puzzleObj->addComponent<MeshRenderer>();
     SceneNode& copyNode = engine().scene().instantiate(tpl.node(), puzzle->parentPicieGame);
     const PiciePC& copy = *copyNode.getComponent<PiciePC>();
     for (const SceneNode* n : {copy.puzzleObj, copy.gameGroundEdges, copy.puzzleObjOptimize, copy.puzzleGroundOptimize,

@@ -8,7 +8,7 @@
 #include "data/LevelCatalogue.h"
 #include "factory/LevelPC.h"
 #include "level/JsonLevelPuzzleSave.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/store/RecordJson.h"

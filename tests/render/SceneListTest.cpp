@@ -8,7 +8,7 @@
 #include "platform/resource/Texture.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Mesh.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "render/NullSubmitter.h"
 #include "render/SceneListBuilder.h"
@@ -43,10 +43,10 @@ struct World {
         eye.setLocalEulerAngles({45, 0, 0});
         camera = &eye.addComponent<Camera>();
     }
-    Renderer& add(const Mesh* mesh, const Texture* texture, Vec3 at = Vec3(0.f), Color color = Color::rgba(1, 1, 1)) {
+    MeshRenderer& add(const Mesh* mesh, const Texture* texture, Vec3 at = Vec3(0.f), Color color = Color::rgba(1, 1, 1)) {
         SceneNode& n = scene.createNode("piece");
         n.setLocalPosition(at);
-        Renderer& r = n.addComponent<Renderer>();
+        MeshRenderer& r = n.addComponent<MeshRenderer>();
         r.mesh = mesh;
         r.material().mainTexture = texture;
         r.material().color = color;
@@ -77,7 +77,7 @@ TEST(SceneList, OneCallPerMeshSlotAndTextureWithItsInstances) {
     const Mesh one = strip(1), twoSlots = strip(2, 2);
     for (int i = 0; i < 3; ++i) w.add(&one, &a, Vec3(static_cast<float>(i), 0, 0));
     w.add(&one, &b);
-    Renderer& multi = w.add(&twoSlots, &a);
+    MeshRenderer& multi = w.add(&twoSlots, &a);
     multi.materials.push_back(Material{Color::rgba(1, 0, 0), &b});
     // Not drawn: a clear material, a renderer switched off, a node switched off.
     w.add(&one, &b, Vec3(0.f), Color{1, 1, 1, 0});

@@ -219,5 +219,18 @@ TEST_F(ServerHttp, ReportsAndTuningOutliveARestart) {
     EXPECT_EQ(nlohmann::json::parse(r->body)["reklamOyunSonuCikmaYuzdesi"], 20);
 }
 
+TEST(ServerPort, ASecondServerCannotTakeAPortInUse) {
+    ScratchDir dir, otherDir;
+    RunningServer first(testSettings(dir.path()));
+    ASSERT_GT(first.port(), 0);
+    ServerSettings settings = testSettings(otherDir.path());
+    settings.port = first.port();
+    ServerMetrics metrics;
+    auto store = openReportStore(settings.database, settings.batchMax, settings.syncEveryCommit, metrics);
+    ReportServer second(settings, *store, metrics);
+    EXPECT_EQ(second.bind(), -1);
+}
+
 }  // namespace
 }  // namespace pel::server::test
+

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "backend/CurlHttpClient.h"
+#include "backend/net/CurlHttpClient.h"
 #include "services/LoopbackServer.h"
 
 namespace pel::test {

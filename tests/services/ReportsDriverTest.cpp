@@ -8,7 +8,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/ServiceSettingsFile.h"
 #include "services/ZBInternetSend.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 namespace pel::test {
 namespace {

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "services/LoopbackServer.h"
 
 namespace pel::test {

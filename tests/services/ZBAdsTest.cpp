@@ -1,5 +1,5 @@
 #include "GameFixture.h"
-#include "platform/base/AdService.h"
+#include "platform/ads/AdService.h"
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"
 

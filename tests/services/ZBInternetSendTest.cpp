@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "backend/CurlHttpClient.h"
+#include "backend/net/CurlHttpClient.h"
 #include "core/GameJson.h"
 #include "core/MainControl.h"
 #include "core/ZbPrefs.h"
@@ -22,7 +22,7 @@
 #include "platform/net/DeviceInfo.h"
 #include "platform/net/RecordingHttpClient.h"
 #include "platform/store/PrefsStore.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "services/LoopbackServer.h"
 #include "services/ZBAds.h"
 #include "services/ZBInternetSend.h"

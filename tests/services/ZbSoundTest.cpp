@@ -1,8 +1,10 @@
 #include "GameFixture.h"
 #include "factory/LevelPC.h"
 #include "puzzle/PuzzlePC.h"
-#include "platform/base/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 #include "services/ZbSound.h"
+#include "core/GameJson.h"
+#include "platform/store/RecordJson.h"
 
 namespace pel::test {
 namespace {
@@ -85,6 +87,58 @@ TEST_F(ZbSoundTest, TheServiceSwitchSilencesEffectsToo) {
     const std::size_t before = playedCount();
     mc().zbSound->play(SoundType::Fireworks);
     EXPECT_EQ(playedCount(), before);
+}
+
+// Music follows the screen: the game's loop in play, the waiting loop from the level end until
+// the next level plays. The switch stops and restarts it at once and is saved; a pause holds it.
+TEST_F(ZbSoundTest, MusicLoopsForTheScreenFollowsTheSwitchAndPausesWithTheGame) {
+    startGame();
+    const AudioDevice& audio = engine().audio();
+    const auto music = [&] { return audio.music().clip + "@" + audio.music().source; };
+    EXPECT_EQ(music(), "sounds/background2@BackgroundSound2");
+    lc().endGame(0);
+    EXPECT_EQ(music(), "sounds/background1@BackgroundSound");
+    lc().nextGame(0);
+    EXPECT_EQ(music(), "sounds/background2@BackgroundSound2");
+
+    mc().zbSound->setMusic(false);
+    EXPECT_EQ(audio.music().clip, "");
+    EXPECT_FALSE(gameJson().isMusic);
+    EXPECT_NE(prefs().getText("gameStr").find("\"isMusic\":false"), std::string::npos);
+    lc().endGame(0);  // the screen changes, the switch holds
+    EXPECT_EQ(audio.music().clip, "");
+    mc().zbSound->setMusic(true);
+    EXPECT_EQ(music(), "sounds/background1@BackgroundSound");
+
+    engine().loop().pause();
+    EXPECT_TRUE(audio.paused());
+    engine().loop().resume();
+    EXPECT_FALSE(audio.paused());
+    EXPECT_EQ(music(), "sounds/background1@BackgroundSound");
+}
+
+// The settings panel's music switch (its second row) as a player taps it.
+TEST_F(ZbSoundTest, TheSettingsPanelsMusicSwitchStopsAndStartsTheMusic) {
+    startGame();
+    ASSERT_TRUE(session().click("PanelSettings.open", 0));
+    ASSERT_TRUE(session().click("PanelSettings.buttonClickedIndex", 2));
+    EXPECT_EQ(engine().audio().music().clip, "");
+    ASSERT_TRUE(session().click("PanelSettings.buttonClickedIndex", 2));
+    EXPECT_EQ(engine().audio().music().clip, "sounds/background2");
+}
+
+TEST_F(ZbSoundTest, APlayerWhoTurnedMusicOffHearsNoneAtTheNextLaunch) {
+    makeSession();
+    storeSettingsRecord(prefs(), 0);
+    GameJson record;
+    ASSERT_TRUE(fromJson(prefs().getText("gameStr"), record).ok);
+    record.isMusic = false;
+    prefs().setText("gameStr", toJson(record));
+    startGame();
+    EXPECT_FALSE(mc().zbSound->isMusic);
+    EXPECT_EQ(engine().audio().music().clip, "");
+    stepSeconds(1.f);
+    EXPECT_EQ(engine().audio().music().clip, "");
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "services/ZbVibration.h"
 #include "camera/ZBCamera.h"
 #include "core/ZbFunc.h"
 #include "factory/LevelPC.h"
 #include "factory/PicieGold.h"
 #include "level/LevelProperties.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
@@ -132,6 +133,30 @@ TEST_F(PanelGameTest, MachineButtonShowsOnlyWithEnoughWorkersForTheMachines) {
             }
         }
     }
+}
+
+TEST_F(PanelGameTest, ReducedMotionTapsNeitherShakeNorPulseLongButANoStillBuzzes) {
+    startGame();
+    gameJson().isReducedMotion = true;
+    props().cr_WorkerCountIndex = 1;
+    gold() = props().get_protpertiesMoneys(EnumPropertiesType::WorkerCount) - 1;
+    refresh();
+    ASSERT_EQ(state(0), "nomoney");
+    const Vec2 home = button(0).anchoredPosition;
+    const int buzzes = mc().zbVibration->buzzCount();
+    EXPECT_TRUE(session().click(kUpgrade, 0));
+    EXPECT_EQ(mc().zbVibration->buzzCount(), buzzes + 1);
+    for (int frame = 0; frame < 20; ++frame) {
+        stepFrames(1);
+        EXPECT_EQ(button(0).anchoredPosition, home) << frame;
+    }
+    // The tap pulse still says the tap was taken, in under a third of its time.
+    const float pulse = 0.2f * GameJson::kReducedMotionShare;
+    panel().butonuBuyultKucult(button(0));
+    stepSeconds(pulse * 0.5f);
+    EXPECT_GT(button(0).node().localScale().x, 1.1f);
+    stepSeconds(pulse * 0.5f + 0.02f);
+    EXPECT_NEAR(button(0).node().localScale().x, 1.f, 1e-4f);
 }
 
 TEST_F(PanelGameTest, GoldEqualToThePriceBuysAndOneShortDoesNothing) {

@@ -7,7 +7,7 @@
 #include "camera/ZBCamera.h"
 #include "core/ZbFunc.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"

@@ -4,7 +4,7 @@
 
 #include "GameFixture.h"
 #include "core/GameJson.h"
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/UiElement.h"

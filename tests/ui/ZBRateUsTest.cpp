@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiElement.h"
 #include "ui/ZBRateUs.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/AudioDevice.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace pel {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/base/Input.h"
-#include "platform/base/Key.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
 
 namespace pel {
 
@@ -76,6 +76,9 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* user) {
 }
 
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    // Ctrl+R, Alt+Left and the like belong to the browser; a release always counts, so no key
+    // stays held.
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && (e->ctrlKey || e->metaKey || e->altKey)) return EM_FALSE;
     const std::optional<Key> key = keyFor(std::string_view(e->key, strnlen(e->key, sizeof e->key)));
     if (!key) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return EM_TRUE;

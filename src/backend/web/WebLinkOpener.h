@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/base/LinkOpener.h"
+#include "platform/links/LinkOpener.h"
 
 namespace pel {
 

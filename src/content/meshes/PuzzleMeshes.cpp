@@ -26,6 +26,10 @@ PuzzleMeshes::PuzzleMeshes() : quad_(QuadMesh::build("quad")) {
         gems_[static_cast<std::size_t>(k)] =
             GemMesh::build(GemMesh::styles()[static_cast<std::size_t>(k)], (k + 1 < 10 ? "gem_0" : "gem_") + number);
     }
+    for (int k = 0; k < kColorMarkCount; ++k) {
+        const auto mark = static_cast<ColorMark>(k);
+        marks_[static_cast<std::size_t>(k)] = ColorMarkMesh::build(mark, "mark_" + std::string(colorMarkName(mark)));
+    }
     std::vector<CardAtlas::Entry> entries;
     for (auto& m : jigsaw_)
         if (m) entries.push_back({m.get(), JigsawMesh::kFaceSlot});

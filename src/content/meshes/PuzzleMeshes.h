@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/meshes/CardAtlas.h"
+#include "content/meshes/ColorMarkMesh.h"
 #include "content/meshes/GemMesh.h"
 #include "platform/scene/Mesh.h"
 
@@ -19,6 +20,7 @@ public:
     const Mesh* jigsaw(int left, int up, int right, int down) const;
     // Null outside 0..17.
     const Mesh* gem(int style) const;
+    const Mesh& colorMark(ColorMark mark) const { return marks_[static_cast<std::size_t>(mark) % marks_.size()]; }
     const Mesh& quad() const { return quad_; }
     // The top views of every jigsaw shape and gem, which their meshes' cards point into.
     const CardAtlas& cards() const { return *cards_; }
@@ -32,6 +34,7 @@ private:
 
     std::array<std::unique_ptr<Mesh>, 81> jigsaw_;
     std::array<Mesh, GemMesh::kStyles> gems_;
+    std::array<Mesh, kColorMarkCount> marks_;
     Mesh quad_;
     std::unique_ptr<CardAtlas> cards_;
 };

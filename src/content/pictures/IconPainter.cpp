@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "content/pictures/Canvas.h"
+#include "content/pictures/PixelCanvas.h"
 
 namespace pel {
 
@@ -126,7 +126,7 @@ Texture IconPainter::paint(int size) {
     size = std::clamp(size, 16, 1024);
     constexpr int kSub = 4;
     const float scale = kDesign / static_cast<float>(size);
-    Canvas canvas(size, size, Color32{0, 0, 0, 0});
+    PixelCanvas canvas(size, size, Color32{0, 0, 0, 0});
     for (int py = 0; py < size; ++py) {
         for (int px = 0; px < size; ++px) {
             // Coverage-weighted colour, so a half-covered edge pixel is half transparent, not dark.

@@ -6,14 +6,13 @@
 #include <initializer_list>
 #include <string>
 
-#include "content/pictures/Canvas.h"
+#include "content/pictures/PixelCanvas.h"
+#include "content/pictures/Scene.h"
 #include "platform/base/Random.h"
 
 namespace pel {
 
 namespace {
-
-using Palette = std::array<Color32, 5>;
 
 constexpr Color32 kWhite{255, 255, 255, 255};
 
@@ -39,8 +38,8 @@ Palette completePalette(const std::vector<Color>& colors) {
         p[i].a = 255;
     }
     for (std::size_t i = given; i < p.size(); ++i)
-        p[i] = given == 0 ? Canvas::mix(Color32{40, 40, 40, 255}, kWhite, static_cast<int>(i) * 56)
-                          : Canvas::mix(p[i % given], i % 2 ? kWhite : Color32{0, 0, 0, 255}, 96);
+        p[i] = given == 0 ? PixelCanvas::mix(Color32{40, 40, 40, 255}, kWhite, static_cast<int>(i) * 56)
+                          : PixelCanvas::mix(p[i % given], i % 2 ? kWhite : Color32{0, 0, 0, 255}, 96);
     return p;
 }
 
@@ -59,16 +58,11 @@ std::vector<int> ridge(Random& rng, int width, int spacing, int base, int amplit
     return line;
 }
 
-struct Look {
-    Palette shade;  // darkest first
-    Color32 accent, green, blue, warm;
-};
-
 Look lookOf(const Palette& p) {
     Look look;
     look.shade = p;
     std::stable_sort(look.shade.begin(), look.shade.end(),
-                     [](const Color32& a, const Color32& b) { return Canvas::luma(a) < Canvas::luma(b); });
+                     [](const Color32& a, const Color32& b) { return PixelCanvas::luma(a) < PixelCanvas::luma(b); });
     look.accent = best(p, [](const Color32& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); });
     look.green = best(p, [](const Color32& c) { return 2 * c.g - c.r - c.b; });
     look.blue = best(p, [](const Color32& c) { return 2 * c.b - c.r - c.g; });
@@ -76,31 +70,11 @@ Look lookOf(const Palette& p) {
     return look;
 }
 
-void paintPlanet(Canvas& c, int cx, int cy, int r, Color32 body, Color32 ring, Color32 sky) {
-    // The ring's far half goes behind the planet, its near half in front.
-    const auto ringHalf = [&](bool nearHalf) {
-        const int rx = r * 17 / 10, ry = r * 3 / 10, ix = r * 13 / 10, iy = r * 2 / 10;
-        for (int dy = -ry; dy <= ry; ++dy) {
-            if ((dy > 0) != nearHalf) continue;
-            for (int dx = -rx; dx <= rx; ++dx) {
-                const std::int64_t outer = std::int64_t{dx} * dx * ry * ry + std::int64_t{dy} * dy * rx * rx;
-                const std::int64_t inner = std::int64_t{dx} * dx * iy * iy + std::int64_t{dy} * dy * ix * ix;
-                if (outer <= std::int64_t{rx} * rx * ry * ry && inner > std::int64_t{ix} * ix * iy * iy)
-                    c.set(cx + dx, cy + dy, ring);
-            }
-        }
-    };
-    ringHalf(false);
-    c.fillCircle(cx, cy, r, body);
-    c.fillEllipse(cx - r / 3, cy - r / 3, r / 4, r / 6, Canvas::mix(body, sky, 90));
-    ringHalf(true);
-}
-
-void paintHouses(Canvas& c, Random& rng, const Look& look, int groundY, bool night) {
+void paintHouses(PixelCanvas& c, Random& rng, const Look& look, int groundY, bool night) {
     const int s = c.width();
     const Color32 bodies[] = {look.shade[2], look.shade[3], look.accent, look.shade[4]};
     const Color32 roofs[] = {look.shade[0], look.accent, look.shade[1]};
-    const Color32 window = night ? Canvas::mix(look.warm, kWhite, 110) : Canvas::mix(look.shade[0], look.shade[1], 96);
+    const Color32 window = night ? PixelCanvas::mix(look.warm, kWhite, 110) : PixelCanvas::mix(look.shade[0], look.shade[1], 96);
     int x = rng.range(0, s / 8);
     for (int n = rng.range(2, 6); n > 0; --n) {
         const int w = s * rng.range(9, 16) / 100, h = s * rng.range(8, 17) / 100;
@@ -121,11 +95,11 @@ void paintHouses(Canvas& c, Random& rng, const Look& look, int groundY, bool nig
     }
 }
 
-void paintTrees(Canvas& c, Random& rng, const Look& look, int groundY, bool wintry) {
+void paintTrees(PixelCanvas& c, Random& rng, const Look& look, int groundY, bool wintry) {
     const int s = c.width();
     const bool pines = wintry || rng.range(0, 2) == 0;
-    const Color32 leaves = Canvas::mix(look.green, look.shade[1], rng.range(0, 100));
-    const Color32 snow = Canvas::mix(look.shade[4], kWhite, 200);
+    const Color32 leaves = PixelCanvas::mix(look.green, look.shade[1], rng.range(0, 100));
+    const Color32 snow = PixelCanvas::mix(look.shade[4], kWhite, 200);
     for (int n = rng.range(3, 9); n > 0; --n) {
         const int tx = rng.range(0, s), h = s * rng.range(8, 18) / 100, ty = groundY + rng.range(0, s / 40 + 1);
         const int trunk = std::max(h / 10, 2);
@@ -141,20 +115,8 @@ void paintTrees(Canvas& c, Random& rng, const Look& look, int groundY, bool wint
             }
         } else {
             c.fillCircle(tx, ty - h * 2 / 3, h / 3, leaves);
-            c.fillCircle(tx - h / 8, ty - h * 3 / 4, h / 8, Canvas::mix(leaves, look.shade[4], 60));
+            c.fillCircle(tx - h / 8, ty - h * 3 / 4, h / 8, PixelCanvas::mix(leaves, look.shade[4], 60));
         }
-    }
-}
-
-void paintMushrooms(Canvas& c, Random& rng, const Look& look) {
-    const int s = c.width();
-    for (int n = rng.range(3, 6); n > 0; --n) {
-        const int x = rng.range(s / 10, s * 9 / 10), y = s * rng.range(88, 97) / 100, r = s * rng.range(4, 8) / 100;
-        c.fillRect(x - r / 3, y - r, x + r / 3, y, look.shade[4]);
-        c.fillEllipse(x, y - r, r, r / 2, look.accent);
-        c.fillRect(x - r - 1, y - r, x + r + 2, y - r + r / 2 + 1, look.shade[4]);  // flat underside
-        c.fillCircle(x - r / 3, y - r - r / 4, std::max(r / 7, 1), look.shade[4]);
-        c.fillCircle(x + r / 3, y - r - r / 5, std::max(r / 8, 1), look.shade[4]);
     }
 }
 
@@ -178,7 +140,7 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     const bool space = hasWord(name, {"uzay", "space", "gezegen", "goktasi", "astronot"});
     const bool wintry = hasWord(name, {"christmas", "yilbasi"});
     const bool night = space || hasWord(name, {"gece", "siyah", "neon", "cadi"}) ||
-                       (Canvas::luma(shade[0]) < 60000 && rng.range(0, 3) == 0);
+                       (PixelCanvas::luma(shade[0]) < 60000 && rng.range(0, 3) == 0);
     // Water needs a bluish colour unless the name asks for it.
     const bool bluish = 2 * look.blue.b - look.blue.r - look.blue.g > 40;
     const bool water =
@@ -192,15 +154,16 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     // Sky in flat bands that lighten (or, at night, glow) toward the horizon.
     const int horizon = s * rng.range(48, 63) / 100;
     const Color32 skyTop = night ? shade[0] : shade[4];
-    const Color32 skyLow = night ? shade[1] : Canvas::mix(shade[4], look.accent, 72);
-    Canvas c(s, s, skyTop);
-    constexpr int kBands = 4;
+    const Color32 skyLow = night ? shade[1] : PixelCanvas::mix(shade[4], look.accent, 72);
+    PixelCanvas c(s, s, skyTop);
     const int bandH = std::max(horizon / 10, 1);
-    for (int k = 0; k < kBands; ++k)
-        c.fillRect(0, horizon - (kBands - k) * bandH, s, horizon, Canvas::mix(skyTop, skyLow, (k + 1) * 256 / kBands));
+    // The sky keeps its top colour for the upper part and eases into the low colour at the horizon.
+    const int fadeFrom = horizon / 3;
+    for (int y = fadeFrom; y < horizon; ++y)
+        c.fillRect(0, y, s, y + 1, PixelCanvas::mix(skyTop, skyLow, (y - fadeFrom) * 256 / std::max(horizon - fadeFrom, 1)));
 
     if (night) {
-        const Color32 star = Canvas::mix(shade[4], kWhite, 96);
+        const Color32 star = PixelCanvas::mix(shade[4], kWhite, 96);
         const int unit = std::max(s / 256, 1);
         for (int n = rng.range(50, 110); n > 0; --n) {
             const int x = rng.range(0, s), y = rng.range(0, std::max(horizon - 2 * bandH, 1)),
@@ -214,16 +177,19 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     const int cx = rng.range(s / 6, s * 5 / 6);
     const int cy = rng.range(r + s / 20, std::max(r + s / 20 + 1, horizon - r - 2 * bandH));
     const Color32 behind = c.get(cx, cy);
-    if (space) {
-        paintPlanet(c, cx, cy, r * 2, look.accent, shade[3], behind);
-        c.fillCircle(s - cx, std::max(cy - r, r), r / 2, shade[2]);
-    } else if (night) {
-        c.fillCircle(cx, cy, r, Canvas::mix(shade[4], kWhite, 128));
-        if (rng.range(0, 2) == 0) c.fillCircle(cx + r / 2, cy - r / 4, r, behind);  // a crescent
+    // Space scenes bring their own planets, and a few subjects their own moon or sun.
+    const bool ownSky = space || hasWord(name, {"gece", "gunbatimi"});
+    if (night) {
+        if (!ownSky) {
+            c.fillCircle(cx, cy, r, PixelCanvas::mix(shade[4], kWhite, 128));
+            if (rng.range(0, 2) == 0) c.fillCircle(cx + r / 2, cy - r / 4, r, behind);  // a crescent
+        }
     } else {
-        c.fillCircle(cx, cy, r * 3 / 2, Canvas::mix(behind, look.warm, 100));
-        c.fillCircle(cx, cy, r, look.warm);
-        const Color32 cloud = Canvas::mix(skyTop, kWhite, 150);
+        if (!ownSky) {
+            c.fillCircle(cx, cy, r * 3 / 2, PixelCanvas::mix(behind, look.warm, 100));
+            c.fillCircle(cx, cy, r, look.warm);
+        }
+        const Color32 cloud = PixelCanvas::mix(skyTop, kWhite, 150);
         for (int n = rng.range(0, 4); n > 0; --n) {
             const int w = s * rng.range(12, 22) / 100;
             const int x = rng.range(0, s - w), y = rng.range(s / 12, std::max(s / 12 + 1, horizon - s / 6));
@@ -235,22 +201,25 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     }
 
     // Hills, far to near.
-    const Color32 dayHills[] = {Canvas::mix(shade[3], skyTop, 110), shade[2], shade[1]};
-    const Color32 nightHills[] = {Canvas::mix(shade[1], shade[0], 64), shade[1], shade[2]};
+    const Color32 dayHills[] = {PixelCanvas::mix(shade[3], skyTop, 110), shade[2], shade[1]};
+    const Color32 nightHills[] = {PixelCanvas::mix(shade[1], shade[0], 64), shade[1], shade[2]};
     const int layers = rng.range(2, 4);
+    std::vector<int> landTop(static_cast<std::size_t>(s), s);
     for (int l = 0; l < layers; ++l) {
         const int depth = 3 - layers + l;  // the nearest layer always takes the nearest colour
         const int base = horizon - s * (12 - 5 * depth) / 100;
         const int amplitude = s * (9 - 2 * depth) / 100;
-        c.fillBelow(ridge(rng, s, s * rng.range(10, 22) / 100, base, amplitude),
-                    (night ? nightHills : dayHills)[depth]);
+        const std::vector<int> line = ridge(rng, s, s * rng.range(10, 22) / 100, base, amplitude);
+        c.fillBelow(line, (night ? nightHills : dayHills)[depth]);
+        for (int x = 0; x < s; ++x)
+            landTop[static_cast<std::size_t>(x)] = std::min(landTop[static_cast<std::size_t>(x)], line[static_cast<std::size_t>(x)]);
     }
 
     int groundY = horizon + s * rng.range(2, 8) / 100;
     if (water) {
         const int waterTop = horizon + s * rng.range(4, 12) / 100;
         c.fillRect(0, waterTop, s, s, look.blue);
-        const Color32 ripple = Canvas::mix(look.blue, shade[4], 110);
+        const Color32 ripple = PixelCanvas::mix(look.blue, shade[4], 110);
         const int h = std::max(s / 256, 1);
         for (int n = rng.range(30, 60); n > 0; --n) {
             const int x = rng.range(0, s), y = rng.range(waterTop + 4, s), len = s * rng.range(3, 9) / 100;
@@ -262,14 +231,16 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
     if (trees) paintTrees(c, rng, look, groundY, wintry);
 
     // The near ground: snow, a beach by the water, or plain land.
-    const Color32 ground = wintry ? Canvas::mix(shade[4], kWhite, 180)
+    const Color32 ground = wintry ? PixelCanvas::mix(shade[4], kWhite, 180)
                            : water
-                               ? Canvas::mix(shade[3], look.warm, 80)
-                               : (night ? Canvas::mix(shade[2], shade[1], 128) : Canvas::mix(shade[1], look.green, 96));
+                               ? PixelCanvas::mix(shade[3], look.warm, 80)
+                               : (night ? PixelCanvas::mix(shade[2], shade[1], 128) : PixelCanvas::mix(shade[1], look.green, 96));
     c.fillBelow(ridge(rng, s, s / 5, s * rng.range(86, 94) / 100, s / 40), ground);
-    if (hasWord(name, {"mantar", "mushroom"})) paintMushrooms(c, rng, look);
+    Scene scene{c, rng, look, s, horizon, groundY, night, wintry, water, space, std::move(landTop)};
+    paintDetails(scene);
+    paintSubject(name, scene);
     if (wintry) {
-        const Color32 flake = Canvas::mix(shade[4], kWhite, 200);
+        const Color32 flake = PixelCanvas::mix(shade[4], kWhite, 200);
         const int unit = std::max(s / 256, 1);
         for (int n = rng.range(80, 160); n > 0; --n) {
             const int x = rng.range(0, s), y = rng.range(0, s), d = unit * rng.range(1, 3);
@@ -277,6 +248,28 @@ Texture PicturePainter::paint(std::string_view name, const std::vector<Color>& p
         }
     }
     return c.toTexture(std::string(name));
+}
+
+int PicturePainter::detailedPieceShare(const Texture& picture, int grid, int minVariance) {
+    grid = std::max(grid, 1);
+    if (picture.empty() || grid > picture.width() || grid > picture.height()) return 0;
+    int detailed = 0;
+    for (int gy = 0; gy < grid; ++gy) {
+        for (int gx = 0; gx < grid; ++gx) {
+            std::int64_t n = 0, sum = 0, sumSq = 0;
+            for (int y = gy * picture.height() / grid; y < (gy + 1) * picture.height() / grid; ++y)
+                for (int x = gx * picture.width() / grid; x < (gx + 1) * picture.width() / grid; ++x) {
+                    const std::uint8_t* p = &picture.rgba()[(static_cast<std::size_t>(y) * picture.width() + x) * 4];
+                    const std::int64_t luma = (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+                    sum += luma;
+                    sumSq += luma * luma;
+                    ++n;
+                }
+            // Variance times n squared, compared without division.
+            if (n > 0 && n * sumSq - sum * sum > std::int64_t{minVariance} * n * n) ++detailed;
+        }
+    }
+    return detailed * 1000 / (grid * grid);
 }
 
 }  // namespace pel

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/pictures/Canvas.h"
+#include "content/pictures/PixelCanvas.h"
 #include "content/pictures/PicturePainter.h"
 #include "platform/base/Random.h"
 
@@ -41,7 +41,7 @@ std::vector<int> wobble(Random& rng, int period, int knots, int amplitude) {
     return out;
 }
 
-void paintWood(Canvas& c, Random& rng, const Wood& wood) {
+void paintWood(PixelCanvas& c, Random& rng, const Wood& wood) {
     const int s = c.width();
     constexpr int kPlanks = 4;
     const int plankW = s / kPlanks;
@@ -51,7 +51,7 @@ void paintWood(Canvas& c, Random& rng, const Wood& wood) {
             const auto ch = [tone](int v) { return static_cast<std::uint8_t>(std::clamp(v + tone, 0, 255)); };
             return Color32{ch(col.r), ch(col.g), ch(col.b), 255};
         };
-        const Color32 light = shift(wood.light), dark = shift(wood.dark), mid = Canvas::mix(light, dark, 128);
+        const Color32 light = shift(wood.light), dark = shift(wood.dark), mid = PixelCanvas::mix(light, dark, 128);
         const std::vector<int> bend = wobble(rng, s, 4, plankW / 6);
         const int stripe = std::max(plankW / rng.range(7, 11), 2);
         const int phase = rng.range(0, stripe * 3);
@@ -71,16 +71,16 @@ void paintWood(Canvas& c, Random& rng, const Wood& wood) {
                 c.fillEllipse(kx, ky, r * ring / 3, r * ring * 2 / 3, ring % 2 ? dark : mid);
         }
         // Seams: along the plank and one butt joint across it.
-        const Color32 seam = Canvas::mix(dark, Color32{0, 0, 0, 255}, 110);
+        const Color32 seam = PixelCanvas::mix(dark, Color32{0, 0, 0, 255}, 110);
         c.fillRect(x0, 0, x0 + std::max(s / 128, 1), s, seam);
         const int joint = rng.range(s / 8, s * 7 / 8);
         c.fillRect(x0, joint, x0 + plankW, joint + std::max(s / 128, 1), seam);
     }
 }
 
-void paintGingham(Canvas& c, Color32 base, Color32 paper) {
+void paintGingham(PixelCanvas& c, Color32 base, Color32 paper) {
     const int s = c.width(), cell = s / 16;
-    const Color32 half = Canvas::mix(base, paper, 128);
+    const Color32 half = PixelCanvas::mix(base, paper, 128);
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x) {
             const bool bx = (x / cell) % 2 == 0, by = (y / cell) % 2 == 0;
@@ -88,15 +88,15 @@ void paintGingham(Canvas& c, Color32 base, Color32 paper) {
         }
 }
 
-void paintFelt(Canvas& c, Random& rng, Color32 base) {
+void paintFelt(PixelCanvas& c, Random& rng, Color32 base) {
     const int s = c.width();
     c.fillRect(0, 0, s, s, base);
-    const Color32 speck[] = {Canvas::mix(base, Color32{0, 0, 0, 255}, 40),
-                             Canvas::mix(base, Color32{255, 255, 255, 255}, 30)};
+    const Color32 speck[] = {PixelCanvas::mix(base, Color32{0, 0, 0, 255}, 40),
+                             PixelCanvas::mix(base, Color32{255, 255, 255, 255}, 30)};
     for (int n = s * s / 6; n > 0; --n) c.set(rng.range(0, s), rng.range(0, s), speck[rng.range(0, 2)]);
 }
 
-void paintStripes(Canvas& c, Color32 base, Color32 paper) {
+void paintStripes(PixelCanvas& c, Color32 base, Color32 paper) {
     const int s = c.width(), wide = s / 8, thin = std::max(s / 64, 1);
     for (int x = 0; x < s; ++x) {
         const int u = x % wide;
@@ -105,10 +105,10 @@ void paintStripes(Canvas& c, Color32 base, Color32 paper) {
     }
 }
 
-void paintLinen(Canvas& c, Random& rng, Color32 base) {
+void paintLinen(PixelCanvas& c, Random& rng, Color32 base) {
     const int s = c.width();
-    const Color32 warp = Canvas::mix(base, Color32{0, 0, 0, 255}, 24),
-                  weft = Canvas::mix(base, Color32{255, 255, 255, 255}, 36);
+    const Color32 warp = PixelCanvas::mix(base, Color32{0, 0, 0, 255}, 24),
+                  weft = PixelCanvas::mix(base, Color32{255, 255, 255, 255}, 36);
     std::vector<int> thickRows(static_cast<std::size_t>(s), 0), thickCols(static_cast<std::size_t>(s), 0);
     for (int& v : thickRows) v = rng.range(0, 7) == 0;
     for (int& v : thickCols) v = rng.range(0, 7) == 0;
@@ -116,7 +116,7 @@ void paintLinen(Canvas& c, Random& rng, Color32 base) {
         for (int x = 0; x < s; ++x) {
             Color32 col = (x + y) % 2 == 0 ? warp : weft;
             if (thickRows[static_cast<std::size_t>(y)] || thickCols[static_cast<std::size_t>(x)])
-                col = Canvas::mix(col, warp, 128);
+                col = PixelCanvas::mix(col, warp, 128);
             c.set(x, y, col);
         }
 }
@@ -128,7 +128,7 @@ Texture TablePainter::paint(int index, int size) {
     const int s = std::max(size, 16);
     const std::string name = "table_" + std::to_string(index);
     Random rng(PicturePainter::seedOf(name));
-    Canvas c(s, s, Color32{});
+    PixelCanvas c(s, s, Color32{});
     switch (index) {
     case 5: paintGingham(c, Color32{194, 59, 59, 255}, Color32{244, 238, 228, 255}); break;
     case 6: paintFelt(c, rng, Color32{46, 107, 69, 255}); break;

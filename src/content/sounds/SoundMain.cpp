@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const pel::synth::Clip& clip : pel::synth::allClips()) {
-        const std::vector<std::uint8_t> bytes = pel::synth::encodeWav(clip.samples);
+        const std::vector<std::uint8_t> bytes = pel::synth::encodeWav(clip.samples, clip.sampleRate);
         const std::filesystem::path file = folder / (clip.name + ".wav");
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -40,6 +40,70 @@ std::vector<std::int16_t> render(double seconds, const std::function<double(doub
 double tone(double hz, double t) { return std::sin(kTwoPi * hz * t); }
 double decay(double t, double perSecond) { return std::exp(-perSecond * t); }
 
+double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// One note of a loop: when it starts, how long it sounds (its release included), and its voice.
+struct Note {
+    double onset;   // seconds into the loop
+    double length;  // seconds
+    double hz;
+    double gain;
+    bool pad;  // a slow swell; else a soft pluck
+};
+
+// The voices end at exactly 0 after `length`, so a note cut there does not click.
+double voice(const Note& n, double t) {
+    const double release = std::clamp((n.length - t) / (n.pad ? 0.8 : 0.12), 0.0, 1.0);
+    if (n.pad) {
+        const double swell = std::min(1.0, t / 0.6);
+        // Two slightly detuned partials beat slowly, which keeps a held chord alive.
+        return n.gain * swell * release * (tone(n.hz, t) + 0.6 * tone(n.hz * 1.004, t) + 0.15 * tone(n.hz * 2.0, t));
+    }
+    const double attack = std::min(1.0, t / 0.012);
+    return n.gain * attack * release * decay(t, 2.5) * (tone(n.hz, t) + 0.25 * decay(t, 6.0) * tone(n.hz * 2.0, t));
+}
+
+// The loop as one period of an endless repeat: a note still sounding at the end wraps round to the
+// start, so the last sample leads into the first as any two neighbours do. Scaled to kMusicPeak.
+std::vector<std::int16_t> renderLoop(const std::vector<Note>& notes) {
+    const auto count = static_cast<std::size_t>(kMusicLoopSeconds * kMusicSampleRate);
+    std::vector<double> mix(count, 0.0);
+    for (const Note& n : notes) {
+        for (std::size_t i = 0; i < count; ++i) {
+            double t = static_cast<double>(i) / kMusicSampleRate - n.onset;
+            if (t < 0.0) t += kMusicLoopSeconds;
+            if (t < n.length) mix[i] += voice(n, t);
+        }
+    }
+    double peak = 0.0;
+    for (double v : mix) peak = std::max(peak, std::abs(v));
+    const double scale = peak > 0.0 ? kMusicPeak / peak : 0.0;
+    std::vector<std::int16_t> out(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(std::lround(mix[i] * scale * 32767.0));
+    return out;
+}
+
+// Four chords of two seconds each: a held pad, a bass note, and an arpeggio walking the chord
+// `pattern` (indexes into the chord, one every `step` seconds).
+std::vector<Note> chordLoop(const std::vector<std::vector<int>>& chords, const std::vector<int>& pattern, double step,
+                            int arpeggioOctave, double arpeggioGain) {
+    std::vector<Note> notes;
+    const double bar = kMusicLoopSeconds / static_cast<double>(chords.size());
+    for (std::size_t c = 0; c < chords.size(); ++c) {
+        const std::vector<int>& chord = chords[c];
+        const double start = bar * static_cast<double>(c);
+        for (int key : chord) notes.push_back({start, bar + 0.8, midiHz(key), 0.07, true});
+        notes.push_back({start, bar, midiHz(chord.front() - 12), 0.12, true});
+        const int steps = static_cast<int>(std::lround(bar / step));
+        for (int k = 0; k < steps; ++k) {
+            const int at = pattern[static_cast<std::size_t>(k) % pattern.size()];
+            const int key = chord[static_cast<std::size_t>(at) % chord.size()] + 12 * arpeggioOctave;
+            notes.push_back({start + step * k, 1.4, midiHz(key), arpeggioGain, false});
+        }
+    }
+    return notes;
+}
+
 }  // namespace
 
 std::vector<Clip> allClips() {
@@ -72,19 +136,20 @@ std::vector<Clip> allClips() {
                              if (t >= at) v += 0.5 * noise.next() * decay(t - at, 9.0);
                          return v;
                      })});
-    // Soft loops of chords for the background sources, which the game holds but does not start.
-    const auto pad = [](double root) {
-        return [root](double t) {
-            const double swell = 0.5 - 0.5 * std::cos(kTwoPi * t / 4.0);
-            return 0.25 * swell * (tone(root, t) + tone(root * 1.25, t) + tone(root * 1.5, t));
-        };
-    };
-    clips.push_back({"background1", render(4.0, pad(220.0))});
-    clips.push_back({"background2", render(4.0, pad(196.0))});
+    // The music. Waiting (the level end): a slow music-box line over a falling progression,
+    // Fmaj7 Em7 Dm7 Cmaj7. Play: a livelier arpeggio over Cmaj7 Am7 Fmaj7 G6, two octaves up.
+    clips.push_back({"background1",
+                     renderLoop(chordLoop({{53, 57, 60, 64}, {52, 55, 59, 62}, {50, 53, 57, 60}, {48, 52, 55, 59}},
+                                          {0, 2, 3, 1}, 0.5, 1, 0.16)),
+                     kMusicSampleRate});
+    clips.push_back({"background2",
+                     renderLoop(chordLoop({{48, 52, 55, 59}, {45, 48, 52, 55}, {41, 45, 48, 52}, {43, 47, 50, 52}},
+                                          {0, 1, 2, 3, 2, 1, 3, 2}, 0.25, 1, 0.12)),
+                     kMusicSampleRate});
     return clips;
 }
 
-std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples) {
+std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples, int sampleRate) {
     std::vector<std::uint8_t> out;
     out.reserve(44 + samples.size() * 2);
     auto u32 = [&out](std::uint32_t v) {
@@ -105,8 +170,8 @@ std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples) {
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
-    u32(kSampleRate);
-    u32(kSampleRate * 2);  // bytes per second
+    u32(static_cast<std::uint32_t>(sampleRate));
+    u32(static_cast<std::uint32_t>(sampleRate) * 2);  // bytes per second
     u16(2);                // bytes per frame
     u16(16);               // bits per sample
     tag("data");

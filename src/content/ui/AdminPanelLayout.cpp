@@ -31,7 +31,7 @@ struct Action {
 };
 
 // Buttons on a three-column grid, counted in rows from `firstRow`.
-void addGrid(Scene& scene, SceneNode& parent, PanelAdmin& admin, const Color& color, int firstRow,
+void addGrid(SceneNode& parent, PanelAdmin& admin, const Color& color, int firstRow,
              std::initializer_list<Action> actions) {
     int at = 0;
     for (const Action& a : actions) {
@@ -40,7 +40,7 @@ void addGrid(Scene& scene, SceneNode& parent, PanelAdmin& admin, const Color& co
         ++at;
         const int index = a.index;
         UiElement& button =
-            ui::addButton(scene, parent, std::string("Button") + std::to_string(index), color,
+            ui::addButton(parent, std::string("Button") + std::to_string(index), color,
                           "PanelAdmin.buttonClickedIndex", index, [&admin, index] { admin.buttonClickedIndex(index); });
         button.place(
             Vec2(0.5f, 1.f),
@@ -48,7 +48,7 @@ void addGrid(Scene& scene, SceneNode& parent, PanelAdmin& admin, const Color& co
             Vec2(kButtonWidth, kButtonHeight));
         button.shape = UiShape::RoundedRect;
         button.cornerRadius = 24.f;
-        UiElement& label = ui::addText(scene, button.node(), "Text", a.label, 38.f, kText);
+        UiElement& label = ui::addText(button.node(), "Text", a.label, 38.f, kText);
         label.place(Vec2(0.5f), Vec2(0.f), Vec2(kButtonWidth - 20.f, 50.f));
     }
 }
@@ -56,38 +56,38 @@ void addGrid(Scene& scene, SceneNode& parent, PanelAdmin& admin, const Color& co
 }  // namespace
 
 PanelAdmin& buildAdminPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc) {
-    UiElement& root = ui::addGroup(scene, canvasNode, "Admin");
+    UiElement& root = ui::addGroup(canvasNode, "Admin");
     root.fillParent();
     root.drawOrder = orderOf(InterfaceLayer::AdminPanel);
     auto& admin = root.node().addComponent<PanelAdmin>();
     mc.panelAdmin = &admin;
 
     // Below the gold counter at the left edge, across from the optimised-view button.
-    UiElement& toggle = ui::addButton(scene, root.node(), "ButtonAdmin", kToggle, "PanelAdmin.buttonClickedIndex", 1,
+    UiElement& toggle = ui::addButton(root.node(), "ButtonAdmin", kToggle, "PanelAdmin.buttonClickedIndex", 1,
                                       [&admin] { admin.buttonClickedIndex(1); });
     toggle.place(Vec2(0.f, 1.f), Vec2(30.f + 60.f, -(40.f + 180.f + 95.f)), Vec2(120.f));
     toggle.shape = UiShape::RoundedRect;
     toggle.cornerRadius = 24.f;
-    UiElement& toggleText = ui::addText(scene, toggle.node(), "Text", "Dev", 40.f, kText);
+    UiElement& toggleText = ui::addText(toggle.node(), "Text", "Dev", 40.f, kText);
     toggleText.place(Vec2(0.5f), Vec2(0.f), Vec2(100.f, 50.f));
     toggle.node().setActive(false);
     admin.buttonToggle = &toggle;
 
-    UiElement& panel = ui::addImage(scene, root.node(), "PanelOpen", kShade, true);
+    UiElement& panel = ui::addImage(root.node(), "PanelOpen", kShade, true);
     panel.fillParent();
     admin.panelOpen = &panel.node();
 
-    UiElement& picture = ui::addImage(scene, panel.node(), "PuzzleImage", kPictureBack, false);
+    UiElement& picture = ui::addImage(panel.node(), "PuzzleImage", kPictureBack, false);
     picture.place(Vec2(0.f, 1.f), Vec2(40.f + 180.f, -(kTopInset + 180.f)), Vec2(360.f));
     picture.preserveAspect = true;
     admin.puzzleImage = &picture;
 
-    UiElement& levelInfo = ui::addText(scene, panel.node(), "TextLevelInfo", "", 34.f, kText);
+    UiElement& levelInfo = ui::addText(panel.node(), "TextLevelInfo", "", 34.f, kText);
     levelInfo.place(Vec2(0.f, 1.f), Vec2(430.f + 305.f, -(kTopInset + 130.f)), Vec2(610.f, 260.f));
     levelInfo.textAlign = UiTextAlign::Left;
     admin.textLevelInfo = &levelInfo;
 
-    addGrid(scene, panel.node(), admin, kButton, 0,
+    addGrid(panel.node(), admin, kButton, 0,
             {{1, "Close"},
              {11, "Edit"},
              {104, "Rate us"},
@@ -100,14 +100,14 @@ PanelAdmin& buildAdminPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc
              {101, "Wipe data"},
              {105, "Show ad"}});
 
-    UiElement& edit = ui::addGroup(scene, panel.node(), "DuzenlePanel");
+    UiElement& edit = ui::addGroup(panel.node(), "DuzenlePanel");
     edit.fillParent();
-    addGrid(scene, edit.node(), admin, kEdit, 4,
+    addGrid(edit.node(), admin, kEdit, 4,
             {{61, "Worker +1"}, {62, "Capasity +1"}, {63, "Speed +1"}, {64, "Machine +1"}, {65, "All x30"}});
     edit.node().setActive(false);
     admin.duzenlePanel = &edit.node();
 
-    UiElement& info = ui::addText(scene, panel.node(), "TextInfo", "", 32.f, kText);
+    UiElement& info = ui::addText(panel.node(), "TextInfo", "", 32.f, kText);
     info.place(Vec2(0.5f, 1.f), Vec2(0.f, -(kGridTop + 5.f * kRowStep + 90.f + 170.f)), Vec2(1000.f, 340.f));
     info.textAlign = UiTextAlign::Left;
     info.clipChildren = true;

@@ -30,7 +30,7 @@ struct InterfaceRoot {
 // cover (shown, as the scene starts under it).
 InterfaceRoot buildInterfaceRoot(Scene& scene);
 // "Gold", "Gold/Text", "Gold/ImageGold", "Gem", "Gem/Text", "Gem/ImageGem" under a bar along the top.
-SceneNode& buildCurrencyBar(Scene& scene, SceneNode& canvas);
+SceneNode& buildCurrencyBar(SceneNode& canvas);
 // A full-screen cover that takes every tap, with the spinner "LoadingCircle".
 SceneNode& buildLoadingCover(Scene& scene, SceneNode& canvas);
 // The round button at the top right of the in-play panel, hidden until the view may be optimised.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "content/ui/Theme.h"
 #include "core/FrameOrder.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
@@ -12,46 +13,46 @@ namespace pel {
 
 namespace {
 
+using theme::kWhite;
+
 const Color kShade = Color::rgba(0.f, 0.f, 0.f, 0.85f);
 const Color kCard = Color::rgba(0.14f, 0.2f, 0.32f);
 const Color kBanner = Color::rgba(0.98f, 0.72f, 0.18f);
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
 const Color kClose = Color::rgba(0.85f, 0.25f, 0.22f);
 
 }  // namespace
 
 InterstitialCard::InterstitialCard(Engine& engine, SceneNode& canvasNode) : engine_(engine) {
-    Scene& scene = engine.scene();
-    UiElement& root = ui::addGroup(scene, canvasNode, "Interstitial");
+    UiElement& root = ui::addGroup(canvasNode, "Interstitial");
     root.fillParent();
     root.drawOrder = orderOf(InterfaceLayer::Interstitial);
     root_ = &root;
 
     // Takes every tap, so nothing of the game below can be touched while the card shows.
-    ui::addImage(scene, root.node(), "Background", kShade, true).fillParent();
+    ui::addImage(root.node(), "Background", kShade, true).fillParent();
 
-    UiElement& card = ui::addImage(scene, root.node(), "Card", kCard, true);
+    UiElement& card = ui::addImage(root.node(), "Card", kCard, true);
     card.place(Vec2(0.5f), Vec2(0.f), Vec2(960.f, 1500.f));
     card.shape = UiShape::RoundedRect;
     card.cornerRadius = 40.f;
 
-    UiElement& banner = ui::addImage(scene, card.node(), "Banner", kBanner, false);
+    UiElement& banner = ui::addImage(card.node(), "Banner", kBanner, false);
     banner.place(Vec2(0.5f), Vec2(0.f, 120.f), Vec2(800.f, 600.f));
     banner.shape = UiShape::RoundedRect;
     banner.cornerRadius = 30.f;
-    ui::addText(scene, banner.node(), "Text", "Your ad here", 90.f, kCard)
+    ui::addText(banner.node(), "Text", "Your ad here", 90.f, kCard)
         .place(Vec2(0.5f), Vec2(0.f), Vec2(760.f, 120.f));
 
-    ui::addText(scene, card.node(), "Title", "Advertisement", 64.f, kWhite)
+    ui::addText(card.node(), "Title", "Advertisement", 64.f, kWhite)
         .place(Vec2(0.5f, 1.f), Vec2(0.f, -90.f), Vec2(900.f, 80.f));
-    countdown_ = &ui::addText(scene, card.node(), "Countdown", "", 48.f, kWhite);
+    countdown_ = &ui::addText(card.node(), "Countdown", "", 48.f, kWhite);
     countdown_->place(Vec2(0.5f, 0.f), Vec2(0.f, 140.f), Vec2(900.f, 60.f));
 
-    UiElement& closeButton = ui::addButton(scene, card.node(), "ButtonClose", kClose, "InterstitialCard.close", 0,
+    UiElement& closeButton = ui::addButton(card.node(), "ButtonClose", kClose, "InterstitialCard.close", 0,
                                            [this] { this->close(); });
     closeButton.place(Vec2(1.f, 1.f), Vec2(-80.f, -80.f), Vec2(110.f));
     closeButton.shape = UiShape::Ellipse;
-    ui::addText(scene, closeButton.node(), "Text", "X", 64.f, kWhite).place(Vec2(0.5f), Vec2(0.f), Vec2(90.f));
+    ui::addText(closeButton.node(), "Text", "X", 64.f, kWhite).place(Vec2(0.5f), Vec2(0.f), Vec2(90.f));
     closeButton_ = &closeButton;
 
     closeButton.node().setActive(false);

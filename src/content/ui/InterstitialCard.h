@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/AdService.h"
+#include "platform/ads/AdService.h"
 
 namespace pel {
 

@@ -11,6 +11,6 @@ class SceneNode;
 // "Panel/Center/Worker<n>/Image", "/Text", "/Button", "/Button/Text" and "/Button/Close" (the
 // unavailable mark), and the close button "Panel/ButtonClose". Also adds the catalogue keeper to
 // `canvasNode` with the twelve portrait colours.
-SceneNode& buildOfferPanel(Scene& scene, SceneNode& canvasNode, MainControl& mc);
+SceneNode& buildOfferPanel(SceneNode& canvasNode, MainControl& mc);
 
 }  // namespace pel

@@ -13,6 +13,6 @@ struct InterfaceRoot;
 // "ButtonAds"), the completion counter, the developer speed switches, the coin and gem templates in
 // the reward layer, and "LevelEndUI" with "Top", "Top/Text1", "Top/Text2", "NextButton",
 // "NextButton/Text" and "PicturesButton". Returns the level-end panel, hidden.
-SceneNode& buildPanelGameLayout(Scene& scene, const InterfaceRoot& root, PanelGame& panel);
+SceneNode& buildPanelGameLayout(const InterfaceRoot& root, PanelGame& panel);
 
 }  // namespace pel

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/ui/Theme.h"
 #include "core/MainControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
@@ -12,11 +13,11 @@ namespace pel {
 
 namespace {
 
-const Color kWhite = Color::rgba(1.f, 1.f, 1.f);
-const Color kInk = Color::rgba(0.13f, 0.13f, 0.16f);
+using namespace theme;
+
+const Color kHandInk = Color::rgba(0.13f, 0.13f, 0.16f);
 const Color kPlate = Color::rgba(0.1f, 0.1f, 0.12f, 0.78f);
 const Color kRipple = Color::rgba(1.f, 1.f, 1.f, 0.55f);
-const Color kShade = Color::rgba(0.f, 0.f, 0.f, 0.35f);
 
 constexpr float kOutline = 7.f;
 // The hand leans in from the right, clear of the button's label: its parts are laid out upright
@@ -30,54 +31,54 @@ Vec2 leaned(Vec2 upright) {
 }
 
 // A rounded block with a dark outline, centred at `at` (the hand's own units, its fingertip at 0).
-void block(Scene& scene, SceneNode& hand, const char* name, Vec2 at, Vec2 size) {
-    UiElement& edge = ui::addImage(scene, hand, name, kInk, false);
+void block(SceneNode& hand, const char* name, Vec2 at, Vec2 size) {
+    UiElement& edge = ui::addImage(hand, name, kHandInk, false);
     edge.place(Vec2(0.5f), leaned(at), size + Vec2(2.f * kOutline));
     edge.node().setLocalEulerAngles(Vec3(0.f, 0.f, -kLeanDegrees));
     edge.shape = UiShape::RoundedRect;
     edge.cornerRadius = size.x * 0.5f + kOutline;
-    UiElement& fill = ui::addImage(scene, edge.node(), "Fill", kWhite, false);
+    UiElement& fill = ui::addImage(edge.node(), "Fill", kWhite, false);
     fill.fillParent(kOutline, kOutline, kOutline, kOutline);
     fill.shape = UiShape::RoundedRect;
     fill.cornerRadius = size.x * 0.5f;
 }
 
 // A hand pointing down with its forefinger, the tip at the group's centre, over a ripple.
-UiElement& buildHand(Scene& scene, SceneNode& gameUI) {
-    UiElement& hand = ui::addGroup(scene, gameUI, "GuideHand");
+UiElement& buildHand(SceneNode& gameUI) {
+    UiElement& hand = ui::addGroup(gameUI, "GuideHand");
     hand.place(Vec2(0.5f), Vec2(0.f), Vec2(1.f));
     SceneNode& n = hand.node();
-    UiElement& ripple = ui::addImage(scene, n, "Ripple", kRipple, false);
+    UiElement& ripple = ui::addImage(n, "Ripple", kRipple, false);
     ripple.place(Vec2(0.5f), Vec2(0.f), Vec2(90.f));
     ripple.shape = UiShape::Ring;
-    block(scene, n, "Thumb", Vec2(-42.f, 118.f), Vec2(34.f, 70.f));
-    block(scene, n, "Palm", Vec2(18.f, 150.f), Vec2(104.f, 100.f));
-    block(scene, n, "Finger", Vec2(0.f, 62.f), Vec2(38.f, 112.f));
+    block(n, "Thumb", Vec2(-42.f, 118.f), Vec2(34.f, 70.f));
+    block(n, "Palm", Vec2(18.f, 150.f), Vec2(104.f, 100.f));
+    block(n, "Finger", Vec2(0.f, 62.f), Vec2(38.f, 112.f));
     for (int i = 0; i < 3; ++i)
-        block(scene, n, "Knuckle", Vec2(40.f + 28.f * static_cast<float>(i), 96.f - 6.f * static_cast<float>(i)),
+        block(n, "Knuckle", Vec2(40.f + 28.f * static_cast<float>(i), 96.f - 6.f * static_cast<float>(i)),
               Vec2(30.f, 40.f));
     n.setActive(false);
     return hand;
 }
 
-UiElement& buildHoldHint(Scene& scene, SceneNode& gameUI) {
-    UiElement& plate = ui::addImage(scene, gameUI, "GuideHold", kPlate, false);
+UiElement& buildHoldHint(SceneNode& gameUI) {
+    UiElement& plate = ui::addImage(gameUI, "GuideHold", kPlate, false);
     // Above the bottom bar (30 up, 300 high), clear of the buttons a finger may be resting near.
     plate.place(Vec2(0.5f, 0.f), Vec2(0.f, 30.f + 300.f + 95.f), Vec2(820.f, 120.f));
     plate.shape = UiShape::RoundedRect;
     plate.cornerRadius = 60.f;
-    ui::addText(scene, plate.node(), "Text", "Hold anywhere to speed up", 52.f, kWhite).fillParent();
+    ui::addText(plate.node(), "Text", "Hold anywhere to speed up", 52.f, kWhite).fillParent();
     plate.node().setActive(false);
     return plate;
 }
 
-UiElement& buildLevelNumber(Scene& scene, SceneNode& gameUI) {
+UiElement& buildLevelNumber(SceneNode& gameUI) {
     // In the gap between the gold and the gem counters, level with them.
-    UiElement& back = ui::addImage(scene, gameUI, "LevelNumber", kShade, false);
+    UiElement& back = ui::addImage(gameUI, "LevelNumber", kShade, false);
     back.place(Vec2(0.5f, 1.f), Vec2(0.f, -130.f), Vec2(180.f, 72.f));
     back.shape = UiShape::RoundedRect;
     back.cornerRadius = 36.f;
-    UiElement& text = ui::addText(scene, back.node(), "Text", "", 38.f, kWhite);
+    UiElement& text = ui::addText(back.node(), "Text", "", 38.f, kWhite);
     text.fillParent();
     return text;
 }
@@ -85,12 +86,11 @@ UiElement& buildLevelNumber(Scene& scene, SceneNode& gameUI) {
 }  // namespace
 
 void buildPlayGuide(Engine& engine, MainControl& mc, SceneNode& gameUI) {
-    Scene& scene = engine.scene();
     auto& guide = gameUI.addComponent<PlayGuide>();
     guide.mc = &mc;
-    guide.hand = &buildHand(scene, gameUI);
-    guide.holdHint = &buildHoldHint(scene, gameUI);
-    guide.levelText = &buildLevelNumber(scene, gameUI);
+    guide.hand = &buildHand(gameUI);
+    guide.holdHint = &buildHoldHint(gameUI);
+    guide.levelText = &buildLevelNumber(gameUI);
     guide.attach(engine);
 }
 

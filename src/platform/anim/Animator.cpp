@@ -8,7 +8,7 @@
 #include "platform/base/Checks.h"
 #include "platform/base/Color.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/ui/UiElement.h"
 
 namespace pel {
@@ -203,7 +203,7 @@ Tween Animator::colorTo(UiElement& element, const Color& color, float durationSe
     return makeTween(TweenKind::UiColor, &element, &element.node(), colorToVec(color), durationSeconds);
 }
 
-Tween Animator::colorTo(Renderer& renderer, int slot, const Color& color, float durationSeconds) {
+Tween Animator::colorTo(MeshRenderer& renderer, int slot, const Color& color, float durationSeconds) {
     Tween t = makeTween(TweenKind::MaterialColor, &renderer, &renderer.node(), colorToVec(color), durationSeconds);
     tweens_[t.index_].paramA = static_cast<float>(slot);
     return t;

@@ -18,7 +18,7 @@
 namespace pel {
 
 class Camera;
-class Renderer;
+class MeshRenderer;
 class Scene;
 class SceneNode;
 class UiElement;
@@ -68,7 +68,7 @@ public:
                      float elasticity = 1.f);
     Tween colorTo(UiElement& element, const Color& color, float durationSeconds);
     // Material `slot` of the renderer; a slot that does not exist is left alone.
-    Tween colorTo(Renderer& renderer, int slot, const Color& color, float durationSeconds);
+    Tween colorTo(MeshRenderer& renderer, int slot, const Color& color, float durationSeconds);
     Tween anchoredPositionTo(UiElement& element, const Vec2& anchoredPosition, float durationSeconds);
     Tween fieldOfViewTo(Camera& camera, float degrees, float durationSeconds);
     // Any float; `target` is the key to find it by (nullptr: the address itself). The float must

@@ -6,7 +6,7 @@
 
 #include "platform/base/Color.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiElement.h"
 
@@ -30,7 +30,7 @@ UiElement& elementOf(const TweenSlot& s) { return *static_cast<UiElement*>(s.obj
 
 // The renderer's material at a slot stored as a float; nullptr when there is no such slot.
 Material* materialOf(const TweenSlot& s) {
-    auto& materials = static_cast<Renderer*>(s.object)->materials;
+    auto& materials = static_cast<MeshRenderer*>(s.object)->materials;
     if (!(s.paramA >= 0.f) || s.paramA >= static_cast<float>(materials.size())) return nullptr;
     return &materials[static_cast<std::size_t>(s.paramA)];
 }

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
-#include "platform/base/AdService.h"
-#include "platform/base/AudioDevice.h"
-#include "platform/base/Input.h"
-#include "platform/base/LinkOpener.h"
+#include "platform/ads/AdService.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/Input.h"
+#include "platform/links/LinkOpener.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/FrameLoop.h"

@@ -75,10 +75,7 @@ void outputSize(int w, int h, int maxSide, int& outW, int& outH) {
 
 }  // namespace imagedecode
 
-namespace {
-
-// Writes `bytes` beside `file` and renames the copy over it, so a crash never leaves half a picture
-// behind. The copy is made with a name nobody else holds and removed when anything fails.
+// The copy is made with a name nobody else holds and removed when anything fails.
 bool writeFileReplacing(const std::filesystem::path& file, const std::vector<unsigned char>& bytes,
                         std::string* error) {
     const auto fail = [&](const std::string& why) {
@@ -114,7 +111,6 @@ bool writeFileReplacing(const std::filesystem::path& file, const std::vector<uns
     ::unlink(tmp.c_str());
     return fail(why);
 }
-}  // namespace
 
 std::string replaceableFileProblem(const std::filesystem::path& file) {
     struct stat st {};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/resource/Texture.h"
 
@@ -28,6 +29,10 @@ std::optional<Texture> readImageFile(const std::filesystem::path& file, std::str
 // else (a link is not followed either; the rename would put the picture in place of the link). The
 // folder must exist.
 bool writePngFile(const std::filesystem::path& file, const Texture& texture, std::string* error = nullptr);
+// Writes `bytes` beside `file` and renames the copy over it, so a crash never leaves half a file
+// behind; refuses what writePngFile refuses.
+bool writeFileReplacing(const std::filesystem::path& file, const std::vector<unsigned char>& bytes,
+                        std::string* error = nullptr);
 // Why writePngFile would refuse `file` (see above), or empty.
 std::string replaceableFileProblem(const std::filesystem::path& file);
 

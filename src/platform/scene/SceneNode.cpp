@@ -20,17 +20,26 @@ Component* CloneMap::map(const Component* c) const {
     if (to == &from) return const_cast<Component*>(c);
     const auto& source = from.components();
     const auto& copy = to->components();
-    const std::type_info& type = typeid(*c);
+    // Dereferenced apart from typeid, which clang warns would evaluate them inside it.
+    const Component& probe = *c;
+    const std::type_info& type = typeid(probe);
     std::size_t at = 0;
     while (at < source.size() && source[at].get() != c) ++at;
     // Every component cloned (the usual case): the copy sits at the same place.
-    if (source.size() == copy.size() && at < copy.size() && typeid(*copy[at]) == type) return copy[at].get();
+    if (source.size() == copy.size() && at < copy.size()) {
+        const Component& same = *copy[at];
+        if (typeid(same) == type) return copy[at].get();
+    }
     // Components that do not clone leave gaps: match by rank among the same type.
     int rank = 0;
-    for (std::size_t i = 0; i < at && i < source.size(); ++i)
-        if (typeid(*source[i]) == type) ++rank;
-    for (const auto& k : copy)
-        if (typeid(*k) == type && rank-- == 0) return k.get();
+    for (std::size_t i = 0; i < at && i < source.size(); ++i) {
+        const Component& earlier = *source[i];
+        if (typeid(earlier) == type) ++rank;
+    }
+    for (const auto& k : copy) {
+        const Component& candidate = *k;
+        if (typeid(candidate) == type && rank-- == 0) return k.get();
+    }
     return nullptr;
 }
 

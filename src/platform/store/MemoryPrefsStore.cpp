@@ -71,4 +71,8 @@ std::vector<PrefsStore::Entry> MemoryPrefsStore::entries() const {
     return out;
 }
 
+PrefsStore::Status MemoryPrefsStore::status() const {
+    return Status{Durability::Volatile, volatileReason_, {}, {}, 0};
+}
+
 }  // namespace pel

@@ -37,10 +37,14 @@ public:
     bool putText(std::string_view key, std::string_view value);
     bool erase(std::string_view key);
     std::size_t size() const { return values_.size(); }
+    // What the player is told of a store kept in memory on purpose (default: in memory only).
+    void setVolatileReason(std::string reason) { volatileReason_ = std::move(reason); }
+    Status status() const override;
 
 private:
     std::map<std::string, Value, std::less<>> values_;
     bool pending_ = false;
+    std::string volatileReason_ = "progress is kept in memory only";
 };
 
 }  // namespace pel

@@ -29,7 +29,8 @@
 // Reading is forgiving per field so that an old or hand-edited record still loads:
 // - keys the record does not declare are ignored;
 // - a missing key, null, a value of the wrong type, or a number that does not fit the field reads
-//   as the field's zero value (0, false, empty) - not its default member initializer;
+//   as the field's zero value (0, false, empty) - not its default member initializer - but for a
+//   switch added as on (PEL_SWITCH_ADDED_ON), which a missing key reads as on;
 // - a whole-valued float fits an integer field (3.0 -> 3); a fraction (3.5) does not and reads as 0;
 // - a float field takes the nearest float; a number beyond the float range reads as 0;
 // - an enum takes any integer that fits its underlying type, named enumerator or not;
@@ -44,6 +45,10 @@
 // builds wrote, and reads as before.
 #define PEL_FIELD_ADDED(Record, member) \
     ::pel::JsonField<Record, decltype(Record::member)> { #member, &Record::member, true }
+// A switch added after builds that do not know it and on unless the player turns it off: written
+// only when off, and a missing key reads as on, so older records read as on and keep their bytes.
+#define PEL_SWITCH_ADDED_ON(Record, member) \
+    ::pel::JsonField<Record, bool> { #member, &Record::member, true, true }
 
 namespace pel {
 
@@ -52,6 +57,7 @@ struct JsonField {
     std::string_view name;
     Member Record::*member;
     bool onlyWhenSet = false;
+    bool onWhenMissing = false;  // bool fields only: the switch's resting value is on
 };
 
 template <class... Fields>
@@ -136,6 +142,15 @@ void readJsonField(const JsonObjectView& view, std::string_view key, T& value) {
     }
 }
 
+// What an added field holds when nothing was stored: the zero value, or on for a switch that rests on.
+template <class T>
+T restingValue(bool onWhenMissing) {
+    if constexpr (std::is_same_v<T, bool>)
+        return onWhenMissing;
+    else
+        return T{};
+}
+
 }  // namespace detail
 
 template <class Record>
@@ -144,7 +159,8 @@ std::string toJson(const Record& record) {
     const auto write = [&](const auto& field) {
         const auto& value = record.*(field.member);
         using T = std::remove_cvref_t<decltype(value)>;
-        if (!field.onlyWhenSet || !(value == T{})) detail::writeJsonField(w, field.name, value);
+        const T resting = detail::restingValue<T>(field.onWhenMissing);
+        if (!field.onlyWhenSet || !(value == resting)) detail::writeJsonField(w, field.name, value);
     };
     std::apply([&](const auto&... field) { (write(field), ...); }, Record::jsonFields());
     return w.finish();
@@ -154,8 +170,15 @@ template <class Record>
 JsonReadResult fromJson(std::string_view text, Record& record) {
     const JsonObjectView view = JsonObjectView::parse(text);
     if (!view.ok()) return JsonReadResult{false, view.error()};
-    std::apply([&](const auto&... field) { (detail::readJsonField(view, field.name, record.*(field.member)), ...); },
-               Record::jsonFields());
+    const auto read = [&](const auto& field) {
+        auto& value = record.*(field.member);
+        using T = std::remove_cvref_t<decltype(value)>;
+        if (field.onWhenMissing && !view.has(field.name))
+            value = detail::restingValue<T>(true);
+        else
+            detail::readJsonField(view, field.name, value);
+    };
+    std::apply([&](const auto&... field) { (read(field), ...); }, Record::jsonFields());
     return JsonReadResult{true, {}};
 }
 

@@ -18,29 +18,28 @@ UiCanvas& addCanvas(Scene& scene, std::string_view name, SceneNode* parent) {
     return e.node().addComponent<UiCanvas>();
 }
 
-UiElement& addGroup(Scene& scene, SceneNode& parent, std::string_view name) {
-    return add(scene, &parent, name, UiKind::Group);
+UiElement& addGroup(SceneNode& parent, std::string_view name) {
+    return add(parent.scene(), &parent, name, UiKind::Group);
 }
 
-UiElement& addImage(Scene& scene, SceneNode& parent, std::string_view name, const Color& color, bool raycastTarget) {
-    UiElement& e = add(scene, &parent, name, UiKind::Image);
+UiElement& addImage(SceneNode& parent, std::string_view name, const Color& color, bool raycastTarget) {
+    UiElement& e = add(parent.scene(), &parent, name, UiKind::Image);
     e.color = color;
     e.raycastTarget = raycastTarget;
     return e;
 }
 
-UiElement& addText(Scene& scene, SceneNode& parent, std::string_view name, std::string text, float fontSize,
-                   const Color& color) {
-    UiElement& e = add(scene, &parent, name, UiKind::Text);
+UiElement& addText(SceneNode& parent, std::string_view name, std::string text, float fontSize, const Color& color) {
+    UiElement& e = add(parent.scene(), &parent, name, UiKind::Text);
     e.text = std::move(text);
     e.fontSize = fontSize;
     e.color = color;
     return e;
 }
 
-UiElement& addButton(Scene& scene, SceneNode& parent, std::string_view name, const Color& color,
-                     std::string_view handler, int index, std::function<void()> onClick) {
-    UiElement& e = addImage(scene, parent, name, color, true);
+UiElement& addButton(SceneNode& parent, std::string_view name, const Color& color, std::string_view handler,
+                     int index, std::function<void()> onClick) {
+    UiElement& e = addImage(parent, name, color, true);
     e.bind(handler, index, std::move(onClick));
     return e;
 }

@@ -18,16 +18,14 @@ namespace ui {
 
 // A root node carrying the canvas and a Group element.
 UiCanvas& addCanvas(Scene& scene, std::string_view name, SceneNode* parent = nullptr);
-UiElement& addGroup(Scene& scene, SceneNode& parent, std::string_view name);
+UiElement& addGroup(SceneNode& parent, std::string_view name);
 // Images take taps (they shield what lies below) unless told otherwise.
-UiElement& addImage(Scene& scene, SceneNode& parent, std::string_view name, const Color& color,
+UiElement& addImage(SceneNode& parent, std::string_view name, const Color& color,
                     bool raycastTarget = true);
 // Texts never take taps; a tap on one goes to what lies below it (its button).
-UiElement& addText(Scene& scene, SceneNode& parent, std::string_view name, std::string text, float fontSize,
-                   const Color& color);
+UiElement& addText(SceneNode& parent, std::string_view name, std::string text, float fontSize, const Color& color);
 // An Image bound as a button.
-UiElement& addButton(Scene& scene, SceneNode& parent, std::string_view name, const Color& color,
-                     std::string_view handler, int index, std::function<void()> onClick);
+UiElement& addButton(SceneNode& parent, std::string_view name, const Color& color, std::string_view handler, int index, std::function<void()> onClick);
 
 }  // namespace ui
 }  // namespace pel

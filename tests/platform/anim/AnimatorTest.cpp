@@ -4,7 +4,7 @@
 
 #include "AnimRig.h"
 #include "platform/scene/Camera.h"
-#include "platform/scene/Renderer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/ui/UiElement.h"
 
 using namespace pel;
@@ -186,7 +186,7 @@ TEST(Animator, ComponentAndValueTweensBlendAndLandExactly) {
     AnimRig rig;
     auto& ui = rig.node.addComponent<UiElement>();
     auto& camera = rig.node.addComponent<Camera>();
-    auto& renderer = rig.node.addComponent<Renderer>();
+    auto& renderer = rig.node.addComponent<MeshRenderer>();
     renderer.materials.resize(2);
     float value = 2.f;
     rig.anim.colorTo(ui, Color::rgba(0, 0.5f, 1, 0), 1.f).setEase(Ease::Linear);

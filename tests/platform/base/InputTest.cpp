@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/base/Input.h"
+#include "platform/input/Input.h"
 
 using namespace pel;
 

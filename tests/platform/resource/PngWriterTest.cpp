@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/resource/ImageCodec.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 

@@ -5,12 +5,12 @@
 #include <memory>
 
 #if !defined(__EMSCRIPTEN__)
-#include "backend/SqlitePrefsStore.h"
+#include "backend/store/SqlitePrefsStore.h"
 #endif
 #include "backend/FakeStoreSlot.h"
 #include "backend/web/RecordSlotStore.h"
 #include "platform/store/MemoryPrefsStore.h"
-#include "platform/store/TempDir.h"
+#include "TempDir.h"
 
 // The behaviour every pel::PrefsStore shares, run against each implementation. The fixture carries
 // the interface's name, so pel names are spelled out here.

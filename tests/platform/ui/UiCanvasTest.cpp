@@ -41,15 +41,15 @@ TEST(UiCanvas, PlacesByAnchorPivotAnchoredPositionAndStretch) {
     // Half-size screen: every reference unit is half a pixel.
     UiRig rig;
     rig.canvas.setScreenSize({540, 960});
-    UiElement& bar = ui::addGroup(rig.scene, rig.root(), "Bar");
+    UiElement& bar = ui::addGroup(rig.root(), "Bar");
     bar.anchorMin = Vec2(0, 0);
     bar.anchorMax = Vec2(1, 0);
     bar.pivot = Vec2(0.5f, 0);
     bar.size = Vec2(-100, 400);  // 50 in from each side, 400 high, on the bottom edge
-    UiElement& corner = ui::addImage(rig.scene, bar.node(), "Corner", {});
+    UiElement& corner = ui::addImage(bar.node(), "Corner", {});
     corner.place(Vec2(1, 1), Vec2(-10, -20), Vec2(200, 100));
     corner.pivot = Vec2(1, 1);
-    UiElement& inset = ui::addImage(rig.scene, bar.node(), "Inset", {});
+    UiElement& inset = ui::addImage(bar.node(), "Inset", {});
     inset.fillParent(10, 20, 30, 40);
 
     expectRect(bar.screenRect(), 25, 0, 490, 200);
@@ -59,9 +59,9 @@ TEST(UiCanvas, PlacesByAnchorPivotAnchoredPositionAndStretch) {
 
 TEST(UiCanvas, ScaleActsAboutThePivotOnTheElementAndItsChildren) {
     UiRig rig;
-    UiElement& group = ui::addGroup(rig.scene, rig.root(), "Group");
+    UiElement& group = ui::addGroup(rig.root(), "Group");
     group.place(Vec2(0.5f), Vec2(0), Vec2(200, 100));
-    UiElement& child = ui::addImage(rig.scene, group.node(), "Child", {});
+    UiElement& child = ui::addImage(group.node(), "Child", {});
     child.place(Vec2(1, 1), Vec2(0), Vec2(20, 20));  // centred on the group's top-right corner
     group.node().setLocalScale(Vec3(0.5f, 2.f, 1.f));
 
@@ -74,12 +74,12 @@ TEST(UiCanvas, ScaleActsAboutThePivotOnTheElementAndItsChildren) {
 TEST(UiCanvas, ScreenAndLocalPointsRoundTripAndReparentingKeepsThePlaceOnScreen) {
     UiRig rig;
     rig.canvas.setScreenSize({540, 960});
-    UiElement& a = ui::addGroup(rig.scene, rig.root(), "A");
+    UiElement& a = ui::addGroup(rig.root(), "A");
     a.place(Vec2(0, 1), Vec2(300, -200), Vec2(400, 200));
     a.node().setLocalScale(Vec3(2.f));
-    UiElement& b = ui::addGroup(rig.scene, rig.root(), "B");
+    UiElement& b = ui::addGroup(rig.root(), "B");
     b.place(Vec2(1, 0), Vec2(-250, 300), Vec2(100, 100));
-    UiElement& coin = ui::addImage(rig.scene, a.node(), "Coin", {});
+    UiElement& coin = ui::addImage(a.node(), "Coin", {});
     coin.place(Vec2(0, 0), Vec2(0), Vec2(50, 50));
 
     coin.setScreenPosition({100, 700});
@@ -101,16 +101,16 @@ TEST(UiCanvas, ScreenAndLocalPointsRoundTripAndReparentingKeepsThePlaceOnScreen)
 
 TEST(UiCanvas, DrawListHoldsShownElementsInOrderWithTheirLooks) {
     UiRig rig;
-    UiElement& panel = ui::addImage(rig.scene, rig.root(), "Panel", Color::rgba(1, 0, 0));
+    UiElement& panel = ui::addImage(rig.root(), "Panel", Color::rgba(1, 0, 0));
     panel.fillParent();
-    UiElement& label = ui::addText(rig.scene, panel.node(), "Label", "Level 3", 50, Color::rgba(0, 0, 1));
+    UiElement& label = ui::addText(panel.node(), "Label", "Level 3", 50, Color::rgba(0, 0, 1));
     label.place(Vec2(0.5f), Vec2(0), Vec2(400, 60));
-    UiElement& cover = ui::addImage(rig.scene, rig.root(), "Cover", {});
+    UiElement& cover = ui::addImage(rig.root(), "Cover", {});
     cover.drawOrder = 10;
-    UiElement& late = ui::addImage(rig.scene, rig.root(), "Late", {});
-    UiElement& hidden = ui::addImage(rig.scene, rig.root(), "Hidden", {});
+    UiElement& late = ui::addImage(rig.root(), "Late", {});
+    UiElement& hidden = ui::addImage(rig.root(), "Hidden", {});
     hidden.setShown(false);
-    ui::addImage(rig.scene, hidden.node(), "UnderHidden", {});
+    ui::addImage(hidden.node(), "UnderHidden", {});
     rig.canvas.setScreenSize({540, 960});
 
     const std::vector<UiDrawItem> items = rig.canvas.drawList();
@@ -129,8 +129,8 @@ TEST(UiCanvas, DrawListHoldsShownElementsInOrderWithTheirLooks) {
 
 TEST(UiCanvas, ClonedTemplateKeepsItsLooksAndChildrenAndCanBeRebound) {
     UiRig rig;
-    UiElement& sample = ui::addButton(rig.scene, rig.root(), "Sample", Color::rgba(0, 1, 0), "Panel.tap", 0, [] {});
-    ui::addText(rig.scene, sample.node(), "Text", "Worker", 40, {});
+    UiElement& sample = ui::addButton(rig.root(), "Sample", Color::rgba(0, 1, 0), "Panel.tap", 0, [] {});
+    ui::addText(sample.node(), "Text", "Worker", 40, {});
     sample.setShown(false);
     int tapped = -1;
     for (int i = 0; i < 2; ++i) {

@@ -8,9 +8,9 @@ namespace {
 // A button in the middle of the screen with a label on it, and a panel that can cover it.
 struct ButtonRig : UiRig {
     int taps = 0;
-    UiElement& button = ui::addButton(scene, root(), "Button", {}, "Panel.buttonClickedIndex", 5, [this] { ++taps; });
-    UiElement& label = ui::addText(scene, button.node(), "Text", "Next", 40, {});
-    UiElement& panel = ui::addImage(scene, root(), "Panel", {});
+    UiElement& button = ui::addButton(root(), "Button", {}, "Panel.buttonClickedIndex", 5, [this] { ++taps; });
+    UiElement& label = ui::addText(button.node(), "Text", "Next", 40, {});
+    UiElement& panel = ui::addImage(root(), "Panel", {});
     ButtonRig() {
         button.place(Vec2(0.5f), Vec2(0), Vec2(300, 120));
         label.fillParent();
@@ -74,7 +74,7 @@ TEST(UiHit, TapsFollowScaleEdgesClippingAndDrawOrder) {
     rig.button.node().setLocalScale(Vec3(1.f));
 
     // A clipping parent smaller than the button cuts off the part of it outside.
-    UiElement& viewport = ui::addGroup(rig.scene, rig.root(), "Viewport");
+    UiElement& viewport = ui::addGroup(rig.root(), "Viewport");
     viewport.place(Vec2(0.5f), Vec2(0), Vec2(100, 100));
     viewport.clipChildren = true;
     rig.button.node().setParent(&viewport.node(), false);
@@ -82,11 +82,11 @@ TEST(UiHit, TapsFollowScaleEdgesClippingAndDrawOrder) {
     EXPECT_FALSE(rig.canvas.hitTest({200, 480}).taken());
 
     // A cover made first but drawn on top takes the tap.
-    UiElement& cover = ui::addImage(rig.scene, rig.root(), "Cover", {});
+    UiElement& cover = ui::addImage(rig.root(), "Cover", {});
     cover.fillParent();
     cover.drawOrder = 1;
     SceneNode& late = rig.scene.createNode("Late", &rig.root());
-    ui::addButton(rig.scene, late, "LateButton", {}, "Panel.late", 0, [] {}).fillParent();
+    ui::addButton(late, "LateButton", {}, "Panel.late", 0, [] {}).fillParent();
     EXPECT_EQ(rig.canvas.hitTest({270, 480}).target, &cover);
 }
 
