@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  colourDistance, framesAfter, hold, launch, openPage, phone, pixelAt, playing, serve, sleep, state,
+  colourDistance, framesAfter, hold, killRenderers, launch, openPage, phone, pixelAt, playing, serve, sleep, state,
   tapButton, waitForState,
 } from './harness.mjs';
 
@@ -86,7 +86,7 @@ describe('saves', () => {
     await page.close();
   });
 
-  // The tab's renderer is crashed right after a state is read: what that frame showed must be back.
+  // The tab's renderer is killed right after a state is read: what that frame showed must be back.
   test(`a crashed tab loses nothing older than a frame, ${kCrashRounds} rounds`, { timeout: kCrashRounds * 30000 }, async () => {
     const url = `${origin}?store=crash`;
     let page = await openPage(browser, url);
@@ -98,9 +98,8 @@ describe('saves', () => {
       if (s.buttons && s.buttons.worker) await tapButton(page, s, 'worker');
       s = await framesAfter(page, s, 1 + (round % 4));
       const seen = s;
-      const session = await page.createCDPSession();
       const crashed = new Promise((ok) => page.once('error', ok));  // puppeteer's word for a crash
-      session.send('Page.crash').catch(() => {});  // never answered: the renderer is gone
+      assert.ok(killRenderers(browser).length > 0, 'a renderer was killed');
       await Promise.race([crashed, sleep(5000)]);
       await page.close().catch(() => {});
       page = await openPage(browser, url);

@@ -1,6 +1,6 @@
 // What the browser tests share: headless Chromium with WebGL 2 on SwiftShader, the site served on
 // 127.0.0.1, the game's state read through its test hook, touches on its buttons.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -133,3 +133,37 @@ export async function pixelAt(page, x, y) {
 }
 
 export const colourDistance = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
+
+// Kills (SIGKILL) the renderer processes of this browser only, as an out-of-memory kill would: the
+// descendants of its own browser process whose command line says --type=renderer.
+export function killRenderers(browser) {
+  const root = browser.process()?.pid;
+  if (!root) throw new Error('the browser has no process of its own to look under');
+  const parentOf = new Map();
+  const commandOf = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parentOf.set(Number(name), Number(fields[1]));
+      commandOf.set(Number(name), readFileSync(`/proc/${name}/cmdline`, 'utf8'));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const underRoot = (pid) => {
+    for (let p = parentOf.get(pid), hops = 0; p && hops < 16; p = parentOf.get(p), ++hops) {
+      if (p === root) return true;
+    }
+    return false;
+  };
+  const killed = [];
+  for (const [pid, command] of commandOf) {
+    if (command.includes('--type=renderer') && underRoot(pid)) {
+      try {
+        process.kill(pid, 'SIGKILL');
+        killed.push(pid);
+      } catch (e) { /* already gone */ }
+    }
+  }
+  return killed;
+}
