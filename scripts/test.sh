@@ -49,6 +49,30 @@ if [ "$full" = 1 ]; then
     ctest --preset "$preset" -j "$jobs" --timeout 600
   done
 fi
+# The browser build: the suite built with em++ under node, then the page in headless Chromium.
+# Skipped, and said so, where emscripten cannot be installed (no root, no Debian archive).
+echo "== web"
+set +e
+site=$(scripts/web-build.sh --tests | tail -n 1)
+web_status=$?
+set -e
+if [ "$web_status" -eq 77 ]; then
+  echo "== web: SKIPPED: emscripten is not installed and cannot be installed here"
+elif [ "$web_status" -ne 0 ]; then
+  echo "scripts/web-build.sh failed ($web_status)" >&2
+  exit "$web_status"
+else
+  NODE_PATH=/usr/share/nodejs ctest --test-dir build/web -j "$jobs" --timeout 600 --output-on-failure
+  set +e
+  scripts/web-browser-test.sh "$site"
+  browser_status=$?
+  set -e
+  if [ "$browser_status" -eq 77 ]; then
+    echo "== web: browser tests SKIPPED (see above)"
+  elif [ "$browser_status" -ne 0 ]; then
+    exit "$browser_status"
+  fi
+fi
 # A minute of fuzzing: every fuzz target a few seconds from its committed seeds (clang, ASan,
 # UBSan; installed by the fuzz script when missing). `scripts/fuzz.sh TARGET SECONDS` runs one long.
 echo "== scripts/fuzz.sh --all 4"

@@ -43,6 +43,6 @@ cmake --preset web >&2
 if [ "$tests" -eq 1 ]; then
   cmake --build build/web -j"$jobs" >&2
 else
-  cmake --build build/web -j"$jobs" --target pelmora >&2
+  cmake --build build/web -j"$jobs" --target pelmora pelmora_site >&2
 fi
 echo "$(pwd)/build/web/site"
