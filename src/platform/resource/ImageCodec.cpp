@@ -35,11 +35,13 @@ namespace pel {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<unsigned char>*>(context);
     auto* bytes = static_cast<unsigned char*>(data);
     out->insert(out->end(), bytes, bytes + size);
 }
+#endif
 
 std::string megabytes(std::uintmax_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
 
@@ -167,10 +169,14 @@ bool writePngFile(const std::filesystem::path& file, const Texture& texture, std
     for (int y = 0; y < h; ++y)
         std::memcpy(&topDown[static_cast<std::size_t>(h - 1 - y) * rowBytes], &texture.rgba()[y * rowBytes], rowBytes);
     std::vector<unsigned char> png;
+#ifdef __EMSCRIPTEN__
     if (!stbi_write_png_to_func(appendBytes, &png, w, h, 4, topDown.data(), static_cast<int>(rowBytes))) {
         if (error) *error = "cannot encode PNG";
         return false;
     }
+#else
+    if (!imagedecode::encodePng(topDown.data(), w, h, png, error)) return false;
+#endif
     return writeFileReplacing(file, png, error);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/resource/Texture.h"
 
@@ -20,5 +21,10 @@ std::optional<Texture> decodePng(std::FILE* file, const std::string& shown, std:
                                  std::string* error);
 std::optional<Texture> decodeJpeg(std::FILE* file, const std::string& shown, std::string name, int maxSide,
                                   std::string* error);
+
+#ifndef __EMSCRIPTEN__
+// The PNG file of a w x h picture given as RGBA rows from the top, appended to `out`.
+bool encodePng(const std::uint8_t* rgbaTopDown, int w, int h, std::vector<unsigned char>& out, std::string* error);
+#endif
 
 }  // namespace pel::imagedecode

@@ -95,3 +95,43 @@ TEST(PngWriter, AFailedWriteRemovesItsCopy) {
     };
     EXPECT_EXIT(std::_Exit(writeUnderALimit()), testing::ExitedWithCode(0), "");
 }
+
+// The file takes the smallest colour type that holds the picture exactly, and reads back texel for
+// texel: a palette up to 256 colours (translucent ones too), RGB when opaque, RGBA otherwise.
+TEST(PngWriter, WritesTheSmallestExactColourTypeAndReadsBackTheSameTexels) {
+    struct Case {
+        const char* name;
+        int colours;  // distinct colours in the picture
+        bool opaque;
+        int colourType;  // byte 25 of the file: 3 palette, 2 RGB, 6 RGBA
+    };
+    const Case cases[] = {
+        {"palette", 256, true, 3},
+        {"translucentPalette", 200, false, 3},
+        {"rgb", 257, true, 2},
+        {"rgba", 300, false, 6},
+    };
+    pel::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int side = 40;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4);
+        for (int i = 0; i < side * side; ++i) {
+            const int k = i % c.colours;
+            rgba[static_cast<std::size_t>(i) * 4 + 0] = static_cast<std::uint8_t>(k * 7);
+            rgba[static_cast<std::size_t>(i) * 4 + 1] = static_cast<std::uint8_t>(k / 3);
+            rgba[static_cast<std::size_t>(i) * 4 + 2] = static_cast<std::uint8_t>(255 - k);
+            rgba[static_cast<std::size_t>(i) * 4 + 3] = c.opaque ? 255 : static_cast<std::uint8_t>(k % 2 ? 255 : 40 + k % 7);
+        }
+        const pel::Texture picture("p", side, side, rgba);
+        const fs::path file = dir / (std::string(c.name) + ".png");
+        std::string error;
+        ASSERT_TRUE(pel::writePngFile(file, picture, &error)) << error;
+        const std::string bytes = contentOf(file);
+        ASSERT_GT(bytes.size(), 26u);
+        EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(bytes[25])), c.colourType);
+        const std::optional<pel::Texture> back = pel::readImageFile(file, "p", &error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->rgba(), picture.rgba());
+    }
+}
