@@ -231,16 +231,10 @@ void WebCanvas::pollEvents(Input& input, const TapOffer& offerTap, PageEvents& o
     }
     events_.clear();
     if (fingersChanged && !pressHeld_) {
-        // Every finger is a touch (two pinch the camera); the first is also the pointer, set first
-        // so the stick anchors to it as it does to the mouse.
         std::vector<Vec2> touches;
         for (const Finger& f : fingers_)
             if (!f.taken) touches.push_back(f.pixels);
-        if (!touches.empty())
-            input.setPointer(touches.front(), true);
-        else if (input.pointerHeld())
-            input.setPointer(input.pointerPosition(), false);
-        input.setTouches(touches);
+        input.setFingers(touches);
     }
 }
 

@@ -276,14 +276,7 @@ void SdlWindow::pollEvents(Input& input, const TapOffer& offerTap, WindowEvents&
         }
     }
     if (fingersChanged && !pressHeld_) {
-        // Every finger is a touch (two of them pinch the camera); the first is also the pointer,
-        // set first so the stick anchors to it as it does to the mouse.
-        const std::vector<Vec2> touches = fingers_.positions();
-        if (!touches.empty())
-            input.setPointer(touches.front(), true);
-        else if (input.pointerHeld())
-            input.setPointer(input.pointerPosition(), false);
-        input.setTouches(touches);
+        input.setFingers(fingers_.positions());
     }
 }
 

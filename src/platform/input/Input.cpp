@@ -69,6 +69,14 @@ void Input::releaseKey(Key key) {
     held_.reset(i);
 }
 
+void Input::setFingers(const std::vector<Vec2>& positions) {
+    if (!positions.empty())
+        setPointer(positions.front(), true);
+    else if (pointerHeld())
+        setPointer(pointerPosition(), false);
+    setTouches(positions);
+}
+
 void Input::setTouches(const std::vector<Vec2>& positions) {
     std::vector<Touch> next;
     next.reserve(std::max(positions.size(), previousTouches_.size()));

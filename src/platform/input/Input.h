@@ -61,6 +61,10 @@ public:
     // given Ended for one frame. Calling it again within a frame replaces the earlier call.
     void setTouches(const std::vector<Vec2>& positions);
     void setPointer(Vec2 position, bool down);
+    // A touch screen's fingers: every finger is a touch (two pinch the camera) and the first is
+    // also the pointer, set first so the stick anchors to it as it does to the mouse; the pointer
+    // is let go with the last finger.
+    void setFingers(const std::vector<Vec2>& positions);
     // Desktop: the mouse is the pointer, and a held left button is also touch 0.
     void setMouse(Vec2 position, bool leftDown);
     void addWheel(float delta);

@@ -303,3 +303,24 @@ TEST(Input, InjectedStickOverridesUntilCleared) {
     in.clearStick();
     expectVec(in.stickDirection(), {0, 1});
 }
+
+// The first finger of a touch screen is also the pointer; lifting the last lets the pointer go
+// where it was, and a second finger does not move it.
+TEST(Input, FingersDriveTheTouchesAndTheFirstDrivesThePointer) {
+    Input in;
+    in.setFingers({{100, 200}});
+    EXPECT_TRUE(in.pointerHeld());
+    expectVec(in.pointerPosition(), {100, 200});
+    EXPECT_EQ(in.touchCount(), 1);
+    in.endFrame();
+    in.setFingers({{120, 210}, {500, 600}});
+    expectVec(in.pointerPosition(), {120, 210});
+    EXPECT_EQ(in.touchCount(), 2);
+    in.endFrame();
+    in.setFingers({});
+    EXPECT_FALSE(in.pointerHeld());
+    expectVec(in.pointerPosition(), {120, 210});
+    in.endFrame();
+    in.setFingers({});  // no finger and no pointer held: nothing changes
+    EXPECT_FALSE(in.pointerHeld());
+}
