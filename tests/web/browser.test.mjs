@@ -190,7 +190,9 @@ describe('missing features', () => {
 describe('the first level', () => {
   // Taps on the buttons and a resting finger only, as a player would, until the next level starts.
   test('plays through to the next level with taps alone', { timeout: 20 * 60 * 1000 }, async () => {
-    const page = await openPage(browser, `${origin}?store=level`);
+    // The page's clock runs four times faster: the player's taps and holds are the same, the level
+    // takes a quarter of the wall time (a slow CI machine would otherwise spend many minutes here).
+    const page = await openPage(browser, `${origin}?store=level`, phone, { clockRate: 4 });
     let s = await waitForState(page, playing, { what: 'play' });
     const rest = { x: phone.width * 0.5, y: phone.height * 0.35 };
     const end = Date.now() + 18 * 60 * 1000;

@@ -44,9 +44,18 @@ export async function serve(port = 0) {
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-export async function openPage(browser, url, viewport = phone) {
+// clockRate > 1 runs the page's clock that many times faster (the game steps by performance.now),
+// so a test of minutes of play takes seconds without a change to what the player does.
+export async function openPage(browser, url, viewport = phone, { clockRate = 1 } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  if (clockRate > 1) {
+    await page.evaluateOnNewDocument((rate) => {
+      const real = performance.now.bind(performance);
+      const start = real();
+      performance.now = () => start + (real() - start) * rate;
+    }, clockRate);
+  }
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   await page.goto(url, { waitUntil: 'load' });
   return page;
