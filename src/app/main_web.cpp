@@ -25,6 +25,7 @@
 #include "backend/web/WebAudioDevice.h"
 #include "backend/web/WebCanvas.h"
 #include "backend/web/WebLinkOpener.h"
+#include "backend/web/WebVibrator.h"
 #include "camera/ZBCamera.h"
 #include "core/GameJson.h"
 #include "core/MainControl.h"
@@ -42,6 +43,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/store/JsonWriter.h"
 #include "platform/store/RecordJson.h"
+#include "services/ZbVibration.h"
 #include "platform/ui/UiElement.h"
 #include "puzzle/PuzzlePC.h"
 #include "render/FontAtlas.h"
@@ -130,6 +132,9 @@ public:
         overlay_ = std::make_unique<WindowOverlay>(
             [this](std::string_view text, float pixels) { return font_.lineWidth(text, pixels); });
         if (web.autoplay) bot_ = std::make_unique<Autoplay>(*session_);
+        // The game's buzzes (level complete, a tap without gold) reach the phone while the player's
+        // vibration switch is on; the service itself checks the switch.
+        if (ZbVibration* vibration = session_->mainControl().zbVibration) vibration->device = vibrateWebDevice;
         session_->startScene();
         std::printf("pelmora: playing in the browser (%s)\n", canvas_->glDescription().c_str());
         last_ = emscripten_get_now();

@@ -68,6 +68,16 @@ describe('saves', () => {
     // One tap is one worker, not one per frame the finger was down.
     const later = await framesAfter(page, bought, 10);
     assert.equal(later.workers, 1);
+    // The tap was the page's first gesture: sound starts with it, and the play music loops.
+    let music = null;
+    for (let i = 0; i < 50 && !(music && music.name); ++i) {
+      music = await page.evaluate(() => {
+        const a = window.Module.pelAudio;
+        return a ? { context: a.context.state, name: a.music && a.music.name } : null;
+      });
+      if (!(music && music.name)) await sleep(100);
+    }
+    assert.deepEqual(music, { context: 'running', name: 'sounds/background2' });
     await page.close();
   });
 
