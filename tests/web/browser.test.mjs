@@ -78,6 +78,8 @@ describe('saves', () => {
       if (!(music && music.name)) await sleep(100);
     }
     assert.deepEqual(music, { context: 'running', name: 'sounds/background2' });
+    // ... and the first finger's lift asks for the whole screen, which Chromium grants.
+    assert.ok(await page.evaluate(() => !!document.fullscreenElement), 'the page is full screen after the first tap');
     await page.close();
   });
 

@@ -36,6 +36,19 @@ std::optional<Key> keyFor(std::string_view name) {
 
 WebCanvas* self(void* user) { return static_cast<WebCanvas*>(user); }
 
+// A phone game wants the whole screen: asked once, from inside the first finger's lift (browsers
+// grant full screen only within a gesture). A browser that refuses (iOS Safari on a canvas, a
+// desktop) leaves the page as it is, and a player who leaves full screen is not asked again.
+EM_JS(void, pel_request_fullscreen, (), {
+    var d = document.documentElement;
+    if (document.fullscreenElement || !d.requestFullscreen) return;
+    try {
+        var asked = d.requestFullscreen({ navigationUI: "hide" });
+        if (asked && asked.catch) asked.catch(function() {});
+    } catch (e) {
+    }
+});
+
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     using K = WebCanvas::Event::Kind;
     const K kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? K::FingerDown
@@ -49,6 +62,11 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         ev.id = t.identifier;
         ev.css = Vec2(static_cast<float>(t.targetX), static_cast<float>(t.targetY));
         self(user)->queue(ev);
+    }
+    static bool askedForFullScreen = false;
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND && !askedForFullScreen) {
+        askedForFullScreen = true;
+        pel_request_fullscreen();
     }
     return EM_TRUE;  // no page scroll or zoom, and no mouse made up from the finger
 }
