@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the browser game: installs Debian's emscripten (and brotli, for the size figures) when em++
-# is missing, configures the `web` preset and builds it. The bundle (pelmora.js, pelmora.wasm,
-# pelmora.data and the page's files) lands in build/web/site; its absolute path is the last line on
-# standard output, everything else goes to standard error.
+# Builds the browser game: installs Debian's emscripten (brotli, for the size figures, and fonttools,
+# which cuts the font down to the game's glyphs) when missing, configures the `web` preset and
+# builds it. The bundle (pelmora.js, pelmora.wasm, pelmora.data and the page's files) lands in
+# build/web/site; its absolute path is the last line on standard output, everything else goes to
+# standard error.
 #   --tests   also build the test suite that runs under node: ctest --test-dir build/web
 # Exits 77 when emscripten is missing and cannot be installed (no root, no sudo, no package source).
 set -euo pipefail
@@ -15,7 +16,7 @@ for flag in "$@"; do
   esac
 done
 
-if ! command -v em++ >/dev/null || ! command -v brotli >/dev/null; then
+if ! command -v em++ >/dev/null || ! command -v brotli >/dev/null || ! command -v pyftsubset >/dev/null; then
   sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null; then
@@ -25,10 +26,10 @@ if ! command -v em++ >/dev/null || ! command -v brotli >/dev/null; then
     fi
   fi
   if [ "$(id -u)" -eq 0 ] || [ ${#sudo_cmd[@]} -gt 0 ]; then
-    echo "Installing: emscripten brotli" >&2
+    echo "Installing: emscripten brotli fonttools" >&2
     export DEBIAN_FRONTEND=noninteractive
     if ! { "${sudo_cmd[@]}" apt-get update -qq && \
-           "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends emscripten brotli >/dev/null; }; then
+           "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends emscripten brotli fonttools >/dev/null; }; then
       command -v em++ >/dev/null || { echo "web-build.sh: emscripten could not be installed" >&2; exit 77; }
     fi
   fi
