@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceRun.h"
 #include "app/GameSession.h"
 #include "core/GameJson.h"
 #include "core/MainControl.h"
@@ -28,8 +29,6 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr double kTapEvery = 10.0;  // seconds between two looks at the buttons
 constexpr double kFirstTap = 1.0;   // the player reads the screen for a second first
 constexpr double kGiveUp = 3600.0;  // a level that takes longer is reported as not finished
-constexpr EnumPropertiesType kButtonKinds[] = {EnumPropertiesType::WorkerCount, EnumPropertiesType::WorkerCapasity,
-                                               EnumPropertiesType::Speed, EnumPropertiesType::MachineCount};
 
 struct Opening {
     double firstCoin = -1.0;
@@ -42,33 +41,13 @@ struct Opening {
 int cheapestUpgrade(const LevelProperties& props) {
     int best = -1;
     for (int i = 0; i < 3; ++i) {
-        const EnumPropertiesType kind = kButtonKinds[i];
+        const EnumPropertiesType kind = PanelGame::kButtonRows[static_cast<std::size_t>(i)].kind;
         if (props.isPropertiesMax(kind)) continue;
         const int price = props.get_protpertiesMoneys(kind);
         if (kind == EnumPropertiesType::WorkerCount && props.propertiesIndex(kind) == 0) continue;
         if (best < 0 || price < best) best = price;
     }
     return best;
-}
-
-// Taps every button that shows as buyable, cheapest first, until none does.
-int tapAffordable(PanelGame& panel, LevelProperties& props) {
-    int taps = 0;
-    for (;;) {
-        int pick = -1;
-        int pickPrice = 0;
-        for (int i = 0; i < PanelGame::kButtonCount; ++i) {
-            if (panel.btnPropertiesStatus[static_cast<std::size_t>(i)] != 1) continue;
-            const int price = props.get_protpertiesMoneys(kButtonKinds[i]);
-            if (pick < 0 || price < pickPrice) {
-                pick = i;
-                pickPrice = price;
-            }
-        }
-        if (pick < 0 || taps > 50) return taps;
-        panel.buttonPropertis_ClickedIndex(pick);
-        ++taps;
-    }
 }
 
 Opening play(std::uint64_t seed, bool hold) {
@@ -97,7 +76,7 @@ Opening play(std::uint64_t seed, bool hold) {
             if (cheapest >= 0 && cheapest <= gold) o.firstAffordable = t;
         }
         if (t >= nextTap && lc.currentLevelProperties) {
-            o.purchases += tapAffordable(panel, *lc.currentLevelProperties);
+            o.purchases += tapAffordableUpgrades(panel, *lc.currentLevelProperties);
             nextTap += kTapEvery;
         }
         // A resting finger in the middle of the screen, lifted for the taps.

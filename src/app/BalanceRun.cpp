@@ -21,32 +21,6 @@ namespace pel {
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr EnumPropertiesType kButtonKinds[] = {EnumPropertiesType::WorkerCount, EnumPropertiesType::WorkerCapasity,
-                                               EnumPropertiesType::Speed, EnumPropertiesType::MachineCount};
-
-// Taps every button that shows as buyable, cheapest first, until none does.
-int tapAffordable(PanelGame& panel, LevelProperties& props) {
-    int taps = 0;
-    for (int guard = 0; guard < 50; ++guard) {
-        int pick = -1;
-        int pickPrice = 0;
-        for (int i = 0; i < PanelGame::kButtonCount; ++i) {
-            if (panel.btnPropertiesStatus[static_cast<std::size_t>(i)] != 1) continue;
-            const int price = props.get_protpertiesMoneys(kButtonKinds[i]);
-            if (pick < 0 || price < pickPrice) {
-                pick = i;
-                pickPrice = price;
-            }
-        }
-        if (pick < 0) break;
-        const auto stepsBefore = props.propertiesIndex(kButtonKinds[pick]);
-        panel.buttonPropertis_ClickedIndex(pick);
-        if (props.propertiesIndex(kButtonKinds[pick]) == stepsBefore) break;  // the tap bought nothing
-        ++taps;
-    }
-    return taps;
-}
-
 std::string fixed(double value, int decimals) {
     char text[48];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -76,6 +50,29 @@ std::string xmlText(const std::string& text) {
 }
 
 }  // namespace
+
+int tapAffordableUpgrades(PanelGame& panel, LevelProperties& props) {
+    int taps = 0;
+    for (int guard = 0; guard < 50; ++guard) {
+        int pick = -1;
+        int pickPrice = 0;
+        for (int i = 0; i < PanelGame::kButtonCount; ++i) {
+            if (panel.btnPropertiesStatus[static_cast<std::size_t>(i)] != 1) continue;
+            const int price = props.get_protpertiesMoneys(PanelGame::kButtonRows[static_cast<std::size_t>(i)].kind);
+            if (pick < 0 || price < pickPrice) {
+                pick = i;
+                pickPrice = price;
+            }
+        }
+        if (pick < 0) break;
+        const EnumPropertiesType kind = PanelGame::kButtonRows[static_cast<std::size_t>(pick)].kind;
+        const auto stepsBefore = props.propertiesIndex(kind);
+        panel.buttonPropertis_ClickedIndex(pick);
+        if (props.propertiesIndex(kind) == stepsBefore) break;  // the tap bought nothing
+        ++taps;
+    }
+    return taps;
+}
 
 std::optional<BalancePlayer> balancePlayerNamed(std::string_view name) {
     if (name == "bot") return BalancePlayer::Bot;
@@ -133,7 +130,7 @@ std::vector<BalanceRow> BalanceRun::play() const {
             if (player == BalancePlayer::Bot) {
                 bot.afterFrame();
             } else if (look && lc.isPlay && lc.currentLevelProperties) {
-                row.upgrades += tapAffordable(*mc.pm->panelGame, *lc.currentLevelProperties);
+                row.upgrades += tapAffordableUpgrades(*mc.pm->panelGame, *lc.currentLevelProperties);
             }
             // The finger rests between the looks: lifted on the frame of a look.
             if (player == BalancePlayer::Holder && !look)

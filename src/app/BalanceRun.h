@@ -8,6 +8,9 @@
 
 namespace pel {
 
+class LevelProperties;
+class PanelGame;
+
 // Who plays the catalogue for the balance report.
 enum class BalancePlayer {
     Bot,     // buys the cheapest affordable upgrade the moment it can, never holds the screen
@@ -16,6 +19,10 @@ enum class BalancePlayer {
 };
 std::optional<BalancePlayer> balancePlayerNamed(std::string_view name);  // "bot", "tapper", "holder"
 const char* balancePlayerName(BalancePlayer player);
+
+// Taps every upgrade button that shows as buyable, cheapest first, until none does or a tap buys
+// nothing; the number bought.
+int tapAffordableUpgrades(PanelGame& panel, LevelProperties& props);
 
 // One level as the player finished it (or gave up on it).
 struct BalanceRow {

@@ -41,11 +41,11 @@ std::int64_t epochSecondsNow() {
         .count();
 }
 
-UiElement* findButton(SceneNode& node, std::string_view handler, int index) {
+UiElement* findButtonUnder(SceneNode& node, std::string_view handler, int index) {
     if (auto* e = node.getComponent<UiElement>())
         if (e->clickHandler == handler && e->clickIndex == index) return e;
     for (SceneNode* c : node.children())
-        if (UiElement* found = findButton(*c, handler, index)) return found;
+        if (UiElement* found = findButtonUnder(*c, handler, index)) return found;
     return nullptr;
 }
 
@@ -256,8 +256,14 @@ bool GameSession::choosePicture(const std::string& picture, std::string* why) {
     return false;
 }
 
+UiElement* GameSession::findButton(std::string_view handler, int index) {
+    // Every button lies under the interface's canvas, a few hundred nodes beside the scene's tens of
+    // thousands.
+    return findButtonUnder(canvas_->node(), handler, index);
+}
+
 bool GameSession::click(std::string_view handler, int index, std::string* why) {
-    UiElement* button = findButton(engine_->scene().root(), handler, index);
+    UiElement* button = findButton(handler, index);
     if (!button) {
         if (why) *why = "no button is bound to " + std::string(handler) + " with index " + std::to_string(index);
         return false;

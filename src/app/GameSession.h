@@ -99,6 +99,8 @@ public:
     // Taps the button bound to "<Class>.<method>" with `index`, as a finger would: a hidden or
     // disabled button does nothing. False, with the reason, when nothing was tapped.
     bool click(std::string_view handler, int index, std::string* why = nullptr);
+    // The interface element bound to "<Class>.<method>" with `index`, or null; shown or not.
+    UiElement* findButton(std::string_view handler, int index);
     // The picture of the next fresh level, checked before it is kept. False, with the reason and
     // the folders that were searched, when it cannot be played.
     bool choosePicture(const std::string& picture, std::string* why);

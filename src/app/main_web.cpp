@@ -61,14 +61,6 @@ void printProblem(const LogLine& line) {
     std::fprintf(stderr, "pelmora: %.*s: %s\n", static_cast<int>(level.size()), level.data(), line.text.c_str());
 }
 
-UiElement* findButton(SceneNode& node, std::string_view handler, int index) {
-    if (auto* e = node.getComponent<UiElement>())
-        if (e->clickHandler == handler && e->clickIndex == index) return e;
-    for (SceneNode* c : node.children())
-        if (UiElement* found = findButton(*c, handler, index)) return found;
-    return nullptr;
-}
-
 // --level: the settings record says that level, and no level is in progress, so start-up builds
 // it fresh. A slot without a record gets a first one, as a first launch would write it.
 void startAtLevel(GameSession& session, int level) {
@@ -189,7 +181,7 @@ public:
         MainControl& mc = session_->mainControl();
         const LevelControl* lc = mc.levelControl;
         const PuzzlePC* puzzle = lc ? lc->currentPuzzle : nullptr;
-        UiElement* next = findButton(session_->engine().scene().root(), "PanelGame.buttonClickedIndex", 5);
+        UiElement* next = session_->findButton("PanelGame.buttonClickedIndex", 5);
         const bool ended = next && next->isShown();
         std::string phase = !session_->startupFinished() ? "loading" : paused_ ? "paused" : ended ? "end" : "playing";
         const PrefsStore::Durability durability = session_->engine().prefs().status().durability;
@@ -265,10 +257,9 @@ private:
 
     // The buttons a test taps, after each frame: one still sliding in or out is left out.
     void placeButtons() {
-        SceneNode& root = session_->engine().scene().root();
         const Vec2 drawable = canvas_->drawableSize();
         for (ButtonPlace& b : buttons_) {
-            UiElement* e = findButton(root, b.handler, b.index);
+            UiElement* e = session_->findButton(b.handler, b.index);
             const bool shown = e && e->isShown();
             const UiRect r = shown ? e->screenRect() : UiRect{};
             const bool inside = shown && r.min.x >= 0.f && r.min.y >= 0.f && r.max().x <= drawable.x &&

@@ -31,7 +31,7 @@ void AwayStamp::write(PrefsStore& store, std::int64_t epochSeconds) {
     store.setText(kKey, std::to_string(epochSeconds));
 }
 
-std::optional<std::int64_t> AwayStamp::read(const PrefsStore& store, std::string* why) {
+std::optional<std::int64_t> AwayStamp::read(const PrefsStore& store, std::string* error) {
     if (!store.hasKey(kKey)) return std::nullopt;
     const std::string text = store.getText(kKey);
     std::int64_t value = 0;
@@ -39,7 +39,7 @@ std::optional<std::int64_t> AwayStamp::read(const PrefsStore& store, std::string
     const auto [stop, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() == '-' || text.front() == '+' || ec != std::errc() || stop != end ||
         value < 1 || value > kLargest) {
-        if (why) *why = "\"awayPausedAt\" is not a time this game writes";
+        if (error) *error = "\"awayPausedAt\" is not a time this game writes";
         return std::nullopt;
     }
     return value;

@@ -47,7 +47,7 @@ struct AwayStamp {
     static constexpr std::int64_t kLargest = 253402300799;  // 9999-12-31 23:59:59 UTC
 
     static void write(PrefsStore& store, std::int64_t epochSeconds);
-    static std::optional<std::int64_t> read(const PrefsStore& store, std::string* why = nullptr);
+    static std::optional<std::int64_t> read(const PrefsStore& store, std::string* error = nullptr);
 };
 
 // "2 h 15 min", "45 min", "3 d 4 h": a span of time away for a player to read.

@@ -70,6 +70,18 @@ bool mentions(const std::vector<std::string>& lines, const std::string& text) {
     return false;
 }
 
+// A game that played to level 3 and quit, leaving its store at `db`.
+void saveProgressAtLevel3(const std::filesystem::path& db) {
+    GameOptions o;
+    o.seed = 1;
+    o.prefsPath = db;
+    GameSession first(o);
+    first.start();
+    first.mainControl().zbPrefs->gameJson.level = 3;
+    first.mainControl().zbPrefs->setGameJson();
+    first.quit();
+}
+
 }  // namespace
 
 TEST(GameSession, StoreWarningsFromItsOpeningReachTheSinkAndTheSummary) {
@@ -133,16 +145,7 @@ TEST(GameSession, SaveSummaryTellsWhatReallyReachedTheStore) {
 TEST(GameSession, AStoreInAReadOnlyFolderPlaysFromTheSavedProgress) {
     pel::test::TempDir dir;
     const std::filesystem::path db = dir / "prefs.db";
-    {
-        GameOptions o;
-        o.seed = 1;
-        o.prefsPath = db;
-        GameSession first(o);
-        first.start();
-        first.mainControl().zbPrefs->gameJson.level = 3;
-        first.mainControl().zbPrefs->setGameJson();
-        first.quit();
-    }
+    saveProgressAtLevel3(db);
     const std::string report = pel::test::runAsReader({dir.path()}, [&] {
         pel::test::ChildChecks check;
         GameOptions o;
@@ -254,16 +257,7 @@ TEST(GameSession, ACopyOnlyRunStartsFromTheSaveAndLeavesItAsItWas) {
         GameSession look(o);
         return look.engine().prefs().getText(ZbPrefs::kKeyGameStr);
     };
-    {
-        GameOptions o;
-        o.seed = 1;
-        o.prefsPath = db;
-        GameSession first(o);
-        first.start();
-        first.mainControl().zbPrefs->gameJson.level = 3;
-        first.mainControl().zbPrefs->setGameJson();
-        first.quit();
-    }
+    saveProgressAtLevel3(db);
     const std::string before = savedRecord();
     ASSERT_NE(before.find("\"level\":3"), std::string::npos) << before;
     {

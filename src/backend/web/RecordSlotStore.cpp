@@ -100,9 +100,9 @@ std::string RecordSlotStore::encode(const std::vector<PrefsStore::Entry>& entrie
     return out;
 }
 
-std::optional<std::vector<PrefsStore::Entry>> RecordSlotStore::decode(std::string_view text, std::string* why) {
-    const auto bad = [why](const char* reason) -> std::optional<std::vector<Entry>> {
-        if (why) *why = reason;
+std::optional<std::vector<PrefsStore::Entry>> RecordSlotStore::decode(std::string_view text, std::string* error) {
+    const auto bad = [error](const char* reason) -> std::optional<std::vector<Entry>> {
+        if (error) *error = reason;
         return std::nullopt;
     };
     if (!text.starts_with(kHeader)) return bad("it is not a store record of this game");

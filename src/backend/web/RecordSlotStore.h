@@ -57,7 +57,7 @@ public:
 
     // The record text of these entries, and back; nothing from a text this game did not write.
     static std::string encode(const std::vector<Entry>& entries);
-    static std::optional<std::vector<Entry>> decode(std::string_view text, std::string* why);
+    static std::optional<std::vector<Entry>> decode(std::string_view text, std::string* error);
 
 private:
     void open();

@@ -113,7 +113,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 
 }  // namespace
 
-std::unique_ptr<WebCanvas> WebCanvas::open(const std::string& selector, std::string* why) {
+std::unique_ptr<WebCanvas> WebCanvas::open(const std::string& selector, std::string* error) {
     std::unique_ptr<WebCanvas> c(new WebCanvas());
     c->selector_ = selector;
     EmscriptenWebGLContextAttributes a;
@@ -128,7 +128,7 @@ std::unique_ptr<WebCanvas> WebCanvas::open(const std::string& selector, std::str
     a.preserveDrawingBuffer = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector.c_str(), &a);
     if (context <= 0) {
-        if (why) *why = "this browser gives the canvas no WebGL 2 context (error " + std::to_string(context) + ")";
+        if (error) *error = "this browser gives the canvas no WebGL 2 context (error " + std::to_string(context) + ")";
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);

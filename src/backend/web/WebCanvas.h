@@ -27,7 +27,7 @@ public:
     using TapOffer = std::function<bool(Vec2 pixels)>;
 
     // Nothing, with the reason, when the page has no canvas or the browser no WebGL 2.
-    static std::unique_ptr<WebCanvas> open(const std::string& selector, std::string* why);
+    static std::unique_ptr<WebCanvas> open(const std::string& selector, std::string* error);
     ~WebCanvas();
 
     Vec2 drawableSize() const { return drawable_; }

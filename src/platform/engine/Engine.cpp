@@ -17,7 +17,7 @@ Engine::Engine(std::unique_ptr<PrefsStore> prefs, std::uint64_t seed)
       audio_(std::make_unique<SilentAudioDevice>()),
       physics_(scene_) {
     scene_.setEngine(this);
-    scene_.setScreenSize(Vec2(1080.f, 1920.f));
+    scene_.setScreenSize(startScreenSize());
     resources_.setLog([this](std::string_view line) { log_.warn(line); });
     scene_.addDestroyListener([this](SceneNode& node) { nodeDestroyed(node); });
     scene_.addDoomListener([this](SceneNode& top) { subtreeDoomed(top); });

@@ -79,7 +79,9 @@ public:
     void setDrawHook(std::function<void()> draw) { loop_.setDrawHook(std::move(draw)); }
 
     // The size of the screen the game is shown on (pixels); cameras read it when they project.
-    Vec2 screenSize() const { return scene_.screenSize().value_or(Vec2(1080.f, 1920.f)); }
+    // The scene keeps it; a 1080 x 1920 phone until the shell says otherwise.
+    static Vec2 startScreenSize() { return Vec2(1080.f, 1920.f); }
+    Vec2 screenSize() const { return scene_.screenSize().value_or(startScreenSize()); }
     void setScreenSize(Vec2 pixels) { scene_.setScreenSize(pixels); }
 
 private:
